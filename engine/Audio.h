@@ -1,0 +1,23 @@
+// Sound effects (played once) and one background music track.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct Audio {
+    static void playEffect(const std::string& file);
+    static void stopAllEffects();
+    static void playBackgroundMusic(const std::string& file, bool loop);
+    static void stopBackgroundMusic();
+    static void pauseBackgroundMusic();
+    static void resumeBackgroundMusic();
+};
+
+// Modal message box of the platform.
+void messageBox(const std::string& text, const std::string& title);
+
+// The app's writable directory, ending with a separator.
+std::string getWritablePath();
+
+}  // namespace engine

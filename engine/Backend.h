@@ -1,0 +1,80 @@
+// The one interface between the engine layer and a platform (headless, SDL2, Android).
+// A backend draws what the director hands it, plays sounds, shows message boxes and
+// tells where the app may write. It never calls into the game.
+#pragma once
+
+#include <string>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Label;
+
+// Opaque per-backend texture; the engine only keeps the pointer.
+struct BackendTexture;
+
+// One sprite on screen, in design coordinates (origin bottom left).
+struct SpriteQuad {
+    BackendTexture* texture = nullptr;
+    Rect source;          // texture rectangle in texture pixels, origin top left
+    float x = 0;          // bottom-left corner of the drawn rectangle
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    bool flipX = false;
+    Color3B color;
+    uint8_t opacity = 255;
+};
+
+// One label on screen: the anchor point in design coordinates plus the label itself,
+// so the backend can keep its rendered text cached on the label.
+struct LabelQuad {
+    const Label* label = nullptr;
+    float x = 0;
+    float y = 0;
+    float anchorX = 0.5f;
+    float anchorY = 0.5f;
+    float scaleX = 1;
+    float scaleY = 1;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The view: a window or a surface; design size with exact fit.
+    virtual void createView(const char* name) = 0;
+
+    // Pictures. Returns nullptr for a missing or unreadable file; width and height are
+    // always filled (a backend picks a default size for a missing picture).
+    virtual BackendTexture* loadTexture(const std::string& file, int& width, int& height) = 0;
+    virtual void releaseTexture(BackendTexture* texture) = 0;
+
+    // One frame: begin, the visible nodes back to front, end.
+    virtual void beginFrame() = 0;
+    virtual void drawSprite(const SpriteQuad& quad) = 0;
+    virtual void drawLabel(const LabelQuad& quad) = 0;
+    virtual void endFrame() = 0;
+    // A label is going away: drop whatever the backend cached for it.
+    virtual void releaseLabel(const Label& label) = 0;
+
+    // Audio: effects play once; one music track.
+    virtual void playEffect(const std::string& file) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+
+    // A modal message box.
+    virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
+
+    // Directory the app may write to, ending with a separator.
+    virtual std::string writablePath() = 0;
+
+    // Drop backend-side caches (fonts, rendered texts).
+    virtual void purgeCachedData() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/Audio.h"
+#include "engine/Layer.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+Director& Director::getInstance()
+{
+    static Director director;
+    return director;
+}
+
+void Director::createView(const char* name)
+{
+    viewName_ = name;
+    hasView_ = true;
+    if (backend_) backend_->createView(name);
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    if (running_) running_->onEnter();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene) return;
+    if (pending_ && pending_ != scene) delete pending_;
+    pending_ = scene;
+}
+
+void Director::applyPendingScene()
+{
+    if (!pending_) return;
+    Scene* next = pending_;
+    pending_ = nullptr;
+    if (running_) {
+        running_->onExit();
+        delete running_;
+    }
+    running_ = next;
+    running_->onEnter();
+}
+
+void Director::end()
+{
+    if (pending_) {
+        delete pending_;
+        pending_ = nullptr;
+    }
+    if (running_) {
+        running_->onExit();
+        delete running_;
+        running_ = nullptr;
+    }
+    listeners_.clear();
+    updates_.clear();
+    if (backend_) textures_.removeAll(*backend_);
+}
+
+void Director::mainLoop()
+{
+    if (!animating_) return;
+    applyPendingScene();
+    compactListeners();
+    const float dt = static_cast<float>(interval_);
+    // Nodes may unschedule (or be destroyed) during the loop: entries are nulled, then compacted.
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        if (pending_) break;  // a scene switch was asked for; the old scene stops here
+        if (Node* n = updates_[i]) n->runUpdate(dt);
+    }
+    if (updatesDirty_) {
+        updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
+        updatesDirty_ = false;
+    }
+    if (backend_) {
+        backend_->beginFrame();
+        if (running_) visit(running_, 0, 0, 1, 1);
+        backend_->endFrame();
+    }
+    ++frames_;
+}
+
+void Director::visit(const Node* node, float px, float py, float psx, float psy)
+{
+    if (!node->isVisible()) return;
+    const_cast<Node*>(node)->sortChildrenIfNeeded();
+    const float x = px + node->getPositionX() * psx;
+    const float y = py + node->getPositionY() * psy;
+    const float sx = psx * node->getScaleX();
+    const float sy = psy * node->getScaleY();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], x, y, sx, sy);
+    node->draw(x, y, sx, sy);
+    for (; i < children.size(); ++i) visit(children[i], x, y, sx, sy);
+}
+
+void Director::registerUpdate(Node* node)
+{
+    if (std::find(updates_.begin(), updates_.end(), node) == updates_.end()) updates_.push_back(node);
+}
+
+void Director::unregisterUpdate(Node* node)
+{
+    for (auto& n : updates_) {
+        if (n == node) {
+            n = nullptr;
+            updatesDirty_ = true;
+        }
+    }
+}
+
+void Director::addTouchListener(Node* owner, const TouchListener& listener)
+{
+    listeners_.push_back({owner, listener, -1});
+}
+
+void Director::removeTouchListeners(Node* owner)
+{
+    // Nulled, not erased: a handler may be running over this list right now.
+    for (auto& r : listeners_) {
+        if (r.owner == owner) {
+            r.owner = nullptr;
+            listenersDirty_ = true;
+        }
+    }
+}
+
+void Director::compactListeners()
+{
+    if (!listenersDirty_) return;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const Registered& r) { return r.owner == nullptr; }),
+                     listeners_.end());
+    listenersDirty_ = false;
+}
+
+void Director::dispatchTouch(TouchPhase phase, int id, float x, float y)
+{
+    if (!running_ || pending_) return;
+    compactListeners();
+    const Touch t{id, {x, y}};
+    // Listeners registered last sit on top of the scene graph and see a touch first.
+    for (size_t k = listeners_.size(); k-- > 0;) {
+        if (k >= listeners_.size() || !listeners_[k].owner || !listeners_[k].owner->isRunning()) continue;
+        const bool swallow = listeners_[k].listener.swallowTouches;
+        if (phase == TouchPhase::Began) {
+            if (listeners_[k].listener.onTouchBegan && listeners_[k].listener.onTouchBegan(t)) {
+                if (k < listeners_.size()) listeners_[k].claimedId = id;
+                if (swallow) return;
+            }
+            continue;
+        }
+        if (listeners_[k].claimedId != id) continue;
+        if (phase != TouchPhase::Moved) listeners_[k].claimedId = -1;
+        const TouchListener& l = listeners_[k].listener;
+        if (phase == TouchPhase::Moved && l.onTouchMoved) l.onTouchMoved(t);
+        else if (phase == TouchPhase::Ended && l.onTouchEnded) l.onTouchEnded(t);
+        else if (phase == TouchPhase::Cancelled && l.onTouchCancelled) l.onTouchCancelled(t);
+        if (swallow) return;
+    }
+}
+
+void Director::removeUnusedTextures()
+{
+    if (backend_) textures_.removeUnusedTextures(*backend_);
+}
+
+void Director::purgeCachedData()
+{
+    removeUnusedTextures();
+    if (backend_) backend_->purgeCachedData();
+}
+
+// ---- audio, message box, files ----
+
+void Audio::playEffect(const std::string& file)
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->playEffect(file);
+}
+void Audio::stopAllEffects()
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->stopAllEffects();
+}
+void Audio::playBackgroundMusic(const std::string& file, bool loop)
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->playMusic(file, loop);
+}
+void Audio::stopBackgroundMusic()
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->stopMusic();
+}
+void Audio::pauseBackgroundMusic()
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->pauseMusic();
+}
+void Audio::resumeBackgroundMusic()
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->resumeMusic();
+}
+
+void messageBox(const std::string& text, const std::string& title)
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->showMessageBox(title, text);
+}
+
+std::string getWritablePath()
+{
+    Backend* b = Director::getInstance().getBackend();
+    return b ? b->writablePath() : std::string();
+}
+
+}  // namespace engine

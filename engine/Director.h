@@ -1,0 +1,105 @@
+// Runs one scene at a time, steps frames at a fixed rate, delivers touches, and owns the
+// backend handle, texture cache and audio front.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchListener.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+struct ContextAttributes {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+class Director {
+public:
+    static Director& getInstance();
+
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* getBackend() const { return backend_; }
+
+    // ---- view ----
+    bool hasView() const { return hasView_; }
+    void createView(const char* name);
+    const std::string& getViewName() const { return viewName_; }
+    void setContextAttributes(const ContextAttributes& a) { context_ = a; }
+    const ContextAttributes& getContextAttributes() const { return context_; }
+    void setDesignResolutionSize(float w, float h) { designW_ = w; designH_ = h; }
+    Vec2 getDesignResolutionSize() const { return {designW_, designH_}; }
+    Vec2 getVisibleSize() const { return {designW_, designH_}; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    // ---- scenes ----
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame, never inside an update or a touch.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    bool hasPendingScene() const { return pending_ != nullptr; }
+
+    // ---- frame loop ----
+    void startAnimation() { animating_ = true; }
+    void stopAnimation() { animating_ = false; }
+    bool isAnimating() const { return animating_; }
+    // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped.
+    void mainLoop();
+    unsigned long getTotalFrames() const { return frames_; }
+    // Tears down the running scene (process end, tests).
+    void end();
+
+    // ---- touches (design coordinates) ----
+    void addTouchListener(Node* owner, const TouchListener& listener);
+    void removeTouchListeners(Node* owner);
+    void dispatchTouch(TouchPhase phase, int id, float x, float y);
+
+    // ---- textures ----
+    TextureCache& getTextureCache() { return textures_; }
+    void removeUnusedTextures();
+    void purgeCachedData();
+
+    // ---- called by nodes ----
+    void registerUpdate(Node* node);
+    void unregisterUpdate(Node* node);
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    void compactListeners();
+    void visit(const Node* node, float x, float y, float sx, float sy);
+
+    struct Registered {
+        Node* owner;
+        TouchListener listener;
+        int claimedId;  // -1 when it holds no touch
+    };
+
+    Backend* backend_ = nullptr;
+    bool hasView_ = false;
+    std::string viewName_;
+    ContextAttributes context_;
+    float designW_ = kDesignWidth;
+    float designH_ = kDesignHeight;
+    bool displayStats_ = false;
+    double interval_ = 1.0 / 60;
+    bool animating_ = true;
+    unsigned long frames_ = 0;
+    Scene* running_ = nullptr;
+    Scene* pending_ = nullptr;
+    std::vector<Registered> listeners_;
+    bool listenersDirty_ = false;
+    std::vector<Node*> updates_;
+    bool updatesDirty_ = false;
+    TextureCache textures_;
+};
+
+}  // namespace engine

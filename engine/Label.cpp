@@ -1,0 +1,62 @@
+#include "engine/Label.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Director.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kReserved = 96;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize)
+{
+    Label* l = new Label();
+    l->text_.reserve(kReserved);
+    l->text_ = text;
+    l->font_ = fontFile;
+    l->size_ = fontSize;
+    return l;
+}
+
+Label::~Label()
+{
+    if (Backend* b = Director::getInstance().getBackend()) b->releaseLabel(*this);
+}
+
+void Label::setString(const char* text)
+{
+    if (text_ == text) return;
+    text_.assign(text);
+    ++revision_;
+}
+
+void Label::setFormat(const char* fmt, ...)
+{
+    char buf[kReserved];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    setString(buf);
+}
+
+void Label::draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const
+{
+    Backend* b = Director::getInstance().getBackend();
+    if (!b || text_.empty()) return;
+    LabelQuad q;
+    q.label = this;
+    q.x = worldX;
+    q.y = worldY;
+    q.anchorX = getAnchorPoint().x;
+    q.anchorY = getAnchorPoint().y;
+    q.scaleX = worldScaleX;
+    q.scaleY = worldScaleY;
+    b->drawLabel(q);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// A line of text in a TrueType font. The text buffer is reserved at creation so that
+// relabelling during play does not allocate.
+#pragma once
+
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class Label : public Node {
+public:
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize);
+    ~Label() override;
+
+    void setString(const char* text);
+    void setString(const std::string& text) { setString(text.c_str()); }
+    // printf-style relabel into the reserved buffer.
+    void setFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    const std::string& getString() const { return text_; }
+    void setTextColor(Color3B c) { setColor(c); }
+    const std::string& getFontFile() const { return font_; }
+    float getFontSize() const { return size_; }
+
+    // Changes whenever text or colour change; backends re-render their text texture on change.
+    unsigned getRevision() const { return revision_; }
+    // Backend-owned cache of the rendered text.
+    mutable void* backendCache = nullptr;
+    mutable unsigned backendRevision = 0;
+
+    void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const override;
+
+private:
+    Label() = default;
+    void onColorChanged() override { ++revision_; }
+    std::string text_;
+    std::string font_;
+    float size_ = 12;
+    unsigned revision_ = 1;
+};
+
+}  // namespace engine

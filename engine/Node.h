@@ -1,0 +1,86 @@
+// The scene graph: a node owns its children; removing a child destroys it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace engine {
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // ---- tree ----
+    // Takes ownership of child.
+    void addChild(Node* child, int zOrder = 0);
+    // Destroys child; with cleanup its scheduled update is stopped first.
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParentAndCleanup(bool cleanup = true);
+    void removeAllChildren();
+    Node* getParent() const { return parent_; }
+    const std::vector<Node*>& getChildren() const { return children_; }
+
+    // ---- placement ----
+    void setPosition(float x, float y);
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setAnchorPoint(float x, float y) { anchor_ = {x, y}; }
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    void setColor(Color3B c) { color_ = c; onColorChanged(); }
+    Color3B getColor() const { return color_; }
+    void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return zOrder_; }
+
+    // ---- life cycle ----
+    virtual bool init() { return true; }
+    virtual void onEnter();
+    virtual void onExit();
+    bool isRunning() const { return running_; }
+
+    // Runs fn once per frame while the node is in the running scene.
+    void scheduleUpdate(std::function<void(float)> fn);
+    void unscheduleUpdate();
+    bool isScheduled() const { return static_cast<bool>(update_); }
+
+    // Called by the director's traversal.
+    void sortChildrenIfNeeded();
+    virtual void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const;
+
+private:
+    friend class Director;
+    void runUpdate(float dt) { update_(dt); }
+    virtual void onColorChanged() {}
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    bool childrenDirty_ = false;
+    Vec2 position_;
+    Vec2 anchor_{0.5f, 0.5f};
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    bool visible_ = true;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    int zOrder_ = 0;
+    unsigned arrival_ = 0;
+    bool running_ = false;
+    std::function<void(float)> update_;
+};
+
+}  // namespace engine

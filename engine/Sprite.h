@@ -1,0 +1,37 @@
+// A picture from a file, drawn with its texture rectangle, anchor, scale and flip.
+#pragma once
+
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+struct Texture;
+
+class Sprite : public Node {
+public:
+    // Never fails: a missing picture gives a sprite that draws nothing (the backend records it).
+    static Sprite* create(const std::string& file);
+    ~Sprite() override;
+
+    const std::string& getFile() const;
+    void setTextureRect(const Rect& rect) { rect_ = rect; }
+    const Rect& getTextureRect() const { return rect_; }
+    Vec2 getTextureSize() const;
+    // Size of the texture rectangle before scaling.
+    Vec2 getContentSize() const { return {rect_.width, rect_.height}; }
+    void setFlippedX(bool f) { flipX_ = f; }
+    bool isFlippedX() const { return flipX_; }
+    bool hasTexture() const;
+
+    void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const override;
+
+private:
+    Sprite() = default;
+    Texture* texture_ = nullptr;
+    Rect rect_;
+    bool flipX_ = false;
+};
+
+}  // namespace engine

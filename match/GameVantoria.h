@@ -1,0 +1,209 @@
+// The match screen: one layer owning every picture and label of the board, plus the
+// per-screen match state that is not in the global records.
+//
+// Sections of this header name the folder and file that define the member functions,
+// so each subsystem can be read on its own:
+//   match/GameVantoria.cpp   life cycle
+//   match/UpdateGame.cpp     frame update and phase machine
+//   match/TurnOver.cpp       hand-over and end of match
+//   match/Effects.cpp        rising texts and picture effects
+//   board/*.cpp              construction, geometry, blocks, economy, shortfall, pieces, screen
+//   rules/*.cpp              spin, arrival, cards
+//   input/*.cpp              touches and the action dispatcher
+#pragma once
+
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "state/GameState.h"
+
+constexpr int kMaxEffectPictures = 12;
+
+struct EffectSlot {
+    bool active;
+    int frame;
+    int delay;
+    engine::Sprite* pictures[kMaxEffectPictures];
+};
+
+struct FloatTextSlot {
+    bool active;
+    int x;
+    int y;
+    int kind;
+    int timer;
+    engine::Label* shadow;
+    engine::Label* text;
+};
+
+// Every member of the match screen, as a plain aggregate so a new match screen starts
+// zero-filled: nothing is carried over from an earlier match.
+struct VantoriaMembers {
+    int frameCounter;
+    engine::Sprite* boardPic;
+
+    // State panels, in creation order.
+    engine::Sprite* turnPanel;        // "grp/mapui1_chancedice.png"
+    engine::Sprite* cardUsePanel;     // "grp/mapui2_usecard.png"
+    engine::Sprite* dicePanel;        // "grp/mapui3_dice.png"
+    engine::Sprite* ownStorePanel;    // "grp/mapui4_myland.png"
+    engine::Sprite* enemyStorePanel;  // "grp/mapui5_enemyland.png"
+    engine::Sprite* eventPanel;       // "grp/mapui6_event.png"
+    engine::Sprite* chamberPanel;     // "grp/mapui9_jewelcham.png"
+    engine::Sprite* jailPanel;        // "grp/mapui12_jail.png"
+    engine::Sprite* chamberPanel2;    // "grp/mapui9_jewelcham.png" again
+    engine::Sprite* hqPanel;          // "grp/mapui7_hq.png"
+
+    engine::Sprite* dicePic[7];
+    engine::Sprite* lotEventPic[7];
+    engine::Sprite* salaryPanel;
+    engine::Sprite* mapControl;
+    engine::Sprite* mapCursor;
+    engine::Sprite* cardPic[kCardKinds];
+    engine::Sprite* dogDicePic[5];
+    engine::Sprite* forcedSaleNotice;
+    engine::Sprite* gameOverPic;
+    engine::Sprite* impossibleNotice;
+    engine::Sprite* prologuePic;
+    engine::Sprite* epiloguePic;
+    engine::Sprite* scoreItemPic[5];
+    engine::Sprite* pauseButton;
+    engine::Sprite* storeBonusPanel[5];
+    engine::Sprite* diceNoPic[12];
+    engine::Sprite* spinArrow;
+    engine::Sprite* turnBanner[2];
+    engine::Sprite* pausePanel;
+    engine::Sprite* quitPanel;
+    engine::Sprite* jewelBonusIcon;
+    engine::Sprite* jewelBonusFlash;
+    engine::Sprite* jewelGetNotice;
+    engine::Sprite* diceBase;
+    engine::Sprite* diceBase1;
+    engine::Sprite* diceBase2;
+    engine::Sprite* diceBase3;
+    engine::Sprite* needlePic[20];
+    engine::Sprite* spinCardPic[3][40];
+    engine::Sprite* diceBoomPic[6];
+    engine::Sprite* diceCPic[6];
+    engine::Sprite* diceFloPic[10];
+    engine::Sprite* willpowerPanel;
+    engine::Sprite* chamberBase[3];
+    engine::Sprite* chamberCardPic[3][40];
+    engine::Sprite* fundKnob;
+    engine::Sprite* loseMoneyPic;
+    engine::Sprite* getMoneyPic;
+    engine::Sprite* tutorPic[20];
+
+    // Panel labels.
+    engine::Label* fundStoreLabel;
+    engine::Label* fundCashLabel;
+    engine::Label* fundThirdLabel;
+    engine::Label* enemyStoreLabel;
+    engine::Label* spinFaceLabel;
+    engine::Label* spinFaceLabel2;
+    engine::Label* loseMoneyLabel;
+    engine::Label* getMoneyLabel;
+
+    engine::Label* infoLabel[6];  // information panel
+    engine::Label* profitLabel[2];
+    engine::Label* chamberLabel;
+    int fundBase;
+    int fundDelta;
+    int loseMoneyTimer;
+    int getMoneyTimer;
+    bool fundDragging;
+    engine::Label* salaryLabel;
+    engine::Label* cardCountLabel;
+    // Status bar: [0],[1] size 12, [2] goal cash, [3..5] size 10, [6],[7] the two further labels.
+    engine::Label* statusLabel[8];
+    engine::Label* jewelLabel;
+    engine::Label* rewardJewelLabel;
+    engine::Label* rewardMoneyLabel;
+    engine::Label* pendingJewelLabel;
+    engine::Label* jewelGainLabel;
+    int pauseAnchorX;
+    int pauseAnchorY;
+    bool pauseOpen;
+    int selectedCard;
+    int actionBlock;
+    int actionTimer;
+
+    // Action modes.
+    bool teleportMode;
+    bool upgradeMode;
+    bool salesCutMode;
+    bool openMode;
+    bool tripleMode;
+    bool salesBoostMode;
+    bool drawPeopleDone;
+    bool foodPoisonMode;
+    bool franchiseMode;
+
+    int moveDelay;
+    int moveDest;
+    bool spinArmed;
+
+    // Effect pools.
+    EffectSlot fungFx[2];
+    EffectSlot lightFx[2];
+    EffectSlot upgradeFx[2];
+    FloatTextSlot floatText[8];
+    EffectSlot remodelFx[2];
+    EffectSlot poisonFx[2];
+    EffectSlot drawFx[2];
+    EffectSlot moneyAFx[kBlockCount];
+    EffectSlot moneyBigFx[kBlockCount];
+    EffectSlot financeFx[2];
+    EffectSlot storeBombFx[2];
+    EffectSlot tollBombFx[2];
+    EffectSlot jewelFx[2];
+
+    bool landedOnHQ;
+    int pendingJewels;
+    int jewelBonusTimer;
+    engine::Label* cashLabel[2];
+    engine::Sprite* turnMarker[2];
+    engine::Sprite* comThinking;
+    int turnStartDelay;
+    int forcedSaleTimer;
+    int forcedSaleBlock;
+    int aiStep;
+    int aiTimer;
+    int aiCardChance;
+    int storeGrpDy, storeGrpDx, blockAnchorDx, blockAnchorDy;
+    int chipDx2, chipDx1, chipDx0, chipDy2, chipDy1, chipDy0, chipStep;
+    int spinTimer;
+    int needleIndex;
+    int spinStep;
+    int outburstFlag;
+    int bizProfit0;
+    int bizProfit1;
+    int chamberTimer;
+    int chamberStep;
+    int chamberBetBlock;
+    int chamberJewelsWon;
+    bool willpowerUsed[2];
+    int luckyDrawTimer;
+    int luckyDrawBlocks[5];
+    int luckyDrawCount;
+};
+
+class GameVantoria : public engine::Layer, public VantoriaMembers {
+public:
+    // ---- match/GameVantoria.cpp: life cycle ----
+    static engine::Scene* scene();
+    static GameVantoria* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- match/UpdateGame.cpp: frame update ----
+    void updateGame(float dt);
+
+    // ---- board/BoardSetup.cpp: construction and deal ----
+    void initNewVantoria();
+
+private:
+    GameVantoria() : engine::Layer(), VantoriaMembers() {}
+    void removeMatchNodes();
+};
