@@ -43,16 +43,16 @@ struct VantoriaMembers {
     engine::Sprite* boardPic;
 
     // State panels, in creation order.
-    engine::Sprite* turnPanel;        // "grp/mapui1_chancedice.png"
-    engine::Sprite* cardUsePanel;     // "grp/mapui2_usecard.png"
-    engine::Sprite* dicePanel;        // "grp/mapui3_dice.png"
-    engine::Sprite* ownStorePanel;    // "grp/mapui4_myland.png"
-    engine::Sprite* enemyStorePanel;  // "grp/mapui5_enemyland.png"
-    engine::Sprite* eventPanel;       // "grp/mapui6_event.png"
-    engine::Sprite* chamberPanel;     // "grp/mapui9_jewelcham.png"
-    engine::Sprite* jailPanel;        // "grp/mapui12_jail.png"
-    engine::Sprite* chamberPanel2;    // "grp/mapui9_jewelcham.png" again
-    engine::Sprite* hqPanel;          // "grp/mapui7_hq.png"
+    engine::Sprite* turnPanel;        // "grp/mapui1_chancedice.png"  state 1
+    engine::Sprite* cardPanel;        // "grp/mapui2_usecard.png"     state 2
+    engine::Sprite* dicePanel;        // "grp/mapui3_dice.png"        spare, never shown
+    engine::Sprite* ownStorePanel;    // "grp/mapui4_myland.png"      state 6
+    engine::Sprite* enemyStorePanel;  // "grp/mapui5_enemyland.png"   state 7
+    engine::Sprite* emptyLotPanel;    // "grp/mapui6_event.png"       state 8
+    engine::Sprite* chamberPanel;     // "grp/mapui9_jewelcham.png"   state 10
+    engine::Sprite* jailPanel;        // "grp/mapui12_jail.png"       state 11
+    engine::Sprite* eventPanel;       // "grp/mapui9_jewelcham.png"   state 13
+    engine::Sprite* hqPanel;          // "grp/mapui7_hq.png"          state 9
 
     engine::Sprite* dicePic[7];
     engine::Sprite* lotEventPic[7];
@@ -197,11 +197,93 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // ---- match/UpdateGame.cpp: frame update ----
+    // ---- match/UpdateGame.cpp: frame update and phase machine ----
     void updateGame(float dt);
+    // The computer's decision step; true when it ended the frame.
+    bool doComputerStep();
 
-    // ---- board/BoardSetup.cpp: construction and deal ----
+    // ---- match/TurnOver.cpp: hand-over and end of match ----
+    void TurnOver();
+    void checkGameEnds();
+
+    // ---- match/Effects.cpp: rising texts and picture effects ----
+    void setNewMessage(int kind, int x, int y, int amount, int spare);
+    void setFungEffect(int x, int y, int delay);
+    void setLightEffect(int x, int y, int delay);
+    void setFranchiseRemodelEffect(int x, int y, int delay);
+    void setBadPoibrakEffect(int x, int y, int delay);
+    void setGoodDrawtavoEffect(int x, int y, int delay);
+    void setMoneyAEffect(int x, int y, int delay);
+    void setMoneyBigEffect(int x, int y, int delay);
+    void setPowerUpFinanceEffect(int x, int y, int delay);
+    void setStoreBombEffect(int x, int y, int delay);
+    void setTollBombEffect(int x, int y, int delay);
+    void setJewelEffect(int x, int y, int delay);
+    void updateMessages();
+    void updateEffects();
+
+    // ---- board/BoardSetup.cpp, board/MatchScreen.cpp: construction and deal ----
     void initNewVantoria();
+
+    // ---- board/Geometry.cpp: board geometry and camera ----
+    int getMapBlockPosX(int shape, int block);
+    int getMapBlockPosY(int shape, int block);
+    bool getMapBlockFlip(int shape, int block);
+    int costpanX(int block);
+    int costpanY(int block);
+    void adjScreenPos(float x, float y);
+    void adjObjectPos();
+
+    // ---- board/BlockDisplay.cpp: block and store display ----
+    void setMapBlockInfo(int shape);
+    void setMapBlockDetails(int shape, int block);
+    void resetStoreGrp(int block, int level, float x, float y, bool visible, float scale);
+    void resetStoreInfo(int block, int mode);
+    void resetStoreMoney(int block);
+    void hideStoreMoney(int block);
+
+    // ---- board/Economy.cpp: property economy ----
+    void setEmptyToStore(int block, int owner, int level);
+    void setStoreToEmpty(int block);
+    void setEmptyToNeutral(int block, int kind);
+    int getTotalProperty(int player);
+    int getHowmanyStore(int player);
+    int getHowmanyStoreTarget(int player, int storeClass);
+    int getBaseincome(int level);
+    int getCapacity(int level);
+    int getProperty(int level);
+    void calcBusinessProfits(int player);
+    int getRandomExpensiveStore(int player);
+
+    // ---- board/Shortfall.cpp: cash shortfall and forced sale ----
+    bool checkOutOfCash();
+
+    // ---- board/Pieces.cpp: player pieces and turn frame ----
+    void setVantPlayer(int p);
+    void exchangePlayerZ();
+    void setVantPlayturnFrame(bool show);
+    bool isFrameInfoBtnShow();
+    void showDMInfo();
+    void hideDMInfo();
+
+    // ---- rules/Spin.cpp: roulette spin and move ----
+    void doDiceRolling();
+    int getRandomSpincard();
+    int getFixedSpincard(int face);
+    void drawDiceNum(int move, int left, int right);
+    int checkSpincardPair();
+
+    // ---- rules/Arrival.cpp: arrival rules ----
+    void arrivingAction(int block);
+
+    // ---- rules/ChanceCards.cpp: chance cards ----
+    int getRandomChanceCard(int group);
+
+    // ---- input/MatchTouches.cpp: touch callbacks (design coordinates) ----
+    bool onTouchBegan(float x, float y);
+    void onTouchMoved(float x, float y);
+    void onTouchEnded(float x, float y);
+    void onTouchCancelled(float x, float y);
 
 private:
     GameVantoria() : engine::Layer(), VantoriaMembers() {}

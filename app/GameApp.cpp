@@ -1,0 +1,36 @@
+#include "app/GameApp.h"
+
+#include "app/LogoScene.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+
+using engine::Director;
+
+void GameApp::initGLContextAttrs()
+{
+    Director::getInstance().setContextAttributes({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApp::applicationDidFinishLaunching()
+{
+    Director& director = Director::getInstance();
+    if (!director.hasView()) director.createView("xTradavoroPlus");
+    director.setDesignResolutionSize(960, 640);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.startAnimation();
+    director.runWithScene(LogoScene::scene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground()
+{
+    Director::getInstance().stopAnimation();
+    engine::Audio::pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground()
+{
+    Director::getInstance().startAnimation();
+    engine::Audio::resumeBackgroundMusic();
+}

@@ -1,0 +1,26 @@
+// The menu between matches. Its screens arrive with the menu work; for now it is the
+// scene the logo and the match end return to, plus the stage table and match start.
+#pragma once
+
+#include "engine/Layer.h"
+
+class MenuScene : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static MenuScene* create();
+    bool init() override;
+    void onExit() override;
+
+    // ---- menu/StageTable.cpp ----
+    // Fills the stage fields of record (rival abilities, goal, rewards) for stage.
+    static void ResetStageStats(int stage);
+    // Sets the records exactly as starting a stage (or the tutorial) from the menu does,
+    // and replaces the running scene by a new match.
+    static void startMatch(int stage, bool tutorial);
+
+private:
+    MenuScene() = default;
+};
+
+// Money needed in total to open the stage after stage; 0 from stage 10 on.
+int getStageOpenMoney(int stage);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "host/headless/HeadlessBackend.h"
+#include "tests/harness/GameHarness.h"
+
+using engine::Director;
+using engine::TouchPhase;
+
+class SceneGraph : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director::getInstance().end();
+        Director::getInstance().setBackend(&backend);
+        backend.recordQuads = true;
+        scene = engine::Scene::create();
+        Director::getInstance().runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        Director::getInstance().end();
+        Director::getInstance().setBackend(nullptr);
+    }
+    engine::HeadlessBackend backend{"/tmp/"};
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(SceneGraph, DrawsVisibleNodesByZThenArrivalAndSkipsHiddenSubtrees)
+{
+    auto* a = engine::Sprite::create("a.png");
+    auto* b = engine::Sprite::create("b.png");
+    auto* c = engine::Sprite::create("c.png");
+    auto* hidden = engine::Sprite::create("hidden.png");
+    auto* under = engine::Sprite::create("under.png");
+    scene->addChild(a, 5);
+    scene->addChild(b, 1);
+    scene->addChild(c, 5);
+    scene->addChild(hidden, 0);
+    hidden->addChild(under);
+    hidden->setVisible(false);
+    Director::getInstance().mainLoop();
+    ASSERT_EQ(backend.lastFrameSprites.size(), 3u);
+    EXPECT_EQ(backend.lastFrameSprites[0].x, b->getPositionX() - 32);
+
+    // Raising b above the others re-sorts it; equal z keeps the order of arrival.
+    b->setLocalZOrder(9);
+    a->setPosition(100, 0);
+    Director::getInstance().mainLoop();
+    ASSERT_EQ(backend.lastFrameSprites.size(), 3u);
+    EXPECT_FLOAT_EQ(backend.lastFrameSprites[0].x, 100 - 32);
+    EXPECT_FLOAT_EQ(backend.lastFrameSprites[1].x, -32);
+}
+
+TEST_F(SceneGraph, QuadFollowsAnchorScaleAndParentPosition)
+{
+    auto* parent = new engine::Layer();
+    scene->addChild(parent);
+    parent->setPosition(-100, -50);
+    auto* s = engine::Sprite::create("s.png");
+    s->setAnchorPoint(0.5f, 0.125f);
+    s->setScale(2);
+    s->setFlippedX(true);
+    s->setPosition(300, 200);
+    parent->addChild(s);
+    Director::getInstance().mainLoop();
+    ASSERT_EQ(backend.lastFrameSprites.size(), 1u);
+    const auto& q = backend.lastFrameSprites[0];
+    EXPECT_FLOAT_EQ(q.width, 128);
+    EXPECT_FLOAT_EQ(q.x, 200 - 64);
+    EXPECT_FLOAT_EQ(q.y, 150 - 16);
+    EXPECT_TRUE(q.flipX);
+}
+
+TEST_F(SceneGraph, TexturesAreSharedAndDroppedWhenUnused)
+{
+    auto* a = engine::Sprite::create("same.png");
+    auto* b = engine::Sprite::create("same.png");
+    scene->addChild(a);
+    scene->addChild(b);
+    EXPECT_EQ(backend.liveTextures, 1);
+    scene->removeChild(a);
+    Director::getInstance().removeUnusedTextures();
+    EXPECT_EQ(backend.liveTextures, 1);
+    scene->removeChild(b);
+    Director::getInstance().removeUnusedTextures();
+    EXPECT_EQ(backend.liveTextures, 0);
+}
+
+TEST_F(SceneGraph, SwallowedTouchGoesOnlyToTheClaimingListener)
+{
+    std::vector<std::string> log;
+    auto* lower = new engine::Layer();
+    auto* upper = new engine::Layer();
+    scene->addChild(lower);
+    scene->addChild(upper);
+    engine::TouchListener l1, l2;
+    l1.onTouchBegan = [&](const engine::Touch&) { log.push_back("lower began"); return true; };
+    l1.onTouchEnded = [&](const engine::Touch&) { log.push_back("lower ended"); };
+    l2.onTouchBegan = [&](const engine::Touch& t) { log.push_back("upper began"); return t.location.x > 100; };
+    l2.onTouchMoved = [&](const engine::Touch& t) { log.push_back("upper moved " + std::to_string(int(t.location.x))); };
+    l2.onTouchEnded = [&](const engine::Touch&) { log.push_back("upper ended"); };
+    Director::getInstance().addTouchListener(lower, l1);
+    Director::getInstance().addTouchListener(upper, l2);
+
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 0, 200, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Moved, 0, 210, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 0, 210, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 0, 50, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 0, 50, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"upper began", "upper moved 210", "upper ended", "upper began",
+                                             "lower began", "lower ended"}));
+}
+
+TEST_F(SceneGraph, LabelKeepsItsBufferWhenRelabelled)
+{
+    auto* l = engine::Label::createWithTTF("0", "fonts/arial.ttf", 20);
+    scene->addChild(l);
+    const unsigned r = l->getRevision();
+    const char* buffer = l->getString().data();
+    l->setFormat("%d", 123456789);
+    EXPECT_EQ(l->getString(), "123456789");
+    EXPECT_EQ(l->getString().data(), buffer);
+    EXPECT_NE(l->getRevision(), r);
+    const unsigned r2 = l->getRevision();
+    l->setString("123456789");
+    EXPECT_EQ(l->getRevision(), r2) << "same text: nothing to re-render";
+}
+
+TEST_F(SceneGraph, MissingPictureIsRecordedAndDrawsNothing)
+{
+    engine::HeadlessBackend withAssets("/tmp/", "/nonexistent-assets");
+    Director::getInstance().setBackend(&withAssets);
+    auto* s = engine::Sprite::create("grp/nothing.png");
+    scene->addChild(s);
+    Director::getInstance().mainLoop();
+    EXPECT_EQ(withAssets.missingPictures.count("grp/nothing.png"), 1u);
+    EXPECT_EQ(withAssets.spritesDrawn, 0);
+    scene->removeChild(s);
+    Director::getInstance().setBackend(&backend);
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "tests/harness/GameHarness.h"
+
+using engine::Director;
+
+namespace {
+
+GameVantoria* enterMatch(GameHarness& h)
+{
+    record.newMatch = true;
+    Director::getInstance().replaceScene(GameVantoria::scene());
+    h.step();
+    return h.layer<GameVantoria>();
+}
+
+}  // namespace
+
+TEST(MatchShell, EnteringTwiceBuildsAFreshZeroFilledObject)
+{
+    GameHarness h;
+    h.boot();
+    GameVantoria* first = enterMatch(h);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->frameCounter, 0) << "the frame update is scheduled";
+    first->aiTimer = 77;
+    first->pendingJewels = 5;
+    first->teleportMode = true;
+    first->luckyDrawBlocks[4] = 9;
+
+    Director::getInstance().replaceScene(MenuScene::scene());
+    h.step();
+    EXPECT_GE(h.backend().purgeCalls, 1) << "leaving the match purges cached data";
+    EXPECT_FALSE(Director::getInstance().getTextureCache().contains("grp/map_basepan.png"));
+
+    GameVantoria* second = enterMatch(h);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->aiTimer, 0);
+    EXPECT_EQ(second->pendingJewels, 0);
+    EXPECT_FALSE(second->teleportMode);
+    EXPECT_EQ(second->luckyDrawBlocks[4], 0);
+    EXPECT_FALSE(record.newMatch);
+}
+
+TEST(MatchShell, UpdateRunsOnlyWhileTheSceneRuns)
+{
+    GameHarness h;
+    h.boot();
+    GameVantoria* game = enterMatch(h);
+    ASSERT_NE(game, nullptr);
+    const int before = game->frameCounter;
+    Director::getInstance().stopAnimation();
+    h.step(5);
+    EXPECT_EQ(game->frameCounter, before);
+    Director::getInstance().startAnimation();
+    h.step(5);
+    EXPECT_EQ(game->frameCounter, before + 5);
+}
+
+TEST(MatchShell, MatchClaimsAndSwallowsTouches)
+{
+    GameHarness h;
+    h.boot();
+    GameVantoria* game = enterMatch(h);
+    ASSERT_NE(game, nullptr);
+    // A tap on the match screen must not reach the scene underneath or switch scenes.
+    h.tap(480, 320);
+    h.step();
+    EXPECT_EQ(h.layer<GameVantoria>(), game);
+}
