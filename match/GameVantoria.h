@@ -222,8 +222,17 @@ public:
     void updateMessages();
     void updateEffects();
 
-    // ---- board/BoardSetup.cpp, board/MatchScreen.cpp: construction and deal ----
+    // ---- board/BoardSetup.cpp: construction and deal ----
     void initNewVantoria();
+    void dealNewMatch();
+    void grantStartingCards(int p);
+
+    // ---- board/MatchScreen.cpp: match screen build ----
+    // Board picture, camera, layout constants, arrival panels, effect pools, status bar, overlays.
+    void buildMatchScreen();
+    // Spin screen and jewel chamber.
+    void buildSpinScreen();
+    void buildTutorialPictures();
 
     // ---- board/Geometry.cpp: board geometry and camera ----
     int getMapBlockPosX(int shape, int block);
@@ -252,6 +261,9 @@ public:
     int getBaseincome(int level);
     int getCapacity(int level);
     int getProperty(int level);
+    // Store class 0..5 of a level, and the income per turn of that level's class.
+    int getStoreClass(int level);
+    int getStoreIncome(int level);
     void calcBusinessProfits(int player);
     int getRandomExpensiveStore(int player);
 

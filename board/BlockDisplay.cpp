@@ -1,0 +1,244 @@
+// What each block shows: buildings, base tiles, chip stacks, the info plate with its
+// labels, sales-stall badges and step markers. Everything is created once per block at
+// set-up and afterwards only switched.
+#include <cstdio>
+
+#include "match/GameVantoria.h"
+
+using engine::Label;
+using engine::Sprite;
+
+namespace {
+
+constexpr const char* kFont = "fonts/arial.ttf";
+constexpr engine::Color3B kBlack{0, 0, 0};
+
+bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
+
+// Blocks nearer the bottom corner (16) are drawn over those behind them.
+int blockDepth(int block)
+{
+    if (block >= 1 && block <= 16) return 4 * (block - 1);
+    if (block >= 17 && block <= 31) return 4 * (31 - block);
+    return 0;
+}
+
+// Where the step marker sits relative to the block anchor, per board side.
+void stepMarkerOffset(int block, float& dx, float& dy)
+{
+    if (block == 0) dx = 38, dy = 13;
+    else if (block <= 7) dx = 31, dy = 24;
+    else if (block == 8) dx = 52, dy = -10;
+    else if (block <= 15) dx = 65, dy = -58;
+    else if (block == 16) dx = 42, dy = -46;
+    else if (block <= 23) dx = -65, dy = -58;
+    else if (block == 24) dx = -75, dy = -12;
+    else dx = -33, dy = 22;
+}
+
+// Sales-stall badge 1..5 of the large franchise levels, 0 for every other level.
+int salesStallBadge(int level)
+{
+    if (level == 10 || level == 11) return 1;
+    if (level >= 12 && level <= 15) return level - 10;
+    return 0;
+}
+
+void setShown(engine::Node* n, int mode)
+{
+    if (!n) return;
+    if (mode == 0) n->setVisible(false);
+    else if (mode == 1) n->setVisible(true);
+}
+
+}  // namespace
+
+void GameVantoria::setMapBlockInfo(int shape)
+{
+    record.blockCount = kBlockCount;
+    for (BlockState& b : mapblock) b.inUse = false;
+    for (int b = 0; b < kBlockCount; ++b) setMapBlockDetails(shape, b);
+    if (shape == 2) {
+        mapblock[0].kind = headquarters;
+        mapblock[16].kind = jail;
+    }
+}
+
+void GameVantoria::setMapBlockDetails(int shape, int block)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    const int depth = blockDepth(block);
+
+    b.inUse = true;
+    b.mapX = getMapBlockPosX(shape, block);
+    b.mapY = getMapBlockPosY(shape, block);
+    b.flipped = getMapBlockFlip(shape, block);
+    b.kind = emptyLot;
+    // The records outlive the scene: a lot must not carry a store of the previous match.
+    b.owner = 0;
+    b.storeLevel = 0;
+    b.prevLevel = 0;
+    b.toll = 0;
+    b.customers = 0;
+    b.capacity = 0;
+    b.propertyValue = 0;
+    b.storeMoney = 0;
+    b.shownMoney = 0;
+
+    b.facing = b.flipped ? -1.0f : 1.0f;
+    b.posX = b.mapX + blockAnchorDx * b.facing;
+    b.posY = static_cast<float>(b.mapY + blockAnchorDy);
+    const float x = b.posX;
+    const float y = b.posY;
+
+    auto place = [this](Sprite* s, float px, float py, int z) {
+        s->setPosition(px, py);
+        s->setVisible(false);
+        addChild(s, z);
+        return s;
+    };
+    char name[64];
+
+    static const char* const plain[2] = {"grp/building_am_normal.png", "grp/building_ar_normal.png"};
+    static const char* const plainMirror[2] = {"grp/building_am_normalr.png", "grp/building_ar_normalr.png"};
+    for (int o = 0; o < 2; ++o) b.building[o] = place(Sprite::create(plain[o]), x, y, depth + 5);
+    for (int o = 0; o < 2; ++o) b.buildingMirror[o] = place(Sprite::create(plainMirror[o]), x, y, depth + 5);
+    for (int n = 0; n < 10; ++n) {
+        std::snprintf(name, sizeof name, "grp/building_franchise%d.png", n + 1);
+        b.franchise[n] = place(Sprite::create(name), x, y, depth + 5);
+    }
+    for (int n = 0; n < 10; ++n) {
+        std::snprintf(name, sizeof name, "grp/building_franchise%d_r.png", n + 1);
+        b.franchiseMirror[n] = place(Sprite::create(name), x, y, depth + 5);
+    }
+
+    static const char* const tiles[3] = {"grp/dice_store_mbase.png", "grp/dice_store_ebase.png",
+                                         "grp/dice_olab_base.png"};
+    for (int o = 0; o < 3; ++o) {
+        b.baseTile[o] = place(Sprite::create(tiles[o]), x, y, depth + 4);
+        b.baseTile[o]->setFlippedX(b.flipped);
+    }
+    static const char* const special[2] = {"grp/building_neut_labbs.png", "grp/building_neut_jail.png"};
+    for (int k = 0; k < 2; ++k) {
+        b.specialBuilding[k] = place(Sprite::create(special[k]), x, y, depth + 5);
+        b.specialBuilding[k]->setFlippedX(b.flipped);
+    }
+
+    b.infoPlate = place(Sprite::create("grp/info_salestall3.png"), x + costpanX(block), y - costpanY(block), 98);
+
+    static const char* const chips[3] = {"grp/chip_10.png", "grp/chip_100.png", "grp/chip_1000.png"};
+    const int dx[3] = {chipDx0, chipDx1, chipDx2};
+    const int dy[3] = {chipDy0, chipDy1, chipDy2};
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 9; ++c)
+            b.chip[row][c] = place(Sprite::create(chips[row]), x + dx[row] * b.facing, y + dy[row] + chipStep * c,
+                                   depth + 7 - row);
+
+    for (int n = 0; n < 5; ++n) {
+        std::snprintf(name, sizeof name, "grp/info_salestall_%d.png", n + 1);
+        b.salesStall[n] = place(Sprite::create(name), x + costpanX(block), y - costpanY(block), 99);
+    }
+
+    float mx = 0, my = 0;
+    stepMarkerOffset(block, mx, my);
+    for (int n = 0; n < 10; ++n) {
+        std::snprintf(name, sizeof name, "grp/num%d.png", n + 1);
+        b.stepMarker[n] = place(Sprite::create(name), x + mx, y + my, 5);
+    }
+
+    for (Label*& l : b.infoLabel) {
+        l = Label::createWithTTF("0", kFont, 11);
+        l->setColor(kBlack);
+        l->setPosition(x + costpanX(block), y + costpanY(block));
+        l->setVisible(false);
+        addChild(l, 99);
+    }
+    b.incomeLabel = Label::createWithTTF("", kFont, 16);
+    b.incomeLabel->setColor(kBlack);
+    b.incomeLabel->setPosition(x, y);
+    b.incomeLabel->setVisible(false);
+    addChild(b.incomeLabel, 100);
+}
+
+void GameVantoria::resetStoreGrp(int block, int level, float x, float y, bool visible, float scale)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    Sprite* pic = nullptr;
+    if (level < 6) {
+        if (b.owner == 0 || b.owner == 1) pic = b.flipped ? b.buildingMirror[b.owner] : b.building[b.owner];
+    } else if (level <= 15) {
+        pic = b.flipped ? b.franchiseMirror[level - 6] : b.franchise[level - 6];
+    }
+    if (!pic) return;  // no building for a neutral owner or a level past the last franchise
+    pic->setVisible(visible);
+    if (x != 0 && y != 0) pic->setPosition(x, y);
+    pic->setScale(scale);
+}
+
+void GameVantoria::resetStoreInfo(int block, int mode)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    const float x = b.posX + costpanX(block);
+    const float y = b.posY + costpanY(block);
+
+    setShown(b.infoPlate, mode);
+    if (Label* money = b.infoLabel[0]) {
+        money->setFormat("%d", b.storeMoney);
+        setShown(money, mode);
+        money->setPosition(x + 2, y - 6);
+    }
+    if (Label* income = b.infoLabel[2]) {
+        income->setFormat("%d", getStoreIncome(b.storeLevel));
+        setShown(income, mode);
+        income->setPosition(x + 2, y - 20);
+    }
+    const int badge = b.kind == store ? salesStallBadge(b.storeLevel) : 0;
+    if (badge > 0) {
+        if (Sprite* s = b.salesStall[badge - 1]) {
+            setShown(s, mode);
+            s->setPosition(x, y + 17);
+        }
+    } else if (Label* line = b.infoLabel[1]) {
+        line->setString("---");
+        setShown(line, mode);
+        line->setPosition(x, y + 17);
+    }
+}
+
+void GameVantoria::resetStoreMoney(int block)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    if (b.shownMoney == b.storeMoney) return;
+    // Rising money grows the stacks in at most three steps; falling money drops at once.
+    if (b.shownMoney < b.storeMoney) b.shownMoney += b.storeMoney / 3;
+    if (b.storeMoney < b.shownMoney) b.shownMoney = b.storeMoney;
+
+    int digits[3] = {9, 9, 9};
+    if (b.storeMoney < 10000) {
+        const int shown = b.shownMoney < 0 ? 0 : b.shownMoney;
+        digits[0] = shown / 10 % 10;
+        digits[1] = shown / 100 % 10;
+        digits[2] = shown / 1000 % 10;
+    }
+    const int dx[3] = {chipDx0, chipDx1, chipDx2};
+    const int dy[3] = {chipDy0, chipDy1, chipDy2};
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 9; ++c) {
+            Sprite* chip = b.chip[row][c];
+            if (!chip) continue;
+            chip->setVisible(c < digits[row]);
+            chip->setPosition(b.posX + dx[row] * b.facing, b.posY + dy[row] + chipStep * c);
+        }
+}
+
+void GameVantoria::hideStoreMoney(int block)
+{
+    if (!onBoard(block)) return;
+    for (auto& row : mapblock[block].chip)
+        for (Sprite* chip : row)
+            if (chip) chip->setVisible(false);
+}

@@ -1,0 +1,169 @@
+// The store economy: opening and closing stores, store values by level, totals and the
+// per-turn business profit.
+#include <cstdlib>
+
+#include "match/GameVantoria.h"
+
+namespace {
+
+constexpr int kClassIncome[6] = {6, 10, 12, 14, 16, 20};
+constexpr int kProfitTriple = 23;  // cardEffect slot of the profit-triple card
+
+bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
+
+bool ownedStore(const BlockState& b, int player) { return b.inUse && b.kind == store && b.owner == player; }
+
+}  // namespace
+
+int GameVantoria::getStoreClass(int level)
+{
+    if (level <= 5) return 0;
+    if (level <= 7) return 1;
+    if (level <= 9) return 2;
+    if (level <= 11) return 3;
+    if (level <= 13) return 4;
+    return 5;
+}
+
+int GameVantoria::getStoreIncome(int level) { return kClassIncome[getStoreClass(level)]; }
+
+int GameVantoria::getBaseincome(int level)
+{
+    static const int money[16] = {50, 50, 50, 50, 50, 50, 200, 300, 400, 500, 650, 850, 1250, 1850, 2550, 3550};
+    if (level < 0) return 50;
+    if (level > 15) return 10;
+    return money[level];
+}
+
+int GameVantoria::getCapacity(int) { return 10000; }
+
+int GameVantoria::getProperty(int level)
+{
+    static const int value[16] = {20, 20, 20, 20, 20, 20, 150, 100, 150, 200, 200, 400, 1000, 2000, 4000, 1000};
+    if (level < 0 || level > 15) return 20;
+    return value[level];
+}
+
+void GameVantoria::setEmptyToStore(int block, int owner, int level)
+{
+    if (!onBoard(block) || (owner != 0 && owner != 1)) return;
+    BlockState& b = mapblock[block];
+    b.kind = store;
+    b.owner = owner;
+    b.storeLevel = level;
+    b.toll = 100;
+    b.customers = 0;
+    b.capacity = getCapacity(level);
+    b.storeMoney = getBaseincome(level);
+    b.shownMoney = 0;
+    b.propertyValue = getProperty(level);
+
+    if (b.infoPlate) {
+        b.infoPlate->setVisible(false);
+        b.infoPlate->setPosition(b.posX + costpanX(block), b.posY + costpanY(block));
+    }
+    resetStoreInfo(block, 0);
+    if (engine::Sprite* tile = b.baseTile[owner]) {
+        tile->setVisible(true);
+        tile->setPosition(b.posX - blockAnchorDx * b.facing, b.posY - blockAnchorDy);
+    }
+    resetStoreGrp(block, level, b.posX, b.posY, true, 1);
+}
+
+void GameVantoria::setStoreToEmpty(int block)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    // Owner, level and money stay: they are overwritten when a store opens again.
+    b.kind = emptyLot;
+    b.toll = 0;
+    b.customers = 0;
+
+    if (b.infoPlate) b.infoPlate->setVisible(false);
+    resetStoreInfo(block, 0);
+    auto hide = [](engine::Sprite* s) {
+        if (s) s->setVisible(false);
+    };
+    for (engine::Sprite* s : b.baseTile) hide(s);
+    for (engine::Sprite* s : b.building) hide(s);
+    for (engine::Sprite* s : b.buildingMirror) hide(s);
+    for (engine::Sprite* s : b.franchise) hide(s);
+    for (engine::Sprite* s : b.franchiseMirror) hide(s);
+    hideStoreMoney(block);
+}
+
+void GameVantoria::setEmptyToNeutral(int block, int kind)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    b.kind = kind;
+    b.owner = 2;
+    b.storeLevel = 0;
+    // Placed but left hidden: the board picture itself shows the special blocks.
+    if (b.baseTile[2]) b.baseTile[2]->setPosition(b.posX - blockAnchorDx * b.facing, b.posY - blockAnchorDy);
+}
+
+int GameVantoria::getTotalProperty(int player)
+{
+    int total = 0;
+    for (const BlockState& b : mapblock)
+        if (ownedStore(b, player)) total += b.propertyValue;
+    return total;
+}
+
+int GameVantoria::getHowmanyStore(int player)
+{
+    int n = 0;
+    for (const BlockState& b : mapblock)
+        if (ownedStore(b, player)) ++n;
+    return n;
+}
+
+int GameVantoria::getHowmanyStoreTarget(int player, int storeClass)
+{
+    static const int lo[6] = {0, 6, 8, 10, 12, 14};
+    static const int hi[6] = {5, 7, 9, 11, 13, 15};
+    if (storeClass < 0 || storeClass > 5) return 0;
+    int n = 0;
+    for (const BlockState& b : mapblock)
+        if (ownedStore(b, player) && b.storeLevel >= lo[storeClass] && b.storeLevel <= hi[storeClass]) ++n;
+    return n;
+}
+
+void GameVantoria::calcBusinessProfits(int player)
+{
+    if (player != 0 && player != 1) return;
+    int profit = 0;
+    if (getHowmanyStore(player) > 0) {
+        for (int c = 0; c < 6; ++c) profit += kClassIncome[c] * getHowmanyStoreTarget(player, c);
+        profit += 2 * vantplayer[player].statC;
+        const int triple = vantplayer[player].cardEffect[kProfitTriple];
+        if (triple == 3) profit *= 3;
+        else if (triple == 1 || triple == 2) profit = 0;
+    }
+    (player == 0 ? bizProfit0 : bizProfit1) = profit;
+}
+
+int GameVantoria::getRandomExpensiveStore(int player)
+{
+    auto rank = [](int money) {
+        if (money <= 500) return 1;
+        if (money <= 1000) return 2;
+        if (money <= 2500) return 3;
+        return 4;
+    };
+    int best = 0;
+    int count = 0;
+    int candidates[kBlockCount];
+    for (int b = 0; b < kBlockCount; ++b) {
+        if (!ownedStore(mapblock[b], player)) continue;
+        const int r = rank(mapblock[b].storeMoney);
+        if (r > best) {
+            best = r;
+            count = 0;
+        }
+        if (r == best) candidates[count++] = b;
+    }
+    if (count == 0) return -1;
+    return candidates[lrand48() % count];
+}

@@ -1,0 +1,135 @@
+// Board geometry and camera: where each block lies on the board picture, which sides are
+// drawn mirrored, and how the camera scrolls the picture and everything placed on it.
+#include "match/GameVantoria.h"
+
+namespace {
+
+constexpr int kShape = 2;  // the diamond board, the only shape in use
+
+bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
+
+}  // namespace
+
+int GameVantoria::getMapBlockPosX(int shape, int block)
+{
+    if (shape != kShape || !onBoard(block)) return 0;
+    if (block == 0) return 480;
+    if (block == 1) return 530;
+    if (block <= 7) return 575 + 45 * (block - 2);
+    if (block == 8) return 850;
+    if (block == 9) return 799;
+    if (block <= 15) return 754 - 45 * (block - 10);
+    if (block == 16) return 480;
+    if (block == 17) return 433;
+    if (block <= 23) return 388 - 45 * (block - 18);
+    if (block == 24) return 107;
+    if (block == 25) return 160;
+    return 205 + 45 * (block - 26);
+}
+
+int GameVantoria::getMapBlockPosY(int shape, int block)
+{
+    if (shape != kShape || !onBoard(block)) return 0;
+    if (block == 0) return 566;
+    if (block == 1) return 524;
+    if (block <= 7) return 495 - 29 * (block - 2);
+    if (block == 8) return 320;
+    if (block == 9) return 286;
+    if (block <= 15) return 257 - 29 * (block - 10);
+    if (block == 16) return 72;
+    if (block == 17) return 112;
+    if (block <= 23) return 141 + 29 * (block - 18);
+    if (block == 24) return 320;
+    if (block == 25) return 350;
+    return 379 + 29 * (block - 26);
+}
+
+bool GameVantoria::getMapBlockFlip(int shape, int block)
+{
+    if (shape != kShape) return false;
+    // The two sides that run right-to-left on screen.
+    return (block >= 9 && block <= 15) || (block >= 25 && block <= 31);
+}
+
+int GameVantoria::costpanX(int block) { return block > 21 ? -12 : 12; }
+
+int GameVantoria::costpanY(int) { return 13; }
+
+void GameVantoria::adjScreenPos(float x, float y)
+{
+    adjSx = x - screenSize.width / 2;
+    adjSy = y - screenSize.height / 2;
+    scrSx += adjSx;
+    scrSy += adjSy;
+
+    // A board smaller than the screen stays at the origin instead of scrolling negative.
+    float maxX = mapSize.width - screenSize.width;
+    float maxY = mapSize.height - screenSize.height;
+    if (maxX < 0) maxX = 0;
+    if (maxY < 0) maxY = 0;
+    if (scrSx < 0) {
+        adjSx -= scrSx;
+        scrSx = 0;
+    }
+    if (scrSx > maxX) {
+        adjSx -= scrSx - maxX;
+        scrSx = maxX;
+    }
+    if (scrSy < 0) {
+        adjSy -= scrSy;
+        scrSy = 0;
+    }
+    if (scrSy > maxY) {
+        adjSy -= scrSy - maxY;
+        scrSy = maxY;
+    }
+    if (boardPic) boardPic->setPosition(-scrSx, -scrSy);
+}
+
+void GameVantoria::adjObjectPos()
+{
+    for (PlayerState& pl : vantplayer) {
+        if (!pl.active) continue;
+        pl.pieceX -= adjSx;
+        pl.pieceY -= adjSy;
+    }
+
+    for (int b = 0; b < record.blockCount && b < kBlockCount; ++b) {
+        BlockState& blk = mapblock[b];
+        blk.posX -= adjSx;
+        blk.posY -= adjSy;
+        const float x = blk.posX;
+        const float y = blk.posY;
+        const float tileX = x - blockAnchorDx * blk.facing;
+        const float tileY = y - blockAnchorDy;
+        if (blk.kind == store) {
+            if (blk.owner == 0 || blk.owner == 1) {
+                if (blk.building[blk.owner]) blk.building[blk.owner]->setPosition(x, y);
+                if (blk.buildingMirror[blk.owner]) blk.buildingMirror[blk.owner]->setPosition(x, y);
+            }
+            for (int n = 0; n < 10; ++n) {
+                if (blk.franchise[n]) blk.franchise[n]->setPosition(x, y);
+                if (blk.franchiseMirror[n]) blk.franchiseMirror[n]->setPosition(x, y);
+            }
+            if (blk.owner >= 0 && blk.owner < 3 && blk.baseTile[blk.owner])
+                blk.baseTile[blk.owner]->setPosition(tileX, tileY);
+            const int dx[3] = {chipDx0, chipDx1, chipDx2};
+            const int dy[3] = {chipDy0, chipDy1, chipDy2};
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 9; ++c)
+                    if (blk.chip[row][c])
+                        blk.chip[row][c]->setPosition(x + dx[row] * blk.facing, y + dy[row] + chipStep * c);
+            if (blk.infoPlate) blk.infoPlate->setPosition(x + costpanX(b), y + costpanY(b));
+            resetStoreInfo(b, 2);
+        } else if (blk.kind == jail) {
+            if (blk.owner >= 0 && blk.owner < 3 && blk.baseTile[blk.owner])
+                blk.baseTile[blk.owner]->setPosition(tileX, tileY);
+            if (blk.specialBuilding[1]) blk.specialBuilding[1]->setPosition(x, y);
+        }
+    }
+
+    if (pauseOpen) {
+        pauseAnchorX = static_cast<int>(pauseAnchorX - adjSx);
+        pauseAnchorY = static_cast<int>(pauseAnchorY - adjSy);
+    }
+}

@@ -1,0 +1,263 @@
+// Builds every picture and label of the match screen once, hidden, before the first frame.
+// The rules afterwards only show, hide, move and relabel them.
+//
+//   buildMatchScreen   board picture and camera, layout constants, arrival panels, effect
+//                      pools, win and prologue pictures, turn banners, status bar, overlays
+//   buildSpinScreen    roulette screen and jewel chamber
+//   buildTutorialPictures
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "match/GameVantoria.h"
+
+using engine::Color3B;
+using engine::Label;
+using engine::Sprite;
+
+namespace {
+
+constexpr const char* kFont = "fonts/arial.ttf";
+constexpr Color3B kBlack{0, 0, 0};
+constexpr Color3B kWhite{255, 255, 255};
+
+Sprite* makePic(engine::Node* layer, const char* file, float x, float y, int z)
+{
+    Sprite* s = Sprite::create(file);
+    s->setPosition(x, y);
+    s->setVisible(false);
+    layer->addChild(s, z);
+    return s;
+}
+
+Label* makeLabel(engine::Node* layer, const char* text, float size, float x, float y, int z,
+                 Color3B colour = kBlack)
+{
+    Label* l = Label::createWithTTF(text, kFont, size);
+    l->setColor(colour);
+    l->setPosition(x, y);
+    l->setVisible(false);
+    layer->addChild(l, z);
+    return l;
+}
+
+// A row of numbered pictures "fmt" with first..first+count-1, all at one point.
+template <size_t N>
+void makePicRow(engine::Node* layer, Sprite* (&out)[N], const char* fmt, int first, float x, float y, int z)
+{
+    char name[64];
+    for (size_t i = 0; i < N; ++i) {
+        std::snprintf(name, sizeof name, fmt, first + static_cast<int>(i));
+        out[i] = makePic(layer, name, x, y, z);
+    }
+}
+
+// The 40 playing cards in deck order: card k is suit k / 10 + 1, rank k mod 10 + 1.
+void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int z)
+{
+    char name[48];
+    for (int k = 0; k < 40; ++k) {
+        std::snprintf(name, sizeof name, "grp/card%d_%d.png", k / 10 + 1, k % 10 + 1);
+        row[k] = makePic(layer, name, x, y, z);
+    }
+}
+
+struct PoolSpec {
+    const char* fmt;
+    int pictures;
+    float anchorX, anchorY;
+    float x, y;
+    int z;
+};
+
+template <size_t N>
+void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolSpec& spec)
+{
+    char name[64];
+    for (EffectSlot& slot : pool) {
+        for (int i = 0; i < spec.pictures && i < kMaxEffectPictures; ++i) {
+            std::snprintf(name, sizeof name, spec.fmt, i + 1);
+            Sprite* s = makePic(layer, name, spec.x, spec.y, spec.z);
+            s->setAnchorPoint(spec.anchorX, spec.anchorY);
+            slot.pictures[i] = s;
+        }
+    }
+}
+
+}  // namespace
+
+void GameVantoria::buildMatchScreen()
+{
+    // ---- board picture and camera ----
+    boardPic = Sprite::create("grp/map_basepan.png");
+    boardPic->setAnchorPoint(0, 0);
+    addChild(boardPic, 0);
+    const engine::Vec2 tex = boardPic->getContentSize();
+    scene_size = {tex.x, tex.y};
+    mapSize = scene_size;
+    const engine::Vec2 win = engine::Director::getInstance().getVisibleSize();
+    screenSize = {win.x, win.y};
+    scrSx = scrSy = 0;
+    adjSx = adjSy = 0;
+    boardPic->setPosition(0, 0);
+
+    // ---- layout constants of the blocks ----
+    blockAnchorDx = 15;
+    blockAnchorDy = 18;
+    storeGrpDx = 0;
+    storeGrpDy = 0;
+    chipDx0 = -24, chipDx1 = -38, chipDx2 = -52;
+    chipDy0 = -41, chipDy1 = -32, chipDy2 = -23;
+    chipStep = 4;
+
+    // ---- state panels and arrival notices ----
+    turnPanel = makePic(this, "grp/mapui1_chancedice.png", 480, 320, 120);
+    cardPanel = makePic(this, "grp/mapui2_usecard.png", 480, 320, 120);
+    dicePanel = makePic(this, "grp/mapui3_dice.png", 480, 320, 120);
+    ownStorePanel = makePic(this, "grp/mapui4_myland.png", 480, 320, 120);
+    enemyStorePanel = makePic(this, "grp/mapui5_enemyland.png", 480, 320, 120);
+    emptyLotPanel = makePic(this, "grp/mapui6_event.png", 480, 320, 120);
+    chamberPanel = makePic(this, "grp/mapui9_jewelcham.png", 480, 320, 120);
+    jailPanel = makePic(this, "grp/mapui12_jail.png", 480, 320, 120);
+    eventPanel = makePic(this, "grp/mapui9_jewelcham.png", 480, 320, 120);
+    hqPanel = makePic(this, "grp/mapui7_hq.png", 480, 320, 120);
+
+    mapControl = makePic(this, "grp/dice_map_control.png", 480, 320, 120);
+    mapCursor = makePic(this, "grp/dice_map_cursor.png", 480, 320, 121);
+    salaryPanel = makePic(this, "grp/info_salary.png", adj_centerx + 156, adj_centery + 250, 121);
+    salaryLabel = makeLabel(this, "", 14, adj_centerx + 156, adj_centery + 193, 122);
+    makePicRow(this, dicePic, "grp/dice%d.png", 1, 160, 249, 121);
+    makePicRow(this, lotEventPic, "grp/emptyevent%d.png", 1, 160, 233, 121);
+
+    char name[48];
+    for (int k = 0; k < kCardKinds; ++k) {
+        if (k < 24) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
+        else std::snprintf(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
+        cardPic[k] = makePic(this, name, 480, 347, 128);
+    }
+    cardCountLabel = makeLabel(this, "", 20, 480, 464, 129);
+    makePicRow(this, diceNoPic, "grp/dice_no%d.png", 1, 190, 263, 122);
+
+    fundKnob = makePic(this, "grp/mapui4_mylandbtn.png", 480, 377, 121);
+    fundStoreLabel = makeLabel(this, "", 20, 477, 450, 121);
+    fundCashLabel = makeLabel(this, "", 18, 416, 412, 121);
+    fundThirdLabel = makeLabel(this, "", 18, 541, 412, 121);
+    enemyStoreLabel = makeLabel(this, "", 16, 475, 413, 121);
+    spinFaceLabel = makeLabel(this, "", 28, 396, 341, 122, kWhite);
+    spinFaceLabel2 = makeLabel(this, "", 28, 555, 341, 122, kWhite);
+
+    loseMoneyPic = makePic(this, "grp/info_losemoney.png", adj_centerx + 160, adj_centery + 320, 122);
+    getMoneyPic = makePic(this, "grp/info_getmoney.png", adj_centerx + 160, adj_centery + 320, 122);
+    loseMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
+    getMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
+
+    pauseButton = makePic(this, "grp/arrow_pause.png", 480, 320, 199);
+    willpowerPanel = makePic(this, "grp/info6_willpower.png", 480, 320, 127);
+    jewelGetNotice = makePic(this, "grp/infof6_jewelget.png", 638, 602, 127);
+    jewelBonusIcon = makePic(this, "grp/jewel_bonus0.png", 480, 611, 5);
+    jewelBonusFlash = makePic(this, "grp/jewel_bonus0.png", 480, 611, 128);
+    pendingJewelLabel = makeLabel(this, "", 22, 471, 626, 6, kWhite);
+    jewelGainLabel = makeLabel(this, "", 22, 471, 626, 129, kWhite);
+    makePicRow(this, dogDicePic, "grp/dogdice%d.png", 1, 480, 320, 128);
+    forcedSaleNotice = makePic(this, "grp/info_forcedsale.png", 480, 320, 122);
+    gameOverPic = makePic(this, "grp/gameover.png", 480, 320, 122);
+    impossibleNotice = makePic(this, "grp/info_impossible.png", 480, 320, 130);
+    static const char* const bonus[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png",
+                                         "grp/infof3_saladbar.png", "grp/infof4_familyresto.png",
+                                         "grp/infof5_buffet.png"};
+    for (int i = 0; i < 5; ++i) storeBonusPanel[i] = makePic(this, bonus[i], 480, 320, 127);
+
+    // ---- effect pools ----
+    makePool(this, fungFx, {"grp/movement%d.png", 7, 0.5f, 0.125f, 480, 320, 130});
+    makePool(this, remodelFx, {"grp/franchiseremo%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, poisonFx, {"grp/bad_poibrak%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, drawFx, {"grp/good_drawtavo%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, financeFx, {"grp/powerupfinance%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, storeBombFx, {"grp/storebomb%d.png", 10, 0.5f, 0.12f, 480, 320, 130});
+    makePool(this, tollBombFx, {"grp/tollbomb%d.png", 10, 0.5f, 0.21f, 480, 320, 130});
+    makePool(this, jewelFx, {"grp/jewel_bonus%d.png", 10, 0.5f, 0.5f, 480, 595, 120});
+    makePool(this, moneyAFx, {"grp/money_a%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, moneyBigFx, {"grp/money_big%d.png", 12, 0.5f, 0.23f, 480, 320, 130});
+    makePool(this, lightFx, {"grp/effect_open%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(this, upgradeFx, {"grp/effect_upgrade%d.png", 5, 0.5f, 0.5f, 480, 320, 130});
+    for (FloatTextSlot& slot : floatText) {
+        slot.shadow = makeLabel(this, "", 20, 0, 0, 131, kBlack);
+        slot.text = makeLabel(this, "", 20, 0, 0, 132, kWhite);
+    }
+
+    // ---- win and prologue pictures, turn banners ----
+    epiloguePic = makePic(this, "grp/epilogue.png", 480, 320, 130);
+    static const char* const scoreItems[5] = {"grp/scoreitem1_dia.png", "grp/scoreitem2_gold.png",
+                                              "grp/scoreitem3_silver.png", "grp/scoreitem4_bronz.png",
+                                              "grp/scoreitem5_heart.png"};
+    for (int i = 0; i < 5; ++i) scoreItemPic[i] = makePic(this, scoreItems[i], 117, 106, 131);
+    rewardJewelLabel = makeLabel(this, "", 20, 421, 227, 132);
+    rewardMoneyLabel = makeLabel(this, "", 20, 518, 227, 132);
+    prologuePic = makePic(this, "grp/prologue.png", 480, 320, 130);
+    makePicRow(this, turnBanner, "grp/infoturn_%d.png", 1, 480, 320, 132);
+
+    // ---- status bar: player 0 top left, player 1 bottom right ----
+    turnMarker[0] = makePic(this, "grp/map_basepancors.png", 93, 568, 132);
+    turnMarker[1] = makePic(this, "grp/map_basepancors.png", 867, 73, 132);
+    comThinking = makePic(this, "grp/info_com2.png", 61, 408, 132);
+    cashLabel[0] = makeLabel(this, "0", 20, 120, 591, 132);
+    cashLabel[1] = makeLabel(this, "0", 20, 890, 96, 132);
+    profitLabel[0] = makeLabel(this, "", 20, 132, 530, 132);
+    profitLabel[1] = makeLabel(this, "", 20, 907, 35, 132);
+    statusLabel[0] = makeLabel(this, "", 12, 74, 33, 122);
+    statusLabel[1] = makeLabel(this, "", 12, 74, 10, 122);
+    statusLabel[2] = makeLabel(this, "", 20, 58, 38, 122);
+    statusLabel[2]->setFormat("%d", record.goalCash);
+    statusLabel[2]->setVisible(true);
+    statusLabel[3] = makeLabel(this, "", 10, 151, 12, 122);
+    statusLabel[4] = makeLabel(this, "", 10, 211, 15, 122);
+    statusLabel[5] = makeLabel(this, "", 10, 159, 6, 122);
+    jewelLabel = makeLabel(this, "", 22, 173, 41, 122);
+    jewelLabel->setFormat("%d", config.jewels);
+    jewelLabel->setVisible(true);
+    statusLabel[6] = makeLabel(this, "", 22, 160, 310, 129, Color3B{253, 244, 3});
+    statusLabel[7] = makeLabel(this, "", 18, 180, 106, 129);
+
+    // ---- overlays ----
+    pausePanel = makePic(this, "grp/infopause_1.png", 480, 335, 130);
+    quitPanel = makePic(this, "grp/infopause_2.png", 480, 320, 132);
+    static const float infoX[3] = {353, 476, 629};
+    for (int i = 0; i < 6; ++i) infoLabel[i] = makeLabel(this, "", 20, infoX[i % 3], i < 3 ? 342 : 308, 131);
+}
+
+void GameVantoria::buildSpinScreen()
+{
+    spinArrow = makePic(this, "grp/dice_spinarrow.png", 570, 156, 122);
+    diceBase = makePic(this, "grp/dice_base.png", 480, 282, 121);
+    diceBase1 = makePic(this, "grp/dice_base1.png", 480, 84, 122);
+    diceBase2 = makePic(this, "grp/dice_base2.png", 480, 578, 122);
+    diceBase3 = makePic(this, "grp/dice_base3.png", 480, 578, 122);
+    makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
+    static const float spinRowX[3] = {476, 384, 568};
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123);
+    makePicRow(this, diceCPic, "grp/dicec_%d.png", 1, 480, 475, 135);
+    makePicRow(this, diceFloPic, "grp/dice_flo%d.png", 1, 471, 504, 170);
+
+    makePicRow(this, chamberBase, "grp/jewelchamber_base%d.png", 1, 480, 420, 124);
+    static const float chamberRowX[3] = {387, 479, 571};
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123);
+    chamberLabel = makeLabel(this, "", 18, 629, 356, 125, kWhite);
+    makePicRow(this, diceBoomPic, "grp/dice_boom%d.png", 1, 480, 590, 135);
+}
+
+void GameVantoria::buildTutorialPictures()
+{
+    char name[48];
+    for (int k = 0; k < 20; ++k) {
+        float x = 480, y = 248;
+        if (k < 17) {
+            std::snprintf(name, sizeof name, "grp/tutor_vela%d.png", k + 1);
+        } else if (k == 17 || k == 18) {
+            std::snprintf(name, sizeof name, "grp/tutor_vela4_%d.png", k - 16);
+            y = 80;
+        } else {
+            std::snprintf(name, sizeof name, "grp/tutor_vela8_1.png");
+            x = 505, y = 289;
+        }
+        tutorPic[k] = makePic(this, name, x, y, 150);
+    }
+}

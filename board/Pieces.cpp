@@ -1,0 +1,225 @@
+// The two player pieces, their draw order, the action panel of the current turn state
+// and the information overlay.
+#include <cstdio>
+#include <cstdlib>
+
+#include "match/GameVantoria.h"
+
+using engine::Sprite;
+
+namespace {
+
+constexpr int kCharacters = 10;  // character pictures 1..10, two variants each
+constexpr int kPieceZBack = 110;
+constexpr int kPieceZFront = 111;
+
+int boundedPlayer(int p) { return p == 1 ? 1 : 0; }
+
+int humanCostume()
+{
+    const int c = config.costume;
+    return c >= 0 && c < kCostumes ? c : 0;
+}
+
+int humanCharacter() { return humanCostume() / 2 + 1; }
+
+// The stage's rival. A stage number without a character picture falls back to the first rival.
+int rivalCharacter()
+{
+    const int s = record.selectedStage;
+    return s >= 1 && s <= kCharacters ? s : 1;
+}
+
+}  // namespace
+
+void GameVantoria::setVantPlayer(int p)
+{
+    p = boundedPlayer(p);
+    PlayerState& pl = vantplayer[p];
+    pl.active = true;
+    pl.playerNo = p + 1;
+    pl.moving = 0;
+    pl.state = stateTurnStart;
+    pl.position = 0;
+    pl.cash = 500;
+    pl.totalProperty = 0;
+    pl.walkDir = 0;
+    pl.walkHold = 0;
+    pl.walkFrame = 0;
+    pl.playerReserved = 0;
+    pl.jailed = false;
+    pl.jailTurns = 0;
+    pl.franchise10Drawn = false;
+    pl.salaryLevel = 1;
+
+    pl.pieceX = static_cast<float>(mapblock[pl.position].mapX - 16 + 32 * p);
+    pl.pieceY = static_cast<float>(mapblock[pl.position].mapY);
+
+    int character = 0;
+    int variant = 0;
+    if (p == 0) {
+        character = humanCharacter();
+        variant = humanCostume() % 2 + 1;
+    } else {
+        character = rivalCharacter();
+        if (character == humanCharacter())
+            variant = humanCostume() % 2 == 0 ? 2 : 1;  // never the human's own outfit
+        else
+            variant = static_cast<int>(lrand48() % 2) + 1;
+    }
+    char name[48];
+    std::snprintf(name, sizeof name, "grp/charactor%d_%d.png", character, variant);
+
+    for (Sprite*& s : pl.pieceSprite) {
+        s = Sprite::create(name);
+        s->setPosition(pl.pieceX, pl.pieceY);
+        s->setAnchorPoint(0.5f, 0.1f);
+        s->setVisible(false);
+        addChild(s, kPieceZBack);
+    }
+    pl.portrait = Sprite::create(name);
+    if (p == 0) pl.portrait->setPosition(45, 531);
+    else pl.portrait->setPosition(819, 33);
+    pl.portrait->setAnchorPoint(0.5f, 0.1f);
+    addChild(pl.portrait, kPieceZBack);
+
+    switch (pl.walkDir) {
+    case 1: pl.spriteSet = 7, pl.spriteFlip = true; break;
+    case 2: pl.spriteSet = 7, pl.spriteFlip = false; break;
+    case 3: pl.spriteSet = 0, pl.spriteFlip = true; break;
+    default: pl.spriteSet = 0, pl.spriteFlip = false; break;
+    }
+    Sprite* shown = pl.pieceSprite[pl.spriteSet];
+    shown->setFlippedX(pl.spriteFlip);
+    shown->setVisible(true);
+}
+
+void GameVantoria::exchangePlayerZ()
+{
+    const int a = vantplayer[0].position;
+    const int b = vantplayer[1].position;
+    const bool aNear = a >= 0 && a <= 16;
+    const bool bNear = b >= 0 && b <= 16;
+    int front = 1;
+    if (aNear && bNear) {
+        front = a > b ? 0 : 1;
+    } else if (!aNear && !bNear) {
+        front = a < b ? 0 : 1;
+    } else {
+        // One piece on each half of the board: the headquarters is the back, the jail the front.
+        if (a == 0) front = 1;
+        if (b == 0) front = 0;
+        if (a == 16) front = 0;
+        if (b == 16) front = 1;
+    }
+    for (int p = 0; p < 2; ++p)
+        for (Sprite* s : vantplayer[p].pieceSprite)
+            if (s) s->setLocalZOrder(p == front ? kPieceZFront : kPieceZBack);
+}
+
+void GameVantoria::setVantPlayturnFrame(bool show)
+{
+    auto vis = [](engine::Node* n, bool v) {
+        if (n) n->setVisible(v);
+    };
+    engine::Node* panels[10] = {turnPanel,     cardPanel,    dicePanel, ownStorePanel, enemyStorePanel,
+                                emptyLotPanel, chamberPanel, jailPanel, eventPanel,    hqPanel};
+    for (engine::Node* n : panels) vis(n, false);
+    vis(fundKnob, false);
+    vis(fundStoreLabel, false);
+    vis(fundCashLabel, false);
+    vis(fundThirdLabel, false);
+    vis(enemyStoreLabel, false);
+
+    const int cur = boundedPlayer(record.curPlayer);
+    const PlayerState& pl = vantplayer[cur];
+    const int here = pl.position >= 0 && pl.position < kBlockCount ? pl.position : 0;
+    const BlockState& blk = mapblock[here];
+    auto showTutor = [this](int k, bool v) {
+        if (tutorPic[k]) tutorPic[k]->setVisible(v);
+    };
+
+    switch (pl.state) {
+    case stateTurnStart:
+        vis(turnPanel, show);
+        if (tutorialOn && cur == 0) {
+            if (tutorTurn == 11) showTutor(19, show);
+            if (tutorTurn == 18) showTutor(13, show);
+        }
+        break;
+    case stateCardUse: vis(cardPanel, show); break;
+    case stateOwnStore:
+        vis(ownStorePanel, show);
+        if (fundKnob) {
+            fundKnob->setPosition(480, 377);
+            fundKnob->setVisible(show);
+        }
+        if (fundStoreLabel) fundStoreLabel->setFormat("%d", blk.storeMoney), fundStoreLabel->setVisible(show);
+        if (fundCashLabel) fundCashLabel->setFormat("%d", pl.cash), fundCashLabel->setVisible(show);
+        if (fundThirdLabel) fundThirdLabel->setFormat("%d", blk.capacity), fundThirdLabel->setVisible(show);
+        fundBase = blk.storeMoney;
+        fundDelta = 0;
+        if (tutorialOn && tutorTurn == 14) {
+            tutorTurn = 15;
+            showTutor(10, true);
+        }
+        break;
+    case stateEnemyStore:
+        vis(enemyStorePanel, show);
+        if (enemyStoreLabel) enemyStoreLabel->setFormat("%d", blk.storeMoney), enemyStoreLabel->setVisible(show);
+        if (tutorialOn && tutorTurn == 17) {
+            tutorTurn = 22;
+            showTutor(12, true);
+        }
+        break;
+    case stateEmptyLot:
+        vis(emptyLotPanel, show);
+        if (tutorialOn && tutorTurn == 9) {
+            tutorTurn = 10;
+            showTutor(7, true);
+        }
+        break;
+    case stateHeadquarters: vis(hqPanel, show); break;
+    case stateJewelChamber: vis(chamberPanel, show); break;
+    case stateJail: vis(jailPanel, show); break;
+    case stateEventBlock: vis(eventPanel, show); break;
+    default: break;  // spin, move and anything else have no panel
+    }
+}
+
+bool GameVantoria::isFrameInfoBtnShow()
+{
+    const engine::Node* panels[9] = {turnPanel,  cardPanel, emptyLotPanel, hqPanel,        chamberPanel,
+                                     jailPanel, eventPanel, ownStorePanel, enemyStorePanel};
+    for (const engine::Node* n : panels)
+        if (n && n->isVisible()) return true;
+    return false;
+}
+
+void GameVantoria::showDMInfo()
+{
+    if (pausePanel) pausePanel->setVisible(true);
+    const int values[6] = {vantplayer[1].statA, vantplayer[1].statB, vantplayer[1].statC,
+                           vantplayer[0].statA, vantplayer[0].statB, vantplayer[0].statC};
+    for (int i = 0; i < 6; ++i) {
+        if (!infoLabel[i]) continue;
+        infoLabel[i]->setFormat("%d", values[i]);
+        infoLabel[i]->setVisible(true);
+    }
+    for (int b = 0; b < kBlockCount; ++b) {
+        if (!mapblock[b].inUse || mapblock[b].kind != store) continue;
+        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(true);
+        resetStoreInfo(b, 1);
+    }
+}
+
+void GameVantoria::hideDMInfo()
+{
+    if (pausePanel) pausePanel->setVisible(false);
+    for (engine::Label* l : infoLabel)
+        if (l) l->setVisible(false);
+    for (int b = 0; b < kBlockCount; ++b) {
+        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(false);
+        resetStoreInfo(b, 0);
+    }
+}
