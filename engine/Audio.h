@@ -5,10 +5,11 @@
 
 namespace engine {
 
+// File names are plain C strings so that playing a sound during a match never allocates.
 struct Audio {
-    static void playEffect(const std::string& file);
+    static void playEffect(const char* file);
     static void stopAllEffects();
-    static void playBackgroundMusic(const std::string& file, bool loop);
+    static void playBackgroundMusic(const char* file, bool loop);
     static void stopBackgroundMusic();
     static void pauseBackgroundMusic();
     static void resumeBackgroundMusic();

@@ -60,9 +60,9 @@ public:
     virtual void releaseLabel(const Label& label) = 0;
 
     // Audio: effects play once; one music track.
-    virtual void playEffect(const std::string& file) = 0;
+    virtual void playEffect(const char* file) = 0;
     virtual void stopAllEffects() = 0;
-    virtual void playMusic(const std::string& file, bool loop) = 0;
+    virtual void playMusic(const char* file, bool loop) = 0;
     virtual void stopMusic() = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;

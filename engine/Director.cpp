@@ -184,7 +184,7 @@ void Director::purgeCachedData()
 
 // ---- audio, message box, files ----
 
-void Audio::playEffect(const std::string& file)
+void Audio::playEffect(const char* file)
 {
     if (Backend* b = Director::getInstance().getBackend()) b->playEffect(file);
 }
@@ -192,7 +192,7 @@ void Audio::stopAllEffects()
 {
     if (Backend* b = Director::getInstance().getBackend()) b->stopAllEffects();
 }
-void Audio::playBackgroundMusic(const std::string& file, bool loop)
+void Audio::playBackgroundMusic(const char* file, bool loop)
 {
     if (Backend* b = Director::getInstance().getBackend()) b->playMusic(file, loop);
 }

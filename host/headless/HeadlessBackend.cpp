@@ -66,7 +66,7 @@ void HeadlessBackend::drawSprite(const SpriteQuad& quad)
 
 void HeadlessBackend::drawLabel(const LabelQuad&) { ++labelsDrawn; }
 
-void HeadlessBackend::playMusic(const std::string& file, bool loop)
+void HeadlessBackend::playMusic(const char* file, bool loop)
 {
     music.file = file;
     music.playing = true;

@@ -36,9 +36,12 @@ public:
     void drawLabel(const LabelQuad& quad) override;
     void endFrame() override {}
     void releaseLabel(const Label&) override {}
-    void playEffect(const std::string& file) override { effects.push_back(file); }
+    void playEffect(const char* file) override
+    {
+        if (recordEffects) effects.push_back(file);
+    }
     void stopAllEffects() override { ++stopAllEffectsCalls; }
-    void playMusic(const std::string& file, bool loop) override;
+    void playMusic(const char* file, bool loop) override;
     void stopMusic() override { music.playing = false; music.paused = false; }
     void pauseMusic() override { if (music.playing) music.paused = true; }
     void resumeMusic() override { music.paused = false; }
@@ -52,6 +55,7 @@ public:
     // ---- what a test inspects ----
     std::string viewName;
     std::vector<std::string> effects;        // every effect played, in order
+    bool recordEffects = true;               // off where a test counts the game's own allocations
     MusicState music;
     std::vector<MessageBox> messageBoxes;
     std::set<std::string> requestedPictures;  // every picture file asked for
