@@ -1,0 +1,378 @@
+#include <cerrno>
+
+#include "PersistenceFixture.h"
+#include "persistence/SaveFile.h"
+
+namespace {
+
+using SaveFileTest = PersistenceTest;
+
+const std::string kSav = kSaveFileName;
+constexpr size_t kPlayers = 71, kPlayerSize = 356, kBlocks = 783, kBlockSize = 58, kScroll = 2639;
+
+engine::Sprite* fakeNode(int n) { return reinterpret_cast<engine::Sprite*>(static_cast<uintptr_t>(0x1000 + 16 * n)); }
+
+// A match with a different value in nearly every field, index fields kept in range. `salt`
+// and `flag` give a second, different match for the same shape.
+void fillMatch(int salt, bool flag)
+{
+    MatchRecord& r = record;
+    r.resumeSaved = flag;
+    r.selectedStage = salt + 1;
+    r.matchDealt = salt + 2;
+    r.newMatch = flag;
+    r.blockCount = kBlockCount;
+    r.curPlayer = flag ? 1 : 0;
+    r.spinCardMove = salt + 5;
+    r.spinCardLeft = salt + 6;
+    r.spinCardRight = salt + 7;
+    for (int i = 0; i < 6; ++i) r.chamberCards[i] = salt + 40 + i;
+    r.arrivalKind = salt + 8;
+    r.confirmTimer = -(salt + 9);
+    r.targetBlock = flag ? 17 : -1;
+    r.pendingMode = salt + 11;
+    r.ownStorePicker = !flag;
+    r.rivalStatA = salt + 50;
+    r.rivalStatB = salt + 51;
+    r.rivalStatC = salt + 52;
+    r.goalCash = salt + 13;
+    r.rewardMoney = salt + 14;
+    r.koRewardMoney = salt + 53;
+    r.rewardJewels = salt + 15;
+    r.koRewardJewels = salt + 54;
+    r.rewardGiven = flag;
+    r.reservedA = salt + 16;
+    r.stage = flag ? 9 : 2;
+    r.reservedB = salt + 17;
+    r.backup.scrSx = static_cast<float>(salt) + 0.5f;
+
+    for (int p = 0; p < 2; ++p) {
+        PlayerState& v = vantplayer[p];
+        const int s = salt + 1000 * (p + 1);
+        v.active = flag;
+        v.playerNo = s + 1;
+        v.moving = s + 2;
+        v.state = s + 3;
+        v.moveCountdown = s + 4;
+        v.cash = -(s + 5);
+        v.totalProperty = s + 6;
+        v.position = (salt + 5 * p + 3) % kBlockCount;
+        v.nextBlock = s + 8;
+        v.moveTarget = (salt + 5 * p + 9) % kBlockCount;
+        v.walkDir = s + 10;
+        v.walkAngle = static_cast<float>(s) + 0.25f;
+        v.walkSpeed = static_cast<float>(s) + 0.5f;
+        v.pieceX = static_cast<float>(s) + 0.75f;
+        v.pieceY = -static_cast<float>(s) - 0.125f;
+        v.walkHold = s + 11;
+        v.spriteSet = flag ? 7 : 0;
+        v.walkFrame = p + (flag ? 2 : 4);
+        v.spriteFlip = !flag;
+        v.playerReserved = s + 12;
+        for (int k = 0; k < kCardKinds; ++k) {
+            v.cardCount[k] = s + 100 + k;
+            v.cardEffect[k] = s + 200 + k;
+        }
+        v.jailed = flag;
+        v.franchise10Drawn = !flag;
+        v.jailTurns = s + 13;
+        v.salaryLevel = s + 14;
+        v.statA = s + 15;
+        v.statB = s + 16;
+        v.statC = s + 17;
+        for (int i = 0; i < 14; ++i) v.pieceSprite[i] = fakeNode(salt + p * 20 + i);
+        v.portrait = fakeNode(salt + p * 20 + 15);
+    }
+    for (int i = 0; i < kBlockCount; ++i) {
+        BlockState& b = mapblock[i];
+        const int s = salt + 3000 + 100 * i;
+        b.inUse = flag;
+        b.kind = s + 1;
+        b.mapX = s + 2;
+        b.mapY = s + 3;
+        b.flipped = !flag;
+        b.posX = static_cast<float>(s) + 0.5f;
+        b.posY = static_cast<float>(s) + 0.25f;
+        b.facing = flag ? 1.0f : -1.0f;
+        b.owner = (i + salt) % 3;
+        b.storeLevel = (i + salt) % 16;
+        b.prevLevel = s + 6;
+        b.toll = s + 7;
+        b.customers = s + 8;
+        b.capacity = s + 9;
+        b.propertyValue = s + 10;
+        b.storeMoney = s + 11;
+        b.shownMoney = s + 12;
+        b.infoPlate = fakeNode(salt + i);
+        b.chip[2][8] = fakeNode(salt + i + 1);
+    }
+    scrSx = static_cast<float>(salt) + 1.5f;
+    scrSy = -static_cast<float>(salt) - 2.5f;
+    adjSx = 3.25f;
+    adjSy = flag ? -4.75f : 4.75f;
+}
+
+void putFloatAt(Bytes& b, size_t off, float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    putIntAt(b, off, static_cast<int>(u));
+}
+
+// The file the globals should produce, from the offsets of the file's layout.
+Bytes expectedFile()
+{
+    Bytes e(kSaveFileSize, 0);
+    const MatchRecord& r = record;
+    putIntAt(e, 0, 2);
+    putIntAt(e, 4, r.matchDealt);
+    e[8] = r.newMatch;
+    putIntAt(e, 9, r.blockCount);
+    putIntAt(e, 13, r.curPlayer);
+    putIntAt(e, 17, r.spinCardMove);
+    putIntAt(e, 21, r.spinCardLeft);
+    putIntAt(e, 25, r.spinCardRight);
+    putIntAt(e, 29, r.arrivalKind);
+    putIntAt(e, 33, r.confirmTimer);
+    putIntAt(e, 37, r.targetBlock);
+    putIntAt(e, 41, r.pendingMode);
+    e[45] = r.ownStorePicker;
+    putIntAt(e, 46, r.goalCash);
+    putIntAt(e, 50, r.reservedA);
+    putIntAt(e, 54, r.stage);
+    putIntAt(e, 58, r.rewardMoney);
+    putIntAt(e, 62, r.rewardJewels);
+    putIntAt(e, 66, r.reservedB);
+    e[70] = r.rewardGiven;
+    for (int p = 0; p < 2; ++p) {
+        const PlayerState& v = vantplayer[p];
+        const size_t o = kPlayers + kPlayerSize * p;
+        e[o] = v.active;
+        const int ints1[] = {v.playerNo, v.moving,   v.state,      v.moveCountdown, v.cash,
+                             v.totalProperty, v.position, v.nextBlock, v.moveTarget, v.walkDir};
+        for (int i = 0; i < 10; ++i) putIntAt(e, o + 1 + 4 * i, ints1[i]);
+        putFloatAt(e, o + 41, v.walkAngle);
+        putFloatAt(e, o + 45, v.walkSpeed);
+        putFloatAt(e, o + 49, v.pieceX);
+        putFloatAt(e, o + 53, v.pieceY);
+        putIntAt(e, o + 57, v.walkHold);
+        putIntAt(e, o + 61, v.spriteSet);
+        putIntAt(e, o + 65, v.walkFrame);
+        e[o + 69] = v.spriteFlip;
+        putIntAt(e, o + 70, v.playerReserved);
+        for (int k = 0; k < kCardKinds; ++k) {
+            putIntAt(e, o + 74 + 8 * k, v.cardCount[k]);
+            putIntAt(e, o + 78 + 8 * k, v.cardEffect[k]);
+        }
+        e[o + 346] = v.jailed;
+        e[o + 347] = v.franchise10Drawn;
+        putIntAt(e, o + 348, v.salaryLevel);
+        putIntAt(e, o + 352, v.jailTurns);
+    }
+    for (int i = 0; i < kBlockCount; ++i) {
+        const BlockState& b = mapblock[i];
+        const size_t o = kBlocks + kBlockSize * i;
+        e[o] = b.inUse;
+        putIntAt(e, o + 1, b.kind);
+        putIntAt(e, o + 5, b.mapX);
+        putIntAt(e, o + 9, b.mapY);
+        e[o + 13] = b.flipped;
+        putFloatAt(e, o + 14, b.posX);
+        putFloatAt(e, o + 18, b.posY);
+        putFloatAt(e, o + 22, b.facing);
+        putIntAt(e, o + 26, b.owner);
+        putIntAt(e, o + 30, b.storeLevel);
+        putIntAt(e, o + 34, b.prevLevel);
+        putIntAt(e, o + 38, b.toll);
+        putIntAt(e, o + 42, b.customers);
+        putIntAt(e, o + 46, b.storeMoney);
+        putIntAt(e, o + 50, b.capacity);
+        putIntAt(e, o + 54, b.propertyValue);
+    }
+    putFloatAt(e, kScroll, scrSx);
+    putFloatAt(e, kScroll + 4, scrSy);
+    putFloatAt(e, kScroll + 8, adjSx);
+    putFloatAt(e, kScroll + 12, adjSy);
+    return e;  // 2655..2734: reserved zeros
+}
+
+// Raw copies of everything loadData may touch, to show that a refused file changed nothing.
+struct Snapshot {
+    Bytes bytes;
+    Snapshot()
+    {
+        append(&record, sizeof record);
+        append(vantplayer, sizeof vantplayer);
+        append(mapblock, sizeof mapblock);
+        const float scroll[4] = {scrSx, scrSy, adjSx, adjSy};
+        append(scroll, sizeof scroll);
+    }
+    void append(const void* p, size_t n)
+    {
+        const unsigned char* c = static_cast<const unsigned char*>(p);
+        bytes.insert(bytes.end(), c, c + n);
+    }
+};
+
+TEST_F(SaveFileTest, AllZeroMatch)
+{
+    std::memset(&record, 0, sizeof record);
+    std::memset(vantplayer, 0, sizeof vantplayer);
+    std::memset(mapblock, 0, sizeof mapblock);
+    scrSx = scrSy = adjSx = adjSy = 0;
+    saveData();
+    Bytes expected(kSaveFileSize, 0);
+    expected[0] = 0x02;
+    EXPECT_EQ(readBytes(kSav), expected);
+    EXPECT_EQ(listing(), std::set<std::string>{kSav});
+}
+
+TEST_F(SaveFileTest, EveryFieldAtItsOffset)
+{
+    fillMatch(0, true);
+    saveData();
+    const Bytes file = readBytes(kSav);
+    ASSERT_EQ(file.size(), static_cast<size_t>(kSaveFileSize));
+    EXPECT_EQ(file, expectedFile());
+    // The two orders that differ from the record, spelled out.
+    EXPECT_EQ(intAt(file, kPlayers + kPlayerSize + 348), vantplayer[1].salaryLevel);
+    EXPECT_EQ(intAt(file, kPlayers + kPlayerSize + 352), vantplayer[1].jailTurns);
+    EXPECT_EQ(intAt(file, kBlocks + kBlockSize * 31 + 46), mapblock[31].storeMoney);
+    EXPECT_EQ(intAt(file, kBlocks + kBlockSize * 31 + 54), mapblock[31].propertyValue);
+}
+
+TEST_F(SaveFileTest, RoundTripRestoresStoredFieldsOnly)
+{
+    fillMatch(0, true);
+    saveData();
+    const Bytes written = readBytes(kSav);
+
+    fillMatch(77, false);
+    const MatchRecord other = record;
+    const PlayerState otherPlayer = vantplayer[1];
+    const BlockState otherBlock = mapblock[20];
+    ASSERT_TRUE(loadData(true));
+
+    // Everything the file holds came back: saving again writes the same bytes.
+    saveData();
+    EXPECT_EQ(readBytes(kSav), written);
+    EXPECT_TRUE(record.rewardGiven);
+    EXPECT_EQ(vantplayer[1].salaryLevel, 2014);
+    EXPECT_EQ(vantplayer[1].jailTurns, 2013);
+    EXPECT_EQ(mapblock[20].storeMoney, 5011);
+    EXPECT_EQ(scrSx, 1.5f);
+
+    // What the file does not hold kept what memory held.
+    EXPECT_EQ(record.resumeSaved, other.resumeSaved);
+    EXPECT_EQ(record.selectedStage, other.selectedStage);
+    EXPECT_EQ(record.chamberCards[5], other.chamberCards[5]);
+    EXPECT_EQ(record.rivalStatC, other.rivalStatC);
+    EXPECT_EQ(record.koRewardMoney, other.koRewardMoney);
+    EXPECT_EQ(record.koRewardJewels, other.koRewardJewels);
+    EXPECT_EQ(record.backup.scrSx, other.backup.scrSx);
+    EXPECT_EQ(vantplayer[1].statB, otherPlayer.statB);
+    EXPECT_EQ(mapblock[20].shownMoney, otherBlock.shownMoney);
+    EXPECT_EQ(std::memcmp(vantplayer[1].pieceSprite, otherPlayer.pieceSprite, sizeof otherPlayer.pieceSprite), 0);
+    EXPECT_EQ(vantplayer[1].portrait, otherPlayer.portrait);
+    EXPECT_EQ(mapblock[20].infoPlate, otherBlock.infoPlate);
+    EXPECT_EQ(mapblock[20].chip[2][8], otherBlock.chip[2][8]);
+}
+
+TEST_F(SaveFileTest, MissingFile)
+{
+    EXPECT_FALSE(loadData(false));
+    EXPECT_FALSE(loadData(true));
+}
+
+struct BadSave {
+    const char* what;
+    long size;     // bytes of a good file kept (negative: appended)
+    int version;
+};
+void PrintTo(const BadSave& c, std::ostream* os) { *os << c.what; }
+
+class SaveRefusedTest : public PersistenceTest, public ::testing::WithParamInterface<BadSave> {};
+
+TEST_P(SaveRefusedTest, ChangesNothing)
+{
+    fillMatch(0, true);
+    saveData();
+    Bytes b = readBytes(kSav);
+    putIntAt(b, 0, GetParam().version);
+    if (GetParam().size >= 0) b.resize(static_cast<size_t>(GetParam().size));
+    else b.insert(b.end(), static_cast<size_t>(-GetParam().size), 0);
+    writeBytes(kSav, b);
+
+    fillMatch(77, false);
+    const Snapshot before;
+    EXPECT_FALSE(loadData(true));
+    EXPECT_EQ(Snapshot().bytes, before.bytes);
+    EXPECT_TRUE(loadData(false));  // it opens; only the full read refuses it
+    EXPECT_EQ(readBytes(kSav), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveRefusedTest,
+                         ::testing::Values(BadSave{"Empty", 0, 2}, BadSave{"VersionOnly", 4, 2},
+                                           BadSave{"LastPlayer", 783, 2}, BadSave{"OneShort", kSaveFileSize - 1, 2},
+                                           BadSave{"OneLong", -1, 2}, BadSave{"Version1", kSaveFileSize, 1},
+                                           BadSave{"Version3", kSaveFileSize, 3}),
+                         [](const ::testing::TestParamInfo<BadSave>& info) { return info.param.what; });
+
+struct SaveRange {
+    const char* what;
+    size_t offset;
+    int stored;
+    int (*loaded)();
+    int expected;
+};
+void PrintTo(const SaveRange& c, std::ostream* os) { *os << c.what; }
+
+class SaveRangeTest : public PersistenceTest, public ::testing::WithParamInterface<SaveRange> {};
+
+TEST_P(SaveRangeTest, IndexValuesAreBroughtIntoRange)
+{
+    fillMatch(0, true);
+    saveData();
+    Bytes b = readBytes(kSav);
+    putIntAt(b, GetParam().offset, GetParam().stored);
+    writeBytes(kSav, b);
+    fillMatch(77, false);
+    ASSERT_TRUE(loadData(true));
+    EXPECT_EQ(GetParam().loaded(), GetParam().expected);
+    EXPECT_EQ(record.goalCash, 13);  // the rest loaded
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaveRangeTest,
+    ::testing::Values(
+        SaveRange{"CurPlayer", 13, 2, [] { return record.curPlayer; }, 0},
+        SaveRange{"BlockCountZero", 9, 0, [] { return record.blockCount; }, 32},
+        SaveRange{"BlockCountHuge", 9, 1 << 30, [] { return record.blockCount; }, 32},
+        SaveRange{"TargetBlockPastEnd", 37, 32, [] { return record.targetBlock; }, -1},
+        SaveRange{"TargetBlockNone", 37, -1, [] { return record.targetBlock; }, -1},
+        SaveRange{"StageZero", 54, 0, [] { return record.stage; }, 1},
+        SaveRange{"StageLast", 54, 10, [] { return record.stage; }, 10},
+        SaveRange{"Position", kPlayers + kPlayerSize + 25, 32, [] { return vantplayer[1].position; }, 0},
+        SaveRange{"MoveTarget", kPlayers + 33, -2, [] { return vantplayer[0].moveTarget; }, 3},
+        SaveRange{"SpriteSet", kPlayers + 61, 3, [] { return vantplayer[0].spriteSet; }, 0},
+        SaveRange{"WalkFrame", kPlayers + kPlayerSize + 65, 7, [] { return vantplayer[1].walkFrame; }, 0},
+        SaveRange{"Owner", kBlocks + kBlockSize * 4 + 26, 3, [] { return mapblock[4].owner; }, 2},
+        SaveRange{"StoreLevelTop", kBlocks + kBlockSize * 4 + 30, 15, [] { return mapblock[4].storeLevel; }, 15},
+        SaveRange{"StoreLevelPastTop", kBlocks + kBlockSize * 4 + 30, 16, [] { return mapblock[4].storeLevel; }, 0},
+        SaveRange{"StoreLevelNegative", kBlocks + kBlockSize * 4 + 30, -1, [] { return mapblock[4].storeLevel; }, 0}),
+    [](const ::testing::TestParamInfo<SaveRange>& info) { return info.param.what; });
+
+TEST_F(SaveFileTest, FailedSaveKeepsPreviousFile)
+{
+    fillMatch(0, true);
+    saveData();
+    const Bytes previous = readBytes(kSav);
+    fillMatch(77, false);
+    bzFile::hooks.fsync = [](int) { errno = EIO; return -1; };
+    saveData();
+    bzFile::resetHooks();
+    EXPECT_EQ(readBytes(kSav), previous);
+    EXPECT_EQ(listing(), std::set<std::string>{kSav});
+}
+
+}  // namespace
