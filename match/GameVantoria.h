@@ -201,10 +201,23 @@ public:
     void updateGame(float dt);
     // The computer's decision step; true when it ended the frame.
     bool doComputerStep();
+    void runTurnBanner();
+    void runForcedSale();
+    void runLuckyDraw();
+    void focusCamera();
+    void runStateRules();
+    void runCardEffect();
+    void runChamberCardBlink();
+    void runMoveStart();
+    void runStoreOpening();
+    void runWarp();
 
     // ---- match/TurnOver.cpp: hand-over and end of match ----
     void TurnOver();
     void checkGameEnds();
+    // Stage reward of a won match (money, jewels, experience, next stage), saved once.
+    void grantWinReward(int money, int jewels);
+    void showStepMarkers(int player);
 
     // ---- match/Effects.cpp: rising texts and picture effects ----
     void setNewMessage(int kind, int x, int y, int amount, int spare);
@@ -284,6 +297,16 @@ public:
     int getFixedSpincard(int face);
     void drawDiceNum(int move, int left, int right);
     int checkSpincardPair();
+    // Hand of three spin cards 0..6 and its profit multiplier.
+    static int spinHand(int move, int left, int right);
+    static float spinHandMultiplier(int hand);
+    // Enters the spin: the spin panel slides in and the roulette waits for a press.
+    void enterSpin(bool armed);
+    // Touch-began on the spin screen: presses the roulette (first or third-card spin).
+    bool pressSpinRoulette(float x, float y);
+    // The release tap: stops a pressed roulette and draws the card. False when the
+    // roulette was not pressed, so the tap may still hit the back button.
+    bool releaseSpinRoulette();
 
     // ---- rules/Arrival.cpp: arrival rules ----
     void arrivingAction(int block);

@@ -1,4 +1,405 @@
+// The frame update: everything in a match that takes time. Taps only leave state words
+// (the player state, timers, mode flags); this runs them, once per frame, in a fixed order:
+//
+//   1-2   rising texts and effects (always)
+//   3-4   tutorial and outburst holds
+//   5-7   jewel bonus blink, chip refresh, money notices
+//   8     turn banner (holds the rest)
+//   9-10  forced sale, lucky draw
+//   11    the computer's decision step
+//   12    modal pictures (hold the rest)
+//   13-14 camera
+//   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
 
-// Replaced by the full phase machine.
-void GameVantoria::updateGame(float) { ++frameCounter; }
+
+#include "engine/Audio.h"
+
+namespace {
+
+constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
+constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
+constexpr const char* kSndOpen = "sound/open.wav";
+constexpr const char* kSndMovement = "sound/movement.mp3";
+constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
+
+void play(const char* file)
+{
+    if (config.soundOn) engine::Audio::playEffect(file);
+}
+
+void setShown(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+bool shown(const engine::Node* n) { return n && n->isVisible(); }
+
+void setNumber(engine::Label* l, int v)
+{
+    if (l) l->setFormat("%d", v);
+}
+
+bool validBlock(int b) { return b >= 0 && b < kBlockCount; }
+bool validCard(int k) { return k >= 0 && k < kCardKinds; }
+
+int boardSize() { return record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount; }
+
+}  // namespace
+
+// The computer's decisions are a later addition; until then its turn simply waits.
+bool GameVantoria::doComputerStep() { return false; }
+
+void GameVantoria::updateGame(float)
+{
+    updateMessages();
+    updateEffects();
+
+    if (tutorialOn && (tutorTurn == 5 || tutorTurn == 6 || tutorTurn == 8 || tutorTurn == 13 || tutorTurn == 22))
+        return;
+
+    if (outburstFlag < 0 && shown(willpowerPanel)) {
+        if (outburstFlag == -2) {
+            ++frameCounter;
+            const bool on = frameCounter % 24 < 16;
+            setShown(jewelBonusFlash, on);
+            setShown(jewelGainLabel, on);
+        }
+        return;
+    }
+
+    if (jewelBonusTimer > 0) {
+        if (--jewelBonusTimer < 1) {
+            jewelBonusTimer = 0;
+            setShown(jewelBonusIcon, false);
+            setShown(pendingJewelLabel, false);
+            setShown(jewelGetNotice, false);
+        } else {
+            const bool on = frameCounter % 18 < 12;
+            setShown(jewelBonusIcon, on);
+            setShown(pendingJewelLabel, on);
+        }
+    }
+
+    if (frameCounter % 10 == 0)
+        for (int b = 0; b < boardSize(); ++b)
+            if (mapblock[b].kind == store) resetStoreMoney(b);
+
+    if (loseMoneyTimer > 0 && --loseMoneyTimer == 0) {
+        setShown(loseMoneyLabel, false);
+        setShown(loseMoneyPic, false);
+    }
+    if (getMoneyTimer > 0 && --getMoneyTimer == 0) {
+        setShown(getMoneyLabel, false);
+        setShown(getMoneyPic, false);
+    }
+
+    if (turnStartDelay >= 1) {
+        runTurnBanner();
+        return;
+    }
+
+    runForcedSale();
+    runLuckyDraw();
+
+    if (record.curPlayer == 1 && doComputerStep()) return;
+
+    if (shown(prologuePic) || shown(epiloguePic) || shown(impossibleNotice) || shown(forcedSaleNotice) ||
+        shown(gameOverPic) || shown(salaryPanel))
+        return;
+
+    if (!pauseOpen) focusCamera();
+    adjObjectPos();
+
+    if (moveDelay < 1) runStateRules();
+    else runWarp();
+}
+
+void GameVantoria::runForcedSale()
+{
+    if (forcedSaleTimer <= 0) return;
+    --forcedSaleTimer;
+    const int b = forcedSaleBlock;
+    if (forcedSaleTimer == 0) {
+        if (validBlock(b)) setStoreToEmpty(b);
+        TurnOver();
+        return;
+    }
+    if (!validBlock(b)) return;
+    BlockState& block = mapblock[b];
+    if (forcedSaleTimer == 58) {
+        // The seller's cash after the sale never exceeds a tenth of the goal.
+        PlayerState& seller = vantplayer[record.curPlayer];
+        int proceeds = block.storeMoney;
+        const int cap = static_cast<int>(record.goalCash * 0.1f);
+        if (seller.cash + proceeds > cap) proceeds = cap - seller.cash;
+        seller.cash += proceeds;
+        setNewMessage(1, 480, 320, proceeds, 0);
+        setStoreBombEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
+        play(kSndStoreExplode);
+    }
+    resetStoreGrp(b, block.storeLevel, 0, 0, true, forcedSaleTimer / 60.0f);
+}
+
+void GameVantoria::runLuckyDraw()
+{
+    if (luckyDrawTimer <= 0) return;
+    --luckyDrawTimer;
+    // Stores are doubled from the last chosen to the first.
+    const bool listed = luckyDrawCount >= 1 && luckyDrawCount <= 5;
+    const int b = listed ? luckyDrawBlocks[luckyDrawCount - 1] : -1;
+    if (luckyDrawTimer == 58 && validBlock(b)) {
+        BlockState& block = mapblock[b];
+        block.storeMoney = block.storeMoney * 2 > block.capacity ? block.capacity : block.storeMoney * 2;
+        setGoodDrawtavoEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
+        play(kSndDrawTradavoro);
+    }
+    if (luckyDrawTimer < 1) {
+        if (--luckyDrawCount <= 0 || !listed) {
+            luckyDrawCount = 0;
+            luckyDrawTimer = 0;
+            enterSpin(true);
+        } else {
+            luckyDrawTimer = 60;
+        }
+    }
+}
+
+void GameVantoria::focusCamera()
+{
+    const PlayerState& pl = vantplayer[record.curPlayer];
+    int block = -1;
+    bool onBlock = false;
+    if (upgradeMode || openMode || franchiseMode || salesCutMode || salesBoostMode || drawPeopleDone ||
+        foodPoisonMode || teleportMode) {
+        block = actionBlock;
+        onBlock = true;
+    }
+    if (forcedSaleTimer > 0) {
+        block = forcedSaleBlock;
+        onBlock = true;
+    }
+    if (luckyDrawTimer > 0) {
+        block = luckyDrawCount >= 1 && luckyDrawCount <= 5 ? luckyDrawBlocks[luckyDrawCount - 1] : -1;
+        onBlock = true;
+    }
+    if (!onBlock) {
+        adjScreenPos(pl.pieceX, pl.pieceY);
+        return;
+    }
+    // A search that found no block leaves the camera where it is.
+    if (!validBlock(block)) return;
+    const BlockState& b = mapblock[block];
+    adjScreenPos(b.posX, b.posY);
+    if (mapCursor) mapCursor->setPosition(b.posX, b.posY + 30);
+}
+
+void GameVantoria::runStateRules()
+{
+    const int st = vantplayer[record.curPlayer].state;
+    if (st == stateSpin) doDiceRolling();
+    else if (st == stateCardUse && actionTimer < 0) runCardEffect();
+    else if (st == stateJewelChamber || st == stateEventBlock) runChamberCardBlink();
+    else if (st == stateMovePending) runMoveStart();
+    else if (st == stateEmptyLot) runStoreOpening();
+
+    for (PlayerState& p : vantplayer) {
+        if (!p.active || p.moving != 0) continue;
+        const int i = p.spriteSet + p.walkFrame;
+        if (i >= 0 && i < 14 && p.pieceSprite[i]) p.pieceSprite[i]->setPosition(p.pieceX, p.pieceY);
+    }
+
+    if (frameCounter % 120 == 0) {
+        vantplayer[0].totalProperty = getTotalProperty(0);
+        vantplayer[1].totalProperty = getTotalProperty(1);
+        setNumber(cashLabel[1], vantplayer[1].cash);
+        setNumber(cashLabel[0], vantplayer[0].cash);
+        calcBusinessProfits(0);
+        calcBusinessProfits(1);
+        setNumber(profitLabel[0], bizProfit0);
+        setNumber(profitLabel[1], bizProfit1);
+        for (engine::Label* l : cashLabel) setShown(l, true);
+        for (engine::Label* l : profitLabel) setShown(l, true);
+    }
+
+    if (shown(jewelBonusIcon) && frameCounter % 60 == 0) setJewelEffect(473, 599, 0);
+    ++frameCounter;
+}
+
+void GameVantoria::runCardEffect()
+{
+    const int b = actionBlock;
+    const bool onBoard = validBlock(b);
+    const int level = onBoard ? mapblock[b].storeLevel : 0;
+    const bool on = actionTimer % 30 >= -15;
+
+    if (upgradeMode) {
+        if (onBoard) resetStoreInfo(b, on ? 1 : 0);
+    } else if (openMode || franchiseMode) {
+        if (onBoard) resetStoreGrp(b, level, 0, 0, on, 1);
+    } else if (salesCutMode || salesBoostMode) {
+        if (onBoard) resetStoreInfo(b, on ? 1 : 0);
+    } else if (drawPeopleDone) {
+    } else if (foodPoisonMode) {
+        if (onBoard) resetStoreGrp(b, level, 0, 0, false, -actionTimer / 60.0f);
+    } else if (tripleMode) {
+        // Here actionBlock names the card kind being drawn, not a block.
+        if (validCard(b)) setShown(cardPic[b], actionTimer % 20 < -10);
+    }
+
+    if (++actionTimer < 0) return;
+    actionTimer = 0;
+    if (upgradeMode) {
+        if (onBoard) resetStoreInfo(b, 0);
+        upgradeMode = false;
+    } else if (openMode || franchiseMode) {
+        if (onBoard) resetStoreGrp(b, level, 0, 0, true, 1);
+        openMode = franchiseMode = false;
+    } else if (salesCutMode || salesBoostMode) {
+        if (onBoard) resetStoreInfo(b, 0);
+        salesCutMode = salesBoostMode = drawPeopleDone = foodPoisonMode = false;
+    } else if (drawPeopleDone) {
+        drawPeopleDone = false;
+    } else if (foodPoisonMode) {
+        if (onBoard) setStoreToEmpty(b);
+        foodPoisonMode = false;
+    } else if (tripleMode) {
+        // The next draw is tapped; the card stays up until then.
+        if (validCard(b)) setShown(cardPic[b], true);
+        return;
+    }
+    enterSpin(true);
+    setVantPlayturnFrame(false);
+}
+
+void GameVantoria::runChamberCardBlink()
+{
+    if (actionTimer < 0) {
+        if (validCard(actionBlock)) setShown(cardPic[actionBlock], actionTimer % 20 < -10);
+        if (++actionTimer == 0) {
+            actionTimer = 30;
+            if (validCard(actionBlock)) setShown(cardPic[actionBlock], true);
+        }
+    }
+    // The jewel-chamber duel (actionTimer 60 once the bet is taken) is not played yet.
+}
+
+void GameVantoria::runMoveStart()
+{
+    PlayerState& pl = vantplayer[record.curPlayer];
+    if (--pl.moveCountdown >= 1) return;
+    for (engine::Sprite* n : storeBonusPanel)
+        if (shown(n)) return;
+    pl.moveCountdown = 0;
+    int steps = record.spinCardMove % 10;
+    if (steps == 0) steps = 10;
+    pl.moveTarget = pl.position + steps;
+    if (pl.moveTarget >= boardSize()) pl.moveTarget -= boardSize();
+    moveDest = pl.moveTarget;
+    moveDelay = 40;
+    setVantPlayturnFrame(false);
+}
+
+void GameVantoria::runStoreOpening()
+{
+    PlayerState& pl = vantplayer[record.curPlayer];
+    const int b = pl.position;
+    if (!validBlock(b)) return;
+    if (record.confirmTimer >= 1) {
+        if (--record.confirmTimer < 1) {
+            record.confirmTimer = 0;
+            for (engine::Sprite* s : lotEventPic) setShown(s, false);
+            setVantPlayturnFrame(false);
+            setEmptyToStore(b, record.curPlayer, 0);
+            setLightEffect(static_cast<int>(mapblock[b].posX), static_cast<int>(mapblock[b].posY), 0);
+            play(kSndOpen);
+            record.confirmTimer = -120;
+        }
+    } else if (record.confirmTimer < 0) {
+        resetStoreGrp(b, mapblock[b].storeLevel, 0, 0, record.confirmTimer % 30 < -15, 1);
+        if (++record.confirmTimer == 0) {
+            resetStoreGrp(b, mapblock[b].storeLevel, 0, 0, true, 1);
+            TurnOver();
+        }
+    }
+}
+
+void GameVantoria::runTurnBanner()
+{
+    const int now = record.curPlayer;
+    if (--turnStartDelay < 1) {
+        turnStartDelay = 0;
+        setShown(turnBanner[0], false);
+        setShown(turnBanner[1], false);
+        if (turnMarker[now]) {
+            turnMarker[now]->setScaleX(1);
+            turnMarker[now]->setVisible(true);
+        }
+        setVantPlayturnFrame(true);
+    } else {
+        setShown(turnMarker[now], turnStartDelay % 20 < 13);
+    }
+}
+
+void GameVantoria::runWarp()
+{
+    PlayerState& pl = vantplayer[record.curPlayer];
+    const int shownSprite = pl.spriteSet + pl.walkFrame;
+    engine::Sprite* piece = shownSprite >= 0 && shownSprite < 14 ? pl.pieceSprite[shownSprite] : nullptr;
+
+    if (moveDelay == 39) {
+        setFungEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
+        play(kSndMovement);
+    } else if (moveDelay == 35) {
+        setShown(piece, false);
+    } else if (moveDelay == 20 && validBlock(moveDest)) {
+        // The human stands 16 pixels left of the block's point, the computer 16 right.
+        const BlockState& dest = mapblock[moveDest];
+        pl.pieceX = dest.posX - blockAnchorDx * dest.facing - 16 + 32 * record.curPlayer;
+        pl.pieceY = dest.posY - blockAnchorDy;
+        play(kSndMovement);
+        setFungEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
+        if (piece) {
+            piece->setPosition(pl.pieceX, pl.pieceY);
+            piece->setVisible(true);
+        }
+    } else if (moveDelay == 2 && moveDest >= 0 && moveDest < pl.position) {
+        // The move came past the headquarters.
+        setShown(salaryPanel, true);
+        actionBlock = 0;
+        const int c = record.curPlayer;
+        if (willpowerUsed[c]) {
+            willpowerUsed[c] = false;
+            pl.statA -= 30;
+            pl.statB -= 30;
+            pl.statC -= 30;
+        }
+        landedOnHQ = moveDest == 0;
+        if (shown(jewelBonusIcon) && c == 0) {
+            jewelBonusTimer = 90;
+            config.jewels += pendingJewels;
+            pendingJewels = 0;
+            setNumber(jewelLabel, config.jewels);
+            setShown(jewelGetNotice, true);
+        }
+        play(kSndGoodEvent);
+        checkGameEnds();
+    }
+
+    if (--moveDelay >= 1) return;
+    for (engine::Sprite* n : storeBonusPanel) {
+        if (shown(n)) {
+            // An ability notice still up: the arrival waits for it instead of being lost.
+            moveDelay = 1;
+            return;
+        }
+    }
+    pl.moveTarget = moveDest;
+    pl.position = pl.moveTarget;
+    moveDelay = 0;
+    teleportMode = false;
+    setShown(mapControl, false);
+    setShown(mapCursor, false);
+    exchangePlayerZ();
+    arrivingAction(moveDest);
+}

@@ -1,0 +1,58 @@
+// A player whose cash fell below zero settles the debt at the hand-over: the richest store
+// is sold (the frame update runs the sale), and a player with no store left is bankrupt.
+#include "match/GameVantoria.h"
+
+
+#include "engine/Audio.h"
+
+namespace {
+
+constexpr const char* kSndWin = "sound/game_win.mp3";
+constexpr const char* kSndLose = "sound/game_lose.mp3";
+constexpr const char* kSndYouFemale = "sound/0_you_female.mp3";
+constexpr const char* kSndYouMale = "sound/0_you_male.mp3";
+constexpr const char* kSndComFemale = "sound/0_com_female.mp3";
+constexpr const char* kSndComMale = "sound/0_com_male.mp3";
+
+void setShown(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+}  // namespace
+
+bool GameVantoria::checkOutOfCash()
+{
+    const int p = record.curPlayer;
+    if (vantplayer[p].cash >= 0) return false;
+
+    forcedSaleBlock = getRandomExpensiveStore(p);
+    if (forcedSaleBlock < 0) {
+        if (p == 0) {
+            setShown(gameOverPic, true);
+            if (config.soundOn) {
+                engine::Audio::stopBackgroundMusic();
+                engine::Audio::playEffect(kSndLose);
+            }
+        } else {
+            // The computer went bankrupt: the human wins the stage's bankruptcy reward.
+            setShown(epiloguePic, true);
+            if (config.soundOn) {
+                engine::Audio::stopBackgroundMusic();
+                engine::Audio::playEffect(kSndWin);
+            }
+            grantWinReward(record.koRewardMoney, record.koRewardJewels);
+        }
+        return true;
+    }
+
+    setShown(forcedSaleNotice, true);
+    setVantPlayturnFrame(false);
+    if (p == 1) aiTimer = aiDEF_FPS;
+    if (config.soundOn) {
+        const bool female = config.costume % 2 != 0;
+        if (p == 0) engine::Audio::playEffect(female ? kSndYouFemale : kSndYouMale);
+        else engine::Audio::playEffect(female ? kSndComFemale : kSndComMale);
+    }
+    return true;
+}

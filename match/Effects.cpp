@@ -1,0 +1,173 @@
+// Rising money texts and frame-by-frame picture effects. Both are fixed pools of nodes
+// built hidden with the match screen; starting one only takes a free slot and sets
+// numbers, so nothing is allocated while the match runs. A full pool drops the request.
+#include "match/GameVantoria.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTextFrames = 60;
+
+// Pictures per animation and frames each picture stays.
+struct EffectShape {
+    int pictures;
+    int framesPerPicture;
+};
+
+constexpr EffectShape kFung{7, 6};
+constexpr EffectShape kLight{7, 6};
+constexpr EffectShape kUpgrade{5, 6};
+constexpr EffectShape kRemodel{6, 6};
+constexpr EffectShape kPoison{6, 6};
+constexpr EffectShape kDraw{7, 6};
+constexpr EffectShape kMoneyA{7, 6};
+constexpr EffectShape kMoneyBig{12, 5};
+constexpr EffectShape kFinance{6, 6};
+constexpr EffectShape kStoreBomb{10, 6};
+constexpr EffectShape kTollBomb{10, 6};
+constexpr EffectShape kJewel{10, 6};
+
+void setShown(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+template <size_t N>
+void startEffect(EffectSlot (&pool)[N], const EffectShape& shape, int x, int y, int delay)
+{
+    for (EffectSlot& slot : pool) {
+        if (slot.active) continue;
+        slot.active = true;
+        slot.frame = 0;
+        slot.delay = delay;
+        for (int i = 0; i < shape.pictures; ++i)
+            if (slot.pictures[i]) slot.pictures[i]->setPosition(static_cast<float>(x), static_cast<float>(y));
+        return;
+    }
+}
+
+template <size_t N>
+void advanceEffect(EffectSlot (&pool)[N], const EffectShape& shape)
+{
+    const int p = shape.framesPerPicture;
+    const int last = shape.pictures * p - 1;
+    for (EffectSlot& slot : pool) {
+        if (!slot.active) continue;
+        if (--slot.delay >= 1) continue;
+        slot.delay = 0;
+        if (slot.frame > p - 1) setShown(slot.pictures[slot.frame / p - 1], false);
+        setShown(slot.pictures[slot.frame / p], true);
+        ++slot.frame;
+        if (slot.frame > last) {
+            slot.active = false;
+            for (int i = 0; i < shape.pictures; ++i) setShown(slot.pictures[i], false);
+        }
+    }
+}
+
+void placeText(FloatTextSlot& t)
+{
+    if (t.shadow) t.shadow->setPosition(static_cast<float>(t.x + 1), static_cast<float>(t.y - 1));
+    if (t.text) t.text->setPosition(static_cast<float>(t.x), static_cast<float>(t.y));
+}
+
+}  // namespace
+
+// ---- rising texts -------------------------------------------------------------
+
+void GameVantoria::setNewMessage(int kind, int x, int y, int amount, int)
+{
+    for (FloatTextSlot& t : floatText) {
+        if (t.active) continue;
+        t.active = true;
+        t.x = x;
+        t.y = y;
+        t.timer = kTextFrames;
+        t.kind = kind;
+
+        char buf[48] = "";
+        engine::Color3B colour{255, 255, 255};
+        switch (kind) {
+        case 1:
+            std::snprintf(buf, sizeof buf, "+%d G", amount);
+            break;
+        case 2:
+            std::snprintf(buf, sizeof buf, "-%d G", amount);
+            colour = {255, 50, 50};
+            break;
+        case 3:
+            // A card the computer plays for free costs nothing worth showing.
+            if (amount != 0) std::snprintf(buf, sizeof buf, "-%d RovIdire", amount);
+            colour = {50, 50, 255};
+            break;
+        case 4:
+            std::snprintf(buf, sizeof buf, "Financing: +%d G", amount);
+            colour = {50, 255, 50};
+            break;
+        case 5:
+            std::snprintf(buf, sizeof buf, "Franchise: -%d G", amount);
+            colour = record.curPlayer == 1 ? engine::Color3B{255, 50, 50} : engine::Color3B{50, 255, 50};
+            break;
+        case 6:
+            std::snprintf(buf, sizeof buf, "Franchise: Your Store +100G");
+            colour = {50, 255, 50};
+            break;
+        default:
+            break;
+        }
+        if (t.shadow) t.shadow->setString(buf);
+        if (t.text) {
+            t.text->setString(buf);
+            t.text->setTextColor(colour);
+        }
+        placeText(t);
+        setShown(t.shadow, true);
+        setShown(t.text, true);
+        return;
+    }
+}
+
+void GameVantoria::updateMessages()
+{
+    for (FloatTextSlot& t : floatText) {
+        if (!t.active) continue;
+        ++t.y;
+        placeText(t);
+        if (--t.timer < 1) {
+            t.active = false;
+            setShown(t.shadow, false);
+            setShown(t.text, false);
+        }
+    }
+}
+
+// ---- picture effects ------------------------------------------------------------
+
+void GameVantoria::setFungEffect(int x, int y, int delay) { startEffect(fungFx, kFung, x, y, delay); }
+void GameVantoria::setLightEffect(int x, int y, int delay) { startEffect(lightFx, kLight, x, y, delay); }
+void GameVantoria::setFranchiseRemodelEffect(int x, int y, int delay) { startEffect(remodelFx, kRemodel, x, y, delay); }
+void GameVantoria::setBadPoibrakEffect(int x, int y, int delay) { startEffect(poisonFx, kPoison, x, y, delay); }
+void GameVantoria::setGoodDrawtavoEffect(int x, int y, int delay) { startEffect(drawFx, kDraw, x, y, delay); }
+void GameVantoria::setMoneyAEffect(int x, int y, int delay) { startEffect(moneyAFx, kMoneyA, x, y, delay); }
+void GameVantoria::setMoneyBigEffect(int x, int y, int delay) { startEffect(moneyBigFx, kMoneyBig, x, y, delay); }
+void GameVantoria::setPowerUpFinanceEffect(int x, int y, int delay) { startEffect(financeFx, kFinance, x, y, delay); }
+void GameVantoria::setStoreBombEffect(int x, int y, int delay) { startEffect(storeBombFx, kStoreBomb, x, y, delay); }
+void GameVantoria::setTollBombEffect(int x, int y, int delay) { startEffect(tollBombFx, kTollBomb, x, y, delay); }
+void GameVantoria::setJewelEffect(int x, int y, int delay) { startEffect(jewelFx, kJewel, x, y, delay); }
+
+void GameVantoria::updateEffects()
+{
+    advanceEffect(fungFx, kFung);
+    advanceEffect(remodelFx, kRemodel);
+    advanceEffect(poisonFx, kPoison);
+    advanceEffect(drawFx, kDraw);
+    advanceEffect(financeFx, kFinance);
+    advanceEffect(storeBombFx, kStoreBomb);
+    advanceEffect(tollBombFx, kTollBomb);
+    advanceEffect(jewelFx, kJewel);
+    advanceEffect(moneyAFx, kMoneyA);
+    advanceEffect(moneyBigFx, kMoneyBig);
+    advanceEffect(lightFx, kLight);
+    advanceEffect(upgradeFx, kUpgrade);
+}

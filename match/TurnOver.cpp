@@ -1,0 +1,129 @@
+// Handing the turn to the other player, and the end of a match when a player comes past
+// the headquarters holding the stage's goal cash.
+#include "match/GameVantoria.h"
+
+
+#include "engine/Audio.h"
+#include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
+#include "persistence/SaveFile.h"
+
+namespace {
+
+constexpr const char* kSndTurn = "sound/turn.mp3";
+constexpr const char* kSndWin = "sound/game_win.mp3";
+constexpr const char* kSndLose = "sound/game_lose.mp3";
+
+constexpr int kProfitTripleCard = 23;
+constexpr int kStepMarkers = 10;
+constexpr int kMaxLevel = 99;
+
+void play(const char* file)
+{
+    if (config.soundOn) engine::Audio::playEffect(file);
+}
+
+void setShown(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+void setNumber(engine::Label* l, int v)
+{
+    if (l) l->setFormat("%d", v);
+}
+
+}  // namespace
+
+void GameVantoria::showStepMarkers(int player)
+{
+    const int count = record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount;
+    for (int b = 0; b < kBlockCount; ++b)
+        for (engine::Sprite* m : mapblock[b].stepMarker) setShown(m, false);
+    const int pos = vantplayer[player].position;
+    for (int j = 0; j < kStepMarkers; ++j) {
+        const int b = ((pos + 1 + j) % count + count) % count;
+        setShown(mapblock[b].stepMarker[j], true);
+    }
+}
+
+void GameVantoria::TurnOver()
+{
+    for (engine::Sprite* c : cardPic) setShown(c, false);
+    PlayerState& ending = vantplayer[record.curPlayer];
+    if (ending.cardEffect[kProfitTripleCard] > 0) --ending.cardEffect[kProfitTripleCard];
+
+    // A player short of cash keeps the turn until the debt is settled or the match ends.
+    if (checkOutOfCash()) return;
+
+    ending.moving = 0;
+    setShown(turnMarker[record.curPlayer], false);
+    record.curPlayer = record.curPlayer == 0 ? 1 : 0;
+    const int now = record.curPlayer;
+    play(kSndTurn);
+
+    if (turnBanner[now]) turnBanner[now]->setPosition(480, 320);
+    setShown(turnBanner[now], true);
+    setShown(turnBanner[1 - now], false);
+    turnStartDelay = 60;
+    aiTimer = aiDEF_FPS / 2;
+    aiStep = 0;
+
+    setNumber(cashLabel[0], vantplayer[0].cash);
+    setNumber(cashLabel[1], vantplayer[1].cash);
+    calcBusinessProfits(0);
+    calcBusinessProfits(1);
+    setNumber(profitLabel[0], bizProfit0);
+    setNumber(profitLabel[1], bizProfit1);
+    for (engine::Label* l : cashLabel) setShown(l, true);
+    for (engine::Label* l : profitLabel) setShown(l, true);
+
+    showStepMarkers(now);
+
+    PlayerState& next = vantplayer[now];
+    next.state = next.jailed ? stateJail : stateTurnStart;
+    setVantPlayturnFrame(false);
+    if (now == 0) saveData();
+}
+
+void GameVantoria::grantWinReward(int money, int jewels)
+{
+    if (record.rewardGiven) return;
+    setNumber(rewardJewelLabel, jewels);
+    setNumber(rewardMoneyLabel, money);
+    setShown(rewardJewelLabel, true);
+    setShown(rewardMoneyLabel, true);
+
+    config.totalMoney += money;
+    config.jewels += jewels;
+    setNumber(jewelLabel, config.jewels);
+    // At most one stage opens per win.
+    if (config.totalMoney >= getStageOpenMoney(config.stagesOpen)) ++config.stagesOpen;
+    if (config.level < kMaxLevel) {
+        config.experience += 20;
+        while (config.expNeeded > 0 && config.experience >= config.expNeeded) {
+            config.experience -= config.expNeeded;
+            ++config.level;
+            ++config.skillPoints;
+            config.expNeeded = (config.level + 1) * 50;
+        }
+    }
+    saveConfig();
+    record.rewardGiven = true;
+    saveData();
+}
+
+void GameVantoria::checkGameEnds()
+{
+    if (vantplayer[record.curPlayer].cash < record.goalCash) return;
+    if (config.soundOn) engine::Audio::stopBackgroundMusic();
+    if (record.curPlayer == 1) {
+        // Nothing is saved: the save file keeps the human's last turn start.
+        setShown(gameOverPic, true);
+        play(kSndLose);
+        return;
+    }
+    setShown(epiloguePic, true);
+    play(kSndWin);
+    grantWinReward(record.rewardMoney, record.rewardJewels);
+}
