@@ -64,7 +64,7 @@ void transferPlayer(IO& io, Player& p)
     }
     io.value(p.jailed);
     io.value(p.franchise10Drawn);
-    // Files of the released game hold these two the other way round from the record.
+    // The file holds these two the other way round from the record; existing saves rely on it.
     io.value(p.salaryLevel);
     io.value(p.jailTurns);
 }
