@@ -89,6 +89,8 @@ void GameVantoria::setStoreToEmpty(int block)
     for (engine::Sprite* s : b.buildingMirror) hide(s);
     for (engine::Sprite* s : b.franchise) hide(s);
     for (engine::Sprite* s : b.franchiseMirror) hide(s);
+    // The kind is already a lot here, so the info refresh above hid the "---" line, not the badge.
+    for (engine::Sprite* s : b.salesStall) hide(s);
     hideStoreMoney(block);
 }
 

@@ -17,6 +17,8 @@ public:
     // Sets the records exactly as starting a stage (or the tutorial) from the menu does,
     // and replaces the running scene by a new match.
     static void startMatch(int stage, bool tutorial);
+    // The record part of startMatch alone: the next match scene created deals this stage.
+    static void prepareMatch(int stage, bool tutorial);
 
 private:
     MenuScene() = default;

@@ -45,7 +45,7 @@ int getStageOpenMoney(int stage)
     return money[stage - 1];
 }
 
-void MenuScene::startMatch(int stage, bool tutorial)
+void MenuScene::prepareMatch(int stage, bool tutorial)
 {
     if (tutorial) {
         record.selectedStage = 1;
@@ -62,5 +62,10 @@ void MenuScene::startMatch(int stage, bool tutorial)
     record.rewardGiven = false;
     record.stage = record.selectedStage;
     config.jewelsUsed = 0;
+}
+
+void MenuScene::startMatch(int stage, bool tutorial)
+{
+    prepareMatch(stage, tutorial);
     engine::Director::getInstance().replaceScene(GameVantoria::scene());
 }
