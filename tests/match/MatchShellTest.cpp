@@ -26,7 +26,7 @@ TEST(MatchShell, EnteringTwiceBuildsAFreshZeroFilledObject)
     h.boot();
     GameVantoria* first = enterMatch(h);
     ASSERT_NE(first, nullptr);
-    EXPECT_GT(first->frameCounter, 0) << "the frame update is scheduled";
+    EXPECT_LT(first->turnStartDelay, 60) << "the frame update is scheduled: the first turn banner counts down";
     first->aiTimer = 77;
     first->pendingJewels = 5;
     first->teleportMode = true;
@@ -52,13 +52,15 @@ TEST(MatchShell, UpdateRunsOnlyWhileTheSceneRuns)
     h.boot();
     GameVantoria* game = enterMatch(h);
     ASSERT_NE(game, nullptr);
-    const int before = game->frameCounter;
+    // The first turn banner counts down once per frame of the update.
+    const int before = game->turnStartDelay;
+    ASSERT_GT(before, 10);
     Director::getInstance().stopAnimation();
     h.step(5);
-    EXPECT_EQ(game->frameCounter, before);
+    EXPECT_EQ(game->turnStartDelay, before);
     Director::getInstance().startAnimation();
     h.step(5);
-    EXPECT_EQ(game->frameCounter, before + 5);
+    EXPECT_EQ(game->turnStartDelay, before - 5);
 }
 
 TEST(MatchShell, MatchClaimsAndSwallowsTouches)
