@@ -214,10 +214,6 @@ void messageBox(const std::string& text, const std::string& title)
     if (Backend* b = Director::getInstance().getBackend()) b->showMessageBox(title, text);
 }
 
-std::string getWritablePath()
-{
-    Backend* b = Director::getInstance().getBackend();
-    return b ? b->writablePath() : std::string();
-}
+const std::string& getWritablePath() { return Director::getInstance().getWritablePath(); }
 
 }  // namespace engine

@@ -23,7 +23,12 @@ class Director {
 public:
     static Director& getInstance();
 
-    void setBackend(Backend* backend) { backend_ = backend; }
+    void setBackend(Backend* backend)
+    {
+        backend_ = backend;
+        writablePath_ = backend ? backend->writablePath() : std::string();
+    }
+    const std::string& getWritablePath() const { return writablePath_; }
     Backend* getBackend() const { return backend_; }
 
     // ---- view ----
@@ -84,6 +89,7 @@ private:
     };
 
     Backend* backend_ = nullptr;
+    std::string writablePath_;
     bool hasView_ = false;
     std::string viewName_;
     ContextAttributes context_;

@@ -20,12 +20,12 @@ ssize_t sysWrite(int fd, const void* data, size_t n) { return ::write(fd, data, 
 int sysFsync(int fd) { return ::fsync(fd); }
 int sysRename(const char* from, const char* to) { return ::rename(from, to); }
 
-bool copyPath(char* dst, size_t cap, const std::string& a, const char* b)
+bool copyPath(char* dst, size_t cap, const char* a, const char* b)
 {
-    const size_t la = a.size();
+    const size_t la = std::strlen(a);
     const size_t lb = std::strlen(b);
     if (la + lb + 1 > cap) return false;
-    std::memcpy(dst, a.data(), la);
+    std::memcpy(dst, a, la);
     std::memcpy(dst + la, b, lb + 1);
     return true;
 }
@@ -75,19 +75,20 @@ bzFile::Hooks bzFile::hooks = {sysWrite, sysFsync, sysRename};
 
 void bzFile::resetHooks() { hooks = {sysWrite, sysFsync, sysRename}; }
 
-std::string bzFile::pathFor(const char* name)
+bool bzFile::pathFor(const char* name, char* out)
 {
-    std::string dir = engine::getWritablePath();
+    const std::string& dir = engine::getWritablePath();
     // Without a writable directory the name would land wherever the process happens to run.
-    if (dir.empty()) return std::string();
-    return dir + name;
+    if (dir.empty()) return false;
+    return copyPath(out, kPathMax, dir.c_str(), name);
 }
 
 bool bzFile::setAside(const char* name)
 {
-    const std::string path = pathFor(name);
-    if (path.empty()) return false;
-    return ::rename(path.c_str(), (path + kAsideSuffix).c_str()) == 0;
+    char path[kPathMax];
+    char aside[kPathMax];
+    if (!pathFor(name, path) || !copyPath(aside, kPathMax, path, kAsideSuffix)) return false;
+    return ::rename(path, aside) == 0;
 }
 
 // ---- opening and closing ---------------------------------------------------------
@@ -95,8 +96,8 @@ bool bzFile::setAside(const char* name)
 bool bzFile::wOpenF(const char* name)
 {
     close();
-    const std::string path = pathFor(name);
-    if (path.empty()) {
+    char path[kPathMax];
+    if (!pathFor(name, path)) {
         failed_ = true;
         return false;
     }
@@ -106,8 +107,8 @@ bool bzFile::wOpenF(const char* name)
 bool bzFile::rOpenF(const char* name)
 {
     close();
-    const std::string path = pathFor(name);
-    if (path.empty()) {
+    char path[kPathMax];
+    if (!pathFor(name, path)) {
         failed_ = true;
         missing_ = true;
         return false;
@@ -115,7 +116,7 @@ bool bzFile::rOpenF(const char* name)
     return rOpenPath(path);
 }
 
-bool bzFile::wOpenPath(const std::string& path)
+bool bzFile::wOpenPath(const char* path)
 {
     close();
     failed_ = false;
@@ -135,7 +136,7 @@ bool bzFile::wOpenPath(const std::string& path)
     return true;
 }
 
-bool bzFile::rOpenPath(const std::string& path)
+bool bzFile::rOpenPath(const char* path)
 {
     close();
     failed_ = false;

@@ -39,8 +39,10 @@ public:
     bool wOpenF(const char* name);
     bool rOpenF(const char* name);
     // Full paths, for tools and tests.
-    bool wOpenPath(const std::string& path);
-    bool rOpenPath(const std::string& path);
+    bool wOpenPath(const char* path);
+    bool rOpenPath(const char* path);
+    bool wOpenPath(const std::string& path) { return wOpenPath(path.c_str()); }
+    bool rOpenPath(const std::string& path) { return rOpenPath(path.c_str()); }
 
     // Publishes the written file; false (old file intact, temporary removed) on any failure.
     bool commit();
@@ -75,8 +77,9 @@ public:
     // One block of n bytes; 1 when it was read (else the buffer is zeroed).
     int read(void* buffer, size_t n);
 
-    // Writable directory + name; empty when the platform gives no writable directory.
-    static std::string pathFor(const char* name);
+    // Writable directory + name into out (kPathMax bytes); false when the platform gives no
+    // writable directory or the path does not fit. Saving at a hand-over must not allocate.
+    static bool pathFor(const char* name, char* out);
     // Moves a file that cannot be used out of the way ("<name>.bad"), so that the next
     // save does not destroy what may still be recovered by hand.
     static bool setAside(const char* name);
@@ -84,7 +87,10 @@ public:
 private:
     enum class Mode { none, reading, writing };
     static constexpr size_t kBufferSize = 4096;
+public:
     static constexpr size_t kPathMax = 1024;
+
+private:
 
     bool putBytes(const void* data, size_t n);
     bool getBytes(void* data, size_t n);
