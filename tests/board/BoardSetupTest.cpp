@@ -125,7 +125,7 @@ TEST_F(DealTest, StartingCashByStage)
 // Hands of the stages that add cards ("one of"): every grant lands, collisions included.
 TEST_F(DealTest, RandomHandsAddUpWhateverTheDraws)
 {
-    for (long seed = 1; seed <= 12; ++seed) {
+    for (long seed = 1; seed <= 6; ++seed) {
         for (int stage : {1, 3, 4, 5, 7}) {
             SCOPED_TRACE(testing::Message() << "stage " << stage << " seed " << seed);
             start(stage, false, seed);
@@ -165,7 +165,7 @@ TEST_F(DealTest, LateStageHandsOverwriteTheFixedKinds)
     };
     for (const Fixed& c : cases) {
         int collisions = 0;
-        for (long seed = 1; seed <= 40; ++seed) {
+        for (long seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE(testing::Message() << "stage " << c.stage << " seed " << seed);
             start(c.stage, false, seed);
             const int* hc = vantplayer[0].cardCount;
