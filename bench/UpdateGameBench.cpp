@@ -1,0 +1,141 @@
+// Time of one frame update of a running match: stage 10 (stores of every class on both
+// sides), both players spinning, warping, opening stores and handing over, with money
+// effects and rising texts playing. Reports the median frame and its share of the
+// 16.67 ms budget of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "host/headless/HeadlessBackend.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "state/Random.h"
+
+namespace {
+
+constexpr double kFrameBudgetNs = 1e9 / 60;
+
+// Stands in for the taps of both players so the match keeps moving.
+void act(GameVantoria& g)
+{
+    if (g.turnStartDelay > 0 || g.forcedSaleTimer > 0 || g.moveDelay > 0) return;
+    PlayerState& p = vantplayer[record.curPlayer];
+    if (g.forcedSaleNotice->isVisible()) {
+        g.forcedSaleNotice->setVisible(false);
+        g.forcedSaleTimer = 60;
+        return;
+    }
+    if (g.salaryPanel->isVisible()) return g.salaryPanel->setVisible(false);
+    if (g.willpowerPanel->isVisible()) {
+        g.willpowerPanel->setVisible(false);
+        g.outburstFlag = 0;
+        return;
+    }
+    for (engine::Sprite* n : g.storeBonusPanel) {
+        if (!n->isVisible()) continue;
+        n->setVisible(false);
+        p.state = stateOwnStore;
+        return;
+    }
+    switch (p.state) {
+    case stateTurnStart: g.enterSpin(false); break;
+    case stateSpin:
+        if (g.spinStep == 0 && g.spinTimer > 40) g.pressSpinRoulette(480, 90);
+        else if (g.spinStep == 1 && g.frameCounter % 8 == 0) g.releaseSpinRoulette();
+        break;
+    case stateEmptyLot:
+        if (record.confirmTimer != 0) break;
+        if (p.cash >= 100) {
+            p.cash -= 100;
+            record.confirmTimer = 1;
+        } else {
+            g.TurnOver();
+        }
+        break;
+    case stateJewelChamber:
+    case stateEventBlock:
+        if (g.actionTimer == 30) g.TurnOver();
+        break;
+    case stateJail: p.jailed = false; g.TurnOver(); break;
+    case stateOwnStore:
+    case stateEnemyStore:
+    case stateHeadquarters: g.TurnOver(); break;
+    default: break;
+    }
+}
+
+// Keeps effects on screen: money over every store and a rising text, once a second.
+void keepEffectsPlaying(GameVantoria& g, int frame)
+{
+    if (frame % 60 != 0) return;
+    for (const BlockState& b : mapblock)
+        if (b.kind == store) g.setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
+    g.setNewMessage(1, 480, 320, frame, 0);
+}
+
+void BM_UpdateGameFrame(benchmark::State& st)
+{
+    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
+    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    engine::HeadlessBackend backend(dir);
+    backend.recordEffects = false;
+    engine::Director& d = engine::Director::getInstance();
+    d.setBackend(&backend);
+    setDefaultConfig();
+    fixedSeed = 1;
+    tutorialOn = false;
+    record.stage = record.selectedStage = 10;
+    MenuScene::ResetStageStats(10);
+    record.goalCash = 1 << 30;  // the match runs on
+    record.newMatch = true;
+    d.runWithScene(GameVantoria::scene());
+    d.mainLoop();
+    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    g->prologuePic->setVisible(false);
+    vantplayer[0].cash = vantplayer[1].cash = 100000;
+
+    // Warm up into the middle of play.
+    int frame = 0;
+    for (; frame < 600; ++frame) {
+        act(*g);
+        keepEffectsPlaying(*g, frame);
+        g->updateGame(0);
+    }
+
+    std::vector<double> ns;
+    ns.reserve(1 << 20);
+    for (auto _ : st) {
+        act(*g);
+        keepEffectsPlaying(*g, frame++);
+        const auto t0 = std::chrono::steady_clock::now();
+        g->updateGame(0);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (ns.size() < ns.capacity()) ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+    }
+
+    std::sort(ns.begin(), ns.end());
+    const double median = ns.empty() ? 0 : ns[ns.size() / 2];
+    st.counters["median_ns"] = median;
+    st.counters["p99_ns"] = ns.empty() ? 0 : ns[ns.size() * 99 / 100];
+    st.counters["budget_fraction"] = median / kFrameBudgetNs;
+    char label[64];
+    std::snprintf(label, sizeof label, "median %.1f us = %.5f of 16.67 ms", median / 1000, median / kFrameBudgetNs);
+    st.SetLabel(label);
+
+    d.end();
+    d.setBackend(nullptr);
+    fixedSeed = -1;
+    nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
+         FTW_DEPTH | FTW_PHYS);
+}
+BENCHMARK(BM_UpdateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include "tests/turn/TurnFixture.h"
+
+namespace {
+
+using PhaseMachine = TurnTest;
+
+struct MoveCase {
+    int from;
+    int face;
+    int to;
+    bool passesHeadquarters;
+    bool landedOnHQ;
+    int arrival;
+};
+
+TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSalaryPanel)
+{
+    const MoveCase cases[] = {
+        {25, 10, 3, true, false, stateEmptyLot},
+        {22, 10, 0, true, true, stateHeadquarters},
+        {0, 10, 10, false, false, stateEmptyLot},
+        {29, 3, 0, true, true, stateHeadquarters},
+        {3, 4, 7, false, false, stateEmptyLot},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " + " << c.face);
+        PlayerState& me = vantplayer[0];
+        placePiece(0, c.from);
+        me.cardEffect[diceCardFor(c.face)] = 1;
+        g->enterSpin(false);
+        spinAndWaitForMove();
+        ASSERT_TRUE(stepUntil([&] { return g->moveDelay > 0; }, 40));
+        EXPECT_EQ(g->moveDelay, 40);
+        EXPECT_EQ(g->moveDest, c.to);
+
+        // The puff at the old block, the piece gone, then up again at the new block.
+        h.step(2);
+        EXPECT_TRUE(g->fungFx[0].active);
+        engine::Sprite* piece = me.pieceSprite[me.spriteSet + me.walkFrame];
+        h.step(4);
+        EXPECT_FALSE(piece->isVisible());
+        ASSERT_TRUE(stepUntil([&] { return g->moveDelay == 19; }, 40));
+        EXPECT_TRUE(piece->isVisible());
+        const BlockState& dest = mapblock[c.to];
+        EXPECT_FLOAT_EQ(me.pieceX, dest.posX - g->blockAnchorDx * dest.facing - 16);
+        EXPECT_FLOAT_EQ(me.pieceY, dest.posY - g->blockAnchorDy);
+
+        bool salarySeen = false;
+        ASSERT_TRUE(stepUntil([&] {
+            salarySeen = salarySeen || g->salaryPanel->isVisible();
+            return salarySeen || me.position == c.to;
+        }, 40));
+        EXPECT_EQ(salarySeen, c.passesHeadquarters);
+        if (c.passesHeadquarters) {
+            EXPECT_EQ(g->moveDelay, 1);
+            EXPECT_EQ(g->landedOnHQ, c.landedOnHQ);
+            h.step(90);
+            EXPECT_EQ(me.position, c.from) << "the arrival waits for the salary panel";
+            EXPECT_EQ(me.state, stateMovePending);
+            // The panel's two taps (the dispatcher's) close it.
+            g->salaryPanel->setVisible(false);
+            h.step();
+        }
+        EXPECT_EQ(me.position, c.to);
+        EXPECT_EQ(g->moveDelay, 0);
+        EXPECT_EQ(me.state, c.arrival);
+        me.state = stateTurnStart;
+    }
+}
+
+TEST_F(PhaseMachine, TurnBannerHoldsEveryTimerAndTheComputer)
+{
+    g->TurnOver();
+    ASSERT_EQ(record.curPlayer, 1);
+    EXPECT_TRUE(g->turnBanner[1]->isVisible());
+    EXPECT_FALSE(g->turnBanner[0]->isVisible());
+    g->forcedSaleTimer = 30;
+    g->moveDelay = 10;
+    g->luckyDrawTimer = 30;
+    const int frames = g->frameCounter;
+    h.step(59);
+    EXPECT_EQ(g->turnStartDelay, 1);
+    EXPECT_EQ(g->frameCounter, frames);
+    EXPECT_EQ(g->forcedSaleTimer, 30);
+    EXPECT_EQ(g->moveDelay, 10);
+    EXPECT_EQ(g->luckyDrawTimer, 30);
+    EXPECT_FALSE(g->turnPanel->isVisible());
+    h.step();
+    EXPECT_EQ(g->turnStartDelay, 0);
+    EXPECT_FALSE(g->turnBanner[1]->isVisible());
+    EXPECT_TRUE(g->turnMarker[1]->isVisible());
+    EXPECT_TRUE(g->turnPanel->isVisible()) << "the turn panel comes with the end of the banner";
+}
+
+TEST_F(PhaseMachine, ModalPicturesHoldTheWarpAndTheStateRules)
+{
+    PlayerState& me = vantplayer[0];
+    me.state = stateMovePending;
+    me.moveCountdown = 1;
+    record.spinCardMove = 4;
+    for (engine::Sprite* modal : {g->prologuePic, g->impossibleNotice, g->gameOverPic, g->epiloguePic}) {
+        modal->setVisible(true);
+        h.step(5);
+        EXPECT_EQ(g->moveDelay, 0);
+        EXPECT_EQ(me.moveCountdown, 1);
+        modal->setVisible(false);
+    }
+    h.step();
+    EXPECT_EQ(g->moveDelay, 40);
+}
+
+TEST_F(PhaseMachine, ConfirmedStoreOpeningBlinksThenHandsOver)
+{
+    PlayerState& me = vantplayer[0];
+    placePiece(0, 5);
+    me.state = stateEmptyLot;
+    record.arrivalKind = 4;
+    record.confirmTimer = 1;
+    h.step();
+    EXPECT_EQ(mapblock[5].kind, store);
+    EXPECT_EQ(mapblock[5].owner, 0);
+    EXPECT_EQ(mapblock[5].storeLevel, 0);
+    EXPECT_TRUE(g->lightFx[0].active);
+    EXPECT_EQ(record.confirmTimer, -120);
+    engine::Sprite* building = mapblock[5].building[0];
+    int hiddenFrames = 0;
+    for (int i = 0; i < 119; ++i) {
+        h.step();
+        hiddenFrames += !building->isVisible();
+    }
+    EXPECT_EQ(record.curPlayer, 0);
+    EXPECT_GT(hiddenFrames, 40) << "the new building blinks";
+    EXPECT_LT(hiddenFrames, 80);
+    h.step();
+    EXPECT_TRUE(building->isVisible());
+    EXPECT_EQ(record.curPlayer, 1);
+    EXPECT_EQ(record.confirmTimer, 0);
+}
+
+struct CardEffectCase {
+    const char* what;
+    bool GameVantoria::*mode;
+    bool closesStore;
+    bool entersSpin;
+};
+
+TEST_F(PhaseMachine, CardEffectsPlayOutThenTheSpinStartsArmed)
+{
+    const CardEffectCase cases[] = {
+        {"upgrade", &GameVantoria::upgradeMode, false, true},
+        {"open", &GameVantoria::openMode, false, true},
+        {"franchise", &GameVantoria::franchiseMode, false, true},
+        {"sales cut", &GameVantoria::salesCutMode, false, true},
+        {"sales boost", &GameVantoria::salesBoostMode, false, true},
+        {"draw people", &GameVantoria::drawPeopleDone, false, true},
+        {"food poisoning", &GameVantoria::foodPoisonMode, true, true},
+        {"triple", &GameVantoria::tripleMode, false, false},
+    };
+    for (const CardEffectCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearBoard();
+        openStore(6, 1, 0, 500);
+        PlayerState& me = vantplayer[0];
+        me.state = stateCardUse;
+        g->*c.mode = true;
+        const bool triple = c.mode == &GameVantoria::tripleMode;
+        g->actionBlock = triple ? 23 : 6;
+        g->actionTimer = -60;
+        g->spinArmed = false;
+        h.step(59);
+        EXPECT_EQ(me.state, stateCardUse);
+        h.step();
+        EXPECT_EQ(g->actionTimer, 0);
+        EXPECT_EQ(mapblock[6].kind, c.closesStore ? emptyLot : store);
+        if (c.entersSpin) {
+            EXPECT_FALSE(g->*c.mode);
+            EXPECT_EQ(me.state, stateSpin);
+            EXPECT_TRUE(g->spinArmed);
+            EXPECT_TRUE(g->diceBase->isVisible());
+        } else {
+            EXPECT_TRUE(g->*c.mode) << "the next draw is tapped";
+            EXPECT_EQ(me.state, stateCardUse);
+            EXPECT_TRUE(g->cardPic[23]->isVisible());
+        }
+        g->*c.mode = false;
+        g->diceBase->setVisible(false);
+        me.state = stateTurnStart;
+        g->cardPic[23]->setVisible(false);
+    }
+}
+
+TEST_F(PhaseMachine, LuckyDrawDoublesTheChosenStoresLastFirstThenSpins)
+{
+    openStore(3, 0, 0, 400);
+    openStore(5, 0, 0, 700);
+    openStore(7, 0, 0, 6000);
+    PlayerState& me = vantplayer[0];
+    me.state = stateCardUse;
+    g->luckyDrawBlocks[0] = 3, g->luckyDrawBlocks[1] = 5, g->luckyDrawBlocks[2] = 7;
+    g->luckyDrawCount = 3;
+    g->luckyDrawTimer = 60;
+    h.step(2);
+    EXPECT_EQ(mapblock[7].storeMoney, 10000) << "doubled up to the capacity";
+    EXPECT_EQ(mapblock[5].storeMoney, 700);
+    EXPECT_TRUE(g->drawFx[0].active);
+    h.step(60);
+    EXPECT_EQ(mapblock[5].storeMoney, 1400);
+    EXPECT_EQ(mapblock[3].storeMoney, 400);
+    h.step(60);
+    EXPECT_EQ(mapblock[3].storeMoney, 800);
+    EXPECT_EQ(me.state, stateCardUse);
+    ASSERT_TRUE(stepUntil([&] { return me.state == stateSpin; }, 60));
+    EXPECT_EQ(g->luckyDrawTimer, 0);
+    EXPECT_EQ(g->luckyDrawCount, 0);
+    EXPECT_TRUE(g->spinArmed) << "no taking back the roll after a card";
+}
+
+// Rules that would index a table with a value out of range leave that table alone and
+// keep the match going.
+TEST_F(PhaseMachine, OutOfRangeIndicesAreSkippedAndTheMatchGoesOn)
+{
+    PlayerState& me = vantplayer[0];
+
+    // A lucky draw with no store chosen.
+    me.state = stateCardUse;
+    g->luckyDrawCount = 0;
+    g->luckyDrawTimer = 60;
+    ASSERT_TRUE(stepUntil([&] { return me.state == stateSpin; }, 70));
+    EXPECT_EQ(g->luckyDrawTimer, 0);
+
+    // A card effect on a block a search did not find.
+    g->diceBase->setVisible(false);
+    me.state = stateCardUse;
+    g->salesCutMode = true;
+    g->actionBlock = -1;
+    g->actionTimer = -30;
+    ASSERT_TRUE(stepUntil([&] { return me.state == stateSpin; }, 40));
+    EXPECT_FALSE(g->salesCutMode);
+
+    // The triple draw with something that is not a card kind.
+    me.state = stateCardUse;
+    g->tripleMode = true;
+    g->actionBlock = kCardKinds;
+    g->actionTimer = -20;
+    h.step(25);
+    EXPECT_EQ(g->actionTimer, 0);
+    g->tripleMode = false;
+
+    // A chamber card that is not a card kind.
+    me.state = stateJewelChamber;
+    g->actionBlock = -1;
+    g->actionTimer = -20;
+    h.step(25);
+    EXPECT_EQ(g->actionTimer, 30);
+
+    // A forced sale of no block still hands the turn over.
+    me.state = stateEnemyStore;
+    g->forcedSaleBlock = -1;
+    g->forcedSaleTimer = 60;
+    ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 1; }, 70));
+    for (engine::Sprite* c : g->cardPic) EXPECT_FALSE(c->isVisible());
+}
+
+}  // namespace
