@@ -68,6 +68,59 @@ TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSa
     }
 }
 
+TEST_F(PhaseMachine, PassingTheHeadquartersPaysPendingJewelsAndEndsTheWillpower)
+{
+    PlayerState& me = vantplayer[0];
+    me.statA = 10, me.statB = 40, me.statC = 50;
+    g->willpowerUsed[0] = true;
+    g->jewelBonusIcon->setVisible(true);
+    g->pendingJewels = 2;
+    const int jewels = config.jewels;
+    h.step(60);
+    EXPECT_TRUE(g->jewelFx[0].active) << "the pending bonus sparkles";
+
+    placePiece(0, 28);
+    me.state = stateMovePending;
+    me.moveCountdown = 1;
+    record.spinCardMove = 6;
+    ASSERT_TRUE(stepUntil([&] { return g->salaryPanel->isVisible(); }, 100));
+    EXPECT_EQ(config.jewels, jewels + 2);
+    EXPECT_EQ(g->pendingJewels, 0);
+    EXPECT_EQ(g->jewelLabel->getString(), std::to_string(jewels + 2));
+    EXPECT_TRUE(g->jewelGetNotice->isVisible());
+    EXPECT_FALSE(g->willpowerUsed[0]);
+    EXPECT_EQ(me.statA, -20);
+    EXPECT_EQ(me.statB, 10);
+    EXPECT_EQ(me.statC, 20);
+    g->salaryPanel->setVisible(false);
+    h.step(90);
+    EXPECT_FALSE(g->jewelBonusIcon->isVisible());
+    EXPECT_FALSE(g->jewelGetNotice->isVisible());
+    EXPECT_EQ(me.position, 2);
+}
+
+TEST_F(PhaseMachine, TutorialHoldsLetOnlyTextsAndEffectsMove)
+{
+    for (int step : {5, 6, 8, 13, 22}) {
+        SCOPED_TRACE(step);
+        tutorialOn = true;
+        tutorTurn = step;
+        vantplayer[0].state = stateMovePending;
+        vantplayer[0].moveCountdown = 5;
+        g->forcedSaleTimer = 0;
+        g->setNewMessage(1, 100, 100, 5, 0);
+        g->setFungEffect(100, 100, 0);
+        const int frames = g->frameCounter;
+        h.step(10);
+        EXPECT_EQ(g->frameCounter, frames);
+        EXPECT_EQ(vantplayer[0].moveCountdown, 5);
+        EXPECT_EQ(g->floatText[0].y, 110);
+        EXPECT_EQ(g->fungFx[0].frame, 10);
+        tutorialOn = false;
+        h.step(60);
+    }
+}
+
 TEST_F(PhaseMachine, TurnBannerHoldsEveryTimerAndTheComputer)
 {
     g->TurnOver();

@@ -21,7 +21,11 @@ protected:
     GameVantoria* g = nullptr;
 
     void SetUp() override { startStage(1); }
-    void TearDown() override { fixedSeed = -1; }
+    void TearDown() override
+    {
+        fixedSeed = -1;
+        tutorialOn = false;
+    }
 
     void startStage(int stage, bool emptyBoard = true)
     {
