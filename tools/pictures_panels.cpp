@@ -1,0 +1,822 @@
+// pictures_panels.cpp - panels, notices and the spin screen of a match.
+//
+// Sections:
+//   1. Helpers in design coordinates
+//   2. State panels (turn, cards, stores, lot, HQ, chamber, jail)
+//   3. Pause panels and the block-picking pad
+//   4. Notices and banners
+//   5. Match start, win and loss pictures
+//   6. Spin screen and jewel chamber
+//   7. Small pictures (dice, numbers, medals)
+#include "asset_pack.h"
+#include "panel_rects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tradavoro_assets {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ===========================================================================
+// 1. Helpers in design coordinates
+// ===========================================================================
+
+// A panel body covering the design rectangle x0..x1, y0..y1.
+void designPanel(Canvas& cv, double x0, double x1, double y0, double y1, Rgb titleColor, const std::string& title,
+                 double titleHeight = 34) {
+    drawPanel(cv.cr(), cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, titleColor, title, titleHeight);
+}
+
+void designText(Canvas& cv, const std::string& text, double x, double y, const TextStyle& st) {
+    drawText(cv.cr(), text, cv.px(x), cv.py(y), st);
+}
+
+void designLines(Canvas& cv, const std::string& text, double x, double y, double gap, const TextStyle& st) {
+    drawLines(cv.cr(), text, cv.px(x), cv.py(y), gap, st);
+}
+
+// A sunken box where the game puts a label.
+void designLabelBox(Canvas& cv, double cx, double cy, double w, double h, Rgb fill = palette::kWhite) {
+    fillRoundRect(cv.cr(), cv.px(cx - w / 2), cv.py(cy + h / 2), w, h, 6, palette::kInk);
+    fillRoundRect(cv.cr(), cv.px(cx - w / 2) + 2, cv.py(cy + h / 2) + 2, w - 4, h - 4, 4, fill);
+}
+
+TextStyle caption(double size = 13, Rgb color = palette::kInk) {
+    TextStyle t;
+    t.size = size;
+    t.color = color;
+    return t;
+}
+
+TextStyle bigWhite(double size) {
+    TextStyle t;
+    t.size = size;
+    t.color = palette::kWhite;
+    t.outline = true;
+    return t;
+}
+
+void drawPauseButton(Canvas& cv, const char* picture) { drawButton(cv, tableButton(picture, "Pause"), palette::kGrey); }
+
+// A notice centred in its own picture: panel, title, body text, footer.
+void notice(Canvas& cv, Rgb titleColor, const std::string& title, const std::string& body, const std::string& footer,
+            double titleHeight = 40) {
+    double w = cv.width(), h = cv.height();
+    drawPanel(cv.cr(), 6, 6, w - 12, h - 16, titleColor, title, titleHeight);
+    double top = 6 + titleHeight + 8;
+    double bottom = h - 16 - (footer.empty() ? 0 : 26);
+    drawLines(cv.cr(), body, w / 2, (top + bottom) / 2, 22, caption(17));
+    if (!footer.empty()) drawText(cv.cr(), footer, w / 2, h - 30, caption(13, palette::kGrey));
+}
+
+// ===========================================================================
+// 2. State panels
+// ===========================================================================
+
+void drawTurnPanel(Canvas& cv) {
+    const char* pic = "grp/mapui1_chancedice.png";
+    designPanel(cv, 372, 585, 238, 494, palette::kHuman, "Turn start");
+    designText(cv, "Play a card, then roll", 478.5, 346, caption(13, palette::kGrey));
+    drawButton(cv, tableButton(pic, "Use card"), palette::kPurple);
+    drawButton(cv, tableButton(pic, "Roll"), palette::kOrange);
+    drawPauseButton(cv, pic);
+}
+
+void drawCardPanel(Canvas& cv) {
+    const char* pic = "grp/mapui2_usecard.png";
+    designPanel(cv, 350, 612, 125, 560, palette::kPurple, "Chance cards");
+    // Where the card picture and its count go.
+    cairo_t* cr = cv.cr();
+    roundRectPath(cr, cv.px(430), cv.py(417), 100, 140, 10);
+    setColor(cr, palette::kPaperDark);
+    cairo_fill_preserve(cr);
+    double dash[] = {6, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, palette::kGrey);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    designLabelBox(cv, 480, 464, 70, 30, palette::kPaperDark);
+    drawButton(cv, tableButton(pic, "<"), palette::kTeal);
+    drawButton(cv, tableButton(pic, ">"), palette::kTeal);
+    drawButton(cv, tableButton(pic, "Use"), palette::kGreen);
+    drawButton(cv, tableButton(pic, "Cancel"), palette::kGrey);
+    drawPauseButton(cv, pic);
+}
+
+void drawDicePanel(Canvas& cv) {
+    designPanel(cv, 380, 580, 250, 400, palette::kOrange, "Dice");
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(450), cv.py(350), 60, 60, 10, palette::kInk);
+    fillRoundRect(cr, cv.px(450) + 3, cv.py(350) + 3, 54, 54, 8, palette::kWhite);
+    for (int i = 0; i < 3; ++i) {
+        circlePath(cr, cv.px(462 + 18 * i), cv.py(338 - 18 * i), 5);
+        setColor(cr, palette::kInk);
+        cairo_fill(cr);
+    }
+}
+
+void drawOwnStorePanel(Canvas& cv) {
+    const char* pic = "grp/mapui4_myland.png";
+    designPanel(cv, 350, 612, 120, 530, palette::kHuman, "Your store");
+    designText(cv, "Store money", 477, 470, caption(12, palette::kGrey));
+    designLabelBox(cv, 477, 450, 120, 28);
+    designText(cv, "Cash", 416, 430, caption(12, palette::kGrey));
+    designLabelBox(cv, 416, 412, 78, 24);
+    designText(cv, "Capacity", 541, 430, caption(12, palette::kGrey));
+    designLabelBox(cv, 541, 412, 78, 24);
+    // Slider strip: the knob moves between 379 and 581 on y 377.
+    ButtonRect strip = tableButton(pic, "Slider");
+    strip.caption = "";
+    drawButton(cv, strip, palette::kPaperDark);
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(386), cv.py(383), 190, 12, 6, palette::kInk);
+    fillRoundRect(cr, cv.px(388), cv.py(381), 186, 8, 4, palette::kNeutral);
+    cairo_rectangle(cr, cv.px(480) - 1, cv.py(392), 2, 30);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    designText(cv, "take", 404, 366, caption(10));
+    designText(cv, "put", 560, 366, caption(10));
+    drawButton(cv, tableButton(pic, "Take 10"), palette::kTeal);
+    drawButton(cv, tableButton(pic, "Put 10"), palette::kTeal);
+    drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
+    drawPauseButton(cv, pic);
+}
+
+void drawEnemyStorePanel(Canvas& cv) {
+    const char* pic = "grp/mapui5_enemyland.png";
+    designPanel(cv, 372, 588, 290, 494, palette::kRival, "Rival store");
+    designText(cv, "Toll (before discount)", 480, 440, caption(12, palette::kGrey));
+    designLabelBox(cv, 475, 413, 120, 26);
+    drawButton(cv, tableButton(pic, "Pay toll"), palette::kRival);
+    drawPauseButton(cv, pic);
+}
+
+void drawEmptyLotPanel(Canvas& cv) {
+    const char* pic = "grp/mapui6_event.png";
+    designPanel(cv, 372, 593, 238, 496, palette::kGreen, "Empty lot");
+    designText(cv, "Open a store here?", 482.5, 348, caption(13, palette::kGrey));
+    drawButton(cv, tableButton(pic, "Open (100 G)"), palette::kGreen);
+    drawButton(cv, tableButton(pic, "Pass"), palette::kGrey);
+    drawPauseButton(cv, pic);
+}
+
+void drawHqPanel(Canvas& cv) {
+    const char* pic = "grp/mapui7_hq.png";
+    designPanel(cv, 374, 590, 238, 492, palette::kNeutral, "Headquarters");
+    designText(cv, "Draw one card", 482, 341, caption(13, palette::kGrey));
+    drawButton(cv, tableButton(pic, "Franchise card"), palette::kOrange);
+    drawButton(cv, tableButton(pic, "Chance card"), palette::kPurple);
+    drawPauseButton(cv, pic);
+}
+
+void drawChamberPanel(Canvas& cv) {
+    const char* pic = "grp/mapui9_jewelcham.png";
+    designPanel(cv, 372, 586, 200, 524, palette::kPurple, "Card duel");
+    designLines(cv, "Stake your richest store\n(500 G or more) against\nthe house for jewels", 479, 342, 18,
+                caption(13));
+    drawJewelIcon(cv.cr(), cv.px(479), cv.py(300), 22);
+    drawButton(cv, tableButton(pic, "Bet a store"), palette::kPurple);
+    drawButton(cv, tableButton(pic, "Leave"), palette::kGrey);
+    drawPauseButton(cv, pic);
+}
+
+void drawJailPanel(Canvas& cv) {
+    designPanel(cv, 380, 580, 240, 430, palette::kGrey, "Jail");
+    cairo_t* cr = cv.cr();
+    cairo_rectangle(cr, cv.px(440), cv.py(380), 80, 56);
+    setColor(cr, palette::kPaperDark);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    for (int i = 1; i < 5; ++i) {
+        cairo_move_to(cr, cv.px(440 + 16 * i), cv.py(380));
+        cairo_line_to(cr, cv.px(440 + 16 * i), cv.py(324));
+    }
+    cairo_stroke(cr);
+    designText(cv, "Sitting out a turn", 480, 298, caption(15));
+    designText(cv, "Tap to go on", 480, 268, caption(12, palette::kGrey));
+    drawPauseButton(cv, "grp/mapui12_jail.png");
+}
+
+// ===========================================================================
+// 3. Pause panels and the block-picking pad
+// ===========================================================================
+
+void drawPausePanel(Canvas& cv) {
+    const char* pic = "grp/infopause_1.png";
+    designPanel(cv, 240, 720, 185, 522, palette::kInk, "Pause");
+    // Ability table: computer on y 342, human on y 308, columns 353, 476, 629.
+    const double cols[3] = {353, 476, 629};
+    const char* heads[3] = {"Luck", "Bargain", "Business"};
+    for (int c = 0; c < 3; ++c) {
+        designText(cv, heads[c], cols[c], 372, caption(14, palette::kGrey));
+        designLabelBox(cv, cols[c], 342, 70, 28, hexRgb(0xfde4e1));
+        designLabelBox(cv, cols[c], 308, 70, 28, hexRgb(0xe1ecfb));
+    }
+    designText(cv, "COM", 272, 342, caption(14, palette::kRival));
+    designText(cv, "You", 272, 308, caption(14, palette::kHuman));
+    drawButton(cv, tableButton(pic, "Resume"), palette::kGreen);
+    drawButton(cv, tableButton(pic, "Give up"), palette::kRival);
+}
+
+void drawQuitPanel(Canvas& cv) {
+    const char* pic = "grp/infopause_2.png";
+    designPanel(cv, 270, 690, 228, 424, palette::kRival, "Give up?");
+    designLines(cv, "Give up this match?\nIt counts as a loss.", 481, 345, 22, caption(17));
+    drawButton(cv, tableButton(pic, "Yes"), palette::kRival);
+    drawButton(cv, tableButton(pic, "No"), palette::kGreen);
+}
+
+void drawMapControl(Canvas& cv) {
+    const char* pic = "grp/dice_map_control.png";
+    designPanel(cv, 300, 665, 278, 396, palette::kTeal, "Choose a block", 30);
+    drawButton(cv, tableButton(pic, "<"), palette::kTeal);
+    drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
+    drawButton(cv, tableButton(pic, ">"), palette::kTeal);
+}
+
+// ===========================================================================
+// 4. Notices and banners
+// ===========================================================================
+
+void drawTurnBanner(Canvas& cv, int player) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    Rgb c = player == 1 ? palette::kHuman : palette::kRival;
+    fillRoundRect(cr, 6, 10, w - 12, h - 20, h / 2 - 10, palette::kInk);
+    fillRoundRect(cr, 11, 15, w - 22, h - 30, h / 2 - 15, c);
+    starPath(cr, 60, h / 2, 26, 11, 5);
+    starPath(cr, w - 60, h / 2, 26, 11, 5);
+    setColor(cr, palette::kNeutral);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    drawText(cr, player == 1 ? "YOUR TURN" : "COM'S TURN", w / 2, h / 2, bigWhite(46));
+}
+
+void drawMoneyNotice(Canvas& cv, bool gain) {
+    // The game's label sits 12 pixels below the picture's centre.
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    Rgb c = gain ? palette::kGreen : palette::kRival;
+    fillRoundRect(cr, 3, 3, w - 6, h - 6, 14, palette::kInk);
+    fillRoundRect(cr, 6, 6, w - 12, h - 12, 11, palette::kPaper);
+    cairo_rectangle(cr, 6, 6, w - 12, 22);
+    setColor(cr, c);
+    cairo_fill(cr);
+    drawText(cr, gain ? "Cash in" : "Toll paid", w / 2, 17, bigWhite(15));
+    drawCoinIcon(cr, 28, h / 2 + 12, 22);
+    drawCoinIcon(cr, w - 28, h / 2 + 12, 22);
+}
+
+void drawStoreBonus(Canvas& cv, int n) {
+    struct Bonus {
+        const char* title;
+        const char* text;
+        Rgb color;
+    };
+    static const Bonus kBonus[5] = {
+        {"Sand Chick bonus", "Your franchise store\ndeals you a free card!", palette::kOrange},
+        {"Steak bonus", "Your cash grows\nby 10 percent!", hexRgb(0xb8452c)},
+        {"Salad Bar bonus", "Your rival loses\n10 percent of his cash!", palette::kGreen},
+        {"Family bonus", "Every store of yours\ngets +100 G!", palette::kHuman},
+        {"Buffet bonus", "Warp to any empty lot\nor one of your stores!", palette::kPurple},
+    };
+    const Bonus& b = kBonus[n - 1];
+    double w = cv.width(), h = cv.height();
+    drawPanel(cv.cr(), 6, 6, w - 12, h - 16, b.color, b.title, 44);
+    // The drawn card may cover the middle, so the text sits low.
+    drawLines(cv.cr(), b.text, w / 2, h - 88, 22, caption(17));
+    drawText(cv.cr(), "Tap to go on", w / 2, h - 34, caption(13, palette::kGrey));
+    static const char* kLevels[5] = {"F5-F6", "F7", "F8", "F9", "F10"};
+    drawText(cv.cr(), kLevels[n - 1], 44, 28, bigWhite(16));
+}
+
+void drawWillpower(Canvas& cv) {
+    double w = cv.width(), h = cv.height();
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 6, 6, w - 12, h - 16, palette::kOrange, "Willpower outburst!", 48);
+    for (int i = 0; i < 8; ++i) {
+        double a = i * kPi / 4;
+        starPath(cr, w / 2 + std::cos(a) * (w / 2 - 50), h / 2 + std::sin(a) * (h / 2 - 60), 9, 4, 5);
+    }
+    setColor(cr, palette::kNeutral);
+    cairo_fill(cr);
+    drawLines(cr, "Lucky stop: the number you pointed at!\nTap to draw a reward, tap again to close", w / 2,
+              h - 62, 22, caption(15));
+}
+
+void drawJewelIconPicture(Canvas& cv) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width();
+    circlePath(cr, w / 2, w / 2, w / 2 - 1);
+    setColor(cr, palette::kJewel, 0.3);
+    cairo_fill(cr);
+    drawJewelIcon(cr, w / 2, w / 2 + 2, w * 0.7);
+}
+
+// ===========================================================================
+// 5. Match start, win and loss pictures
+// ===========================================================================
+
+void drawFullScreenBackdrop(Canvas& cv, Rgb tint) {
+    cairo_t* cr = cv.cr();
+    setColor(cr, mixRgb(tint, palette::kInk, 0.6), 0.78);
+    cairo_paint(cr);
+    for (int i = 0; i < 14; ++i) {
+        cairo_move_to(cr, 480, 320);
+        double a0 = i * 2 * kPi / 14, a1 = a0 + kPi / 14;
+        cairo_line_to(cr, 480 + 900 * std::cos(a0), 320 + 900 * std::sin(a0));
+        cairo_line_to(cr, 480 + 900 * std::cos(a1), 320 + 900 * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    setColor(cr, palette::kWhite, 0.06);
+    cairo_fill(cr);
+}
+
+void drawPrologue(Canvas& cv) {
+    drawFullScreenBackdrop(cv, palette::kHuman);
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 190, 120, 580, 400, palette::kHuman, "Stage start!", 52);
+    drawLines(cr,
+              "Open stores, collect their money\nand pass the HQ holding the goal cash\n- or bankrupt your rival.",
+              480, 300, 30, caption(20));
+    drawCoinIcon(cr, 330, 420, 44);
+    drawJewelIcon(cr, 480, 420, 44);
+    drawCoinIcon(cr, 630, 420, 44);
+    drawText(cr, "Tap to begin", 480, 490, caption(16, palette::kGrey));
+}
+
+void drawEpilogue(Canvas& cv) {
+    drawFullScreenBackdrop(cv, palette::kNeutral);
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 230, 150, 500, 340, palette::kGreen, "You win!", 56);
+    for (int i = 0; i < 3; ++i) {
+        starPath(cr, 400 + 80 * i, 280 - (i == 1 ? 18 : 0), 30, 13, 5);
+        setColor(cr, palette::kNeutral);
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    // Reward labels: jewels at (421, 227), money at (518, 227).
+    cv.setPlacement(480, 320);
+    drawText(cr, "Reward", cv.px(470), cv.py(262), caption(18, palette::kGrey));
+    drawJewelIcon(cr, cv.px(389), cv.py(227), 24);
+    designLabelBox(cv, 421, 227, 40, 28, palette::kPaperDark);
+    drawCoinIcon(cr, cv.px(470), cv.py(227), 22);
+    designLabelBox(cv, 518, 227, 60, 28, palette::kPaperDark);
+    drawText(cr, "Tap to return to the menu", 480, 470, caption(14, palette::kGrey));
+}
+
+void drawGameOver(Canvas& cv) {
+    drawFullScreenBackdrop(cv, palette::kRival);
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 250, 190, 460, 260, palette::kRival, "Game over", 56);
+    drawLines(cr, "Your rival won this stage.\nBetter luck next time!", 480, 330, 28, caption(20));
+    drawText(cr, "Tap to return to the menu", 480, 420, caption(14, palette::kGrey));
+}
+
+// ===========================================================================
+// 6. Spin screen and jewel chamber
+// ===========================================================================
+// The roulette: ten sections on a half dial around (480, 140); needle
+// positions 0..19 run from left to right, two per section, with the faces
+// 9, 10, 1, 2, ..., 8.
+
+constexpr double kDialX = 480, kDialY = 140, kDialR = 66;
+
+int needleFace(int needle) {
+    static const int kFaces[10] = {9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
+    return kFaces[needle / 2];
+}
+
+double needleAngle(int needle) { return kPi - (needle + 0.5) * kPi / 20; }  // maths angle, y up
+
+void drawCardSlot(Canvas& cv, double cx, double cy, const char* text) {
+    cairo_t* cr = cv.cr();
+    roundRectPath(cr, cv.px(cx - 40), cv.py(cy + 56), 80, 112, 8);
+    setColor(cr, palette::kWhite, 0.12);
+    cairo_fill_preserve(cr);
+    double dash[] = {6, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, palette::kWhite, 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    designText(cv, text, cx, cy, bigWhite(13));
+}
+
+void drawSpinBase(Canvas& cv) {
+    const char* pic = "grp/dice_base.png";
+    cairo_t* cr = cv.cr();
+    // Table.
+    fillRoundRect(cr, cv.px(120) + 4, cv.py(556) + 6, 720, 548, 24, palette::kInk, 0.4);
+    fillRoundRect(cr, cv.px(120), cv.py(556), 720, 548, 24, palette::kInk);
+    fillRoundRect(cr, cv.px(124), cv.py(552), 712, 540, 20, hexRgb(0xb9834f));
+    roundRectPath(cr, cv.px(124) + 8, cv.py(552) + 8, 696, 524, 14);
+    setColor(cr, hexRgb(0x8e5e33));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    fillRoundRect(cr, cv.px(150), cv.py(430), 660, 240, 18, hexRgb(0x2e7d5b));
+    designText(cv, "Hold the button and let go to stop the needle", 480, 470, bigWhite(15));
+    // Player card slots: move card in the middle.
+    drawCardSlot(cv, 384, 271, "LEFT");
+    drawCardSlot(cv, 476, 271, "MOVE");
+    drawCardSlot(cv, 568, 271, "RIGHT");
+    // Move and profit label spots.
+    designText(cv, "Move", 312, 341, bigWhite(15));
+    designLabelBox(cv, 396, 341, 70, 32, hexRgb(0x15243d));
+    designText(cv, "Profit", 650, 341, bigWhite(15));
+    designLabelBox(cv, 555, 341, 110, 32, hexRgb(0x15243d));
+    // Dial.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cv.px(kDialX), cv.py(kDialY), kDialR + 6, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    for (int s = 0; s < 10; ++s) {
+        double a0 = kPi - s * kPi / 10, a1 = kPi - (s + 1) * kPi / 10;  // maths angles
+        cairo_move_to(cr, cv.px(kDialX), cv.py(kDialY));
+        // Cairo angles grow clockwise with y down: negate.
+        cairo_arc(cr, cv.px(kDialX), cv.py(kDialY), kDialR, -a0, -a1);
+        cairo_close_path(cr);
+        Rgb c = (s % 2 == 0) ? hexRgb(0xfff4c2) : hexRgb(0xffd98a);
+        if (needleFace(s * 2) == 10) c = hexRgb(0xffb3a7);
+        setColor(cr, c);
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        double am = (a0 + a1) / 2;
+        TextStyle t = caption(12);
+        designText(cv, format("%d", needleFace(s * 2)), kDialX + std::cos(am) * (kDialR - 13),
+                   kDialY + std::sin(am) * (kDialR - 13), t);
+    }
+    circlePath(cr, cv.px(kDialX), cv.py(kDialY), 16);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    drawButton(cv, tableButton(pic, "Hold to spin"), palette::kOrange);
+    drawButton(cv, tableButton(pic, "Back"), palette::kGrey);
+}
+
+void drawSpinPressed(Canvas& cv) {
+    drawButton(cv, tableButton("grp/dice_base1.png", "Release to stop"), palette::kOrange, true);
+}
+
+void drawSpinFrame(Canvas& cv, bool result) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    Rgb c = result ? palette::kGreen : palette::kOrange;
+    fillRoundRect(cr, 4, 10, w - 8, h - 20, 22, palette::kInk);
+    fillRoundRect(cr, 8, 14, w - 16, h - 28, 18, c);
+    for (int i = 0; i < 12; ++i) {
+        circlePath(cr, 30 + i * (w - 60) / 11.0, 22, 3.5);
+        circlePath(cr, 30 + i * (w - 60) / 11.0, h - 22, 3.5);
+    }
+    setColor(cr, hexRgb(0xfff4c2));
+    cairo_fill(cr);
+    drawText(cr, result ? "YOUR CARDS" : "STOP THE ROULETTE!", w / 2, h / 2, bigWhite(34));
+}
+
+void drawNeedle(Canvas& cv, int needle) {
+    cairo_t* cr = cv.cr();
+    double a = needleAngle(needle);
+    double tipX = kDialX + std::cos(a) * (kDialR + 2), tipY = kDialY + std::sin(a) * (kDialR + 2);
+    double sideA = a + kPi / 2;
+    double bx = 6 * std::cos(sideA), by = 6 * std::sin(sideA);
+    cairo_move_to(cr, cv.px(kDialX + bx), cv.py(kDialY + by));
+    cairo_line_to(cr, cv.px(tipX), cv.py(tipY));
+    cairo_line_to(cr, cv.px(kDialX - bx), cv.py(kDialY - by));
+    cairo_close_path(cr);
+    setColor(cr, palette::kRival);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    circlePath(cr, cv.px(kDialX), cv.py(kDialY), 10);
+    setColor(cr, palette::kNeutral);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_stroke(cr);
+}
+
+void drawSpinArrow(Canvas& cv) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    cairo_move_to(cr, w / 2, h - 2);
+    cairo_line_to(cr, w - 3, h * 0.55);
+    cairo_line_to(cr, w * 0.68, h * 0.55);
+    cairo_line_to(cr, w * 0.68, 16);
+    cairo_line_to(cr, w * 0.32, 16);
+    cairo_line_to(cr, w * 0.32, h * 0.55);
+    cairo_line_to(cr, 3, h * 0.55);
+    cairo_close_path(cr);
+    setColor(cr, hexRgb(0xffd23f));
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawText(cr, "TAP", w / 2, 8, bigWhite(11));
+}
+
+void drawStopFlash(Canvas& cv, int frame) {
+    // Six frames: a burst that grows and fades.
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    double t = frame / 5.0;
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, 1.0, h / w * 1.6);
+    starPath(cr, 0, 0, 40 + 110 * t, 18 + 50 * t, 12);
+    setColor(cr, palette::kWhite, 0.9 - 0.6 * t);
+    cairo_fill(cr);
+    starPath(cr, 0, 0, 20 + 80 * t, 8 + 30 * t, 12);
+    setColor(cr, hexRgb(0xffd23f), 0.9 - 0.5 * t);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void drawHandLabel(Canvas& cv, int label) {
+    struct Hand {
+        const char* name;
+        const char* bonus;
+        Rgb color;
+    };
+    static const Hand kHands[6] = {
+        {"STRAIGHT FLUSH", "profit x10", palette::kPurple}, {"THREE OF A KIND", "profit x8", palette::kRival},
+        {"STRAIGHT", "profit x3", palette::kOrange},         {"FLUSH", "profit x2.5", palette::kTeal},
+        {"PAIR", "profit x1.5", palette::kHuman},            {"PAIR OF SEVENS", "profit x2.5", palette::kGreen},
+    };
+    const Hand& hd = kHands[label - 1];
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    fillRoundRect(cr, 3, 3, w - 6, h - 6, h / 2 - 3, palette::kInk);
+    fillRoundRect(cr, 7, 7, w - 14, h - 14, h / 2 - 7, hd.color);
+    drawText(cr, hd.name, w / 2, h * 0.4, bigWhite(28));
+    TextStyle b = bigWhite(14);
+    b.color = hexRgb(0xfff4c2);
+    drawText(cr, hd.bonus, w / 2, h * 0.78, b);
+}
+
+void drawFlourish(Canvas& cv, int frame) {
+    // Ten frames: sparkles drifting outwards around the hand name.
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    double t = (frame - 1) / 9.0;
+    for (int i = 0; i < 10; ++i) {
+        double a = i * 2 * kPi / 10 + t * 0.8;
+        double rx = w * (0.28 + 0.2 * t), ry = h * (0.25 + 0.2 * t);
+        double x = w / 2 + std::cos(a) * rx, y = h / 2 + std::sin(a) * ry;
+        starPath(cr, x, y, 9 - 4 * t, 3.5 - 1.5 * t, 4);
+        setColor(cr, i % 2 ? hexRgb(0xffd23f) : palette::kWhite, 1.0 - 0.7 * t);
+        cairo_fill(cr);
+    }
+}
+
+void drawChamberBase(Canvas& cv, int kind) {
+    // kind 1 table, 2 lost, 3 won. House cards at (387|479|571, 403)
+    // show through windows; the won-jewels label sits at (629, 356).
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    Rgb frame = kind == 2 ? palette::kRival : (kind == 3 ? palette::kGreen : palette::kPurple);
+    cairo_save(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    roundRectPath(cr, 2, 2, w - 4, h - 4, 18);
+    const double xs[3] = {387, 479, 571};
+    for (double x : xs) {
+        // Windows: sub-paths inside the frame are holes (even-odd rule).
+        cairo_new_sub_path(cr);
+        double l = cv.px(x - 42), t = cv.py(403 + 58);
+        cairo_move_to(cr, l, t);
+        cairo_line_to(cr, l, t + 116);
+        cairo_line_to(cr, l + 84, t + 116);
+        cairo_line_to(cr, l + 84, t);
+        cairo_close_path(cr);
+    }
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    roundRectPath(cr, 6, 6, w - 12, h - 12, 15);
+    for (double x : xs) {
+        cairo_new_sub_path(cr);
+        double l = cv.px(x - 45), t = cv.py(403 + 61);
+        cairo_move_to(cr, l, t);
+        cairo_line_to(cr, l, t + 122);
+        cairo_line_to(cr, l + 90, t + 122);
+        cairo_line_to(cr, l + 90, t);
+        cairo_close_path(cr);
+    }
+    setColor(cr, frame);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    const char* title = kind == 2 ? "HOUSE WINS - STORE LOST" : (kind == 3 ? "YOU WIN THE DUEL!" : "THE HOUSE");
+    TextStyle t = bigWhite(20);
+    t.maxWidth = w - 40;
+    drawText(cr, title, w / 2, (cv.py(459) + 6) / 2 + 2, t);
+    if (kind == 3) {
+        designLabelBox(cv, 634, 356, 44, 26, hexRgb(0x15243d));
+        drawJewelIcon(cr, cv.px(634), cv.py(392), 26);
+    }
+}
+
+// ===========================================================================
+// 7. Small pictures
+// ===========================================================================
+
+void drawDie(Canvas& cv, int n) {
+    cairo_t* cr = cv.cr();
+    double s = cv.width();
+    fillRoundRect(cr, 2, 2, s - 4, s - 4, s * 0.18, palette::kInk);
+    fillRoundRect(cr, 5, 5, s - 10, s - 10, s * 0.15, palette::kWhite);
+    static const int kPips[7][6][2] = {
+        {{1, 1}},
+        {{0, 0}, {2, 2}},
+        {{0, 0}, {1, 1}, {2, 2}},
+        {{0, 0}, {2, 0}, {0, 2}, {2, 2}},
+        {{0, 0}, {2, 0}, {1, 1}, {0, 2}, {2, 2}},
+        {{0, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {2, 2}},
+    };
+    if (n <= 6) {
+        for (int i = 0; i < n; ++i) {
+            circlePath(cr, s * (0.27 + 0.23 * kPips[n - 1][i][0]), s * (0.27 + 0.23 * kPips[n - 1][i][1]), s * 0.08);
+        }
+        setColor(cr, n == 1 ? palette::kRival : palette::kInk);
+        cairo_fill(cr);
+    } else {
+        drawText(cr, format("%d", n), s / 2, s / 2, caption(s * 0.5, palette::kRival));
+    }
+}
+
+void drawNumberBadge(Canvas& cv, int n, Rgb fill) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 1);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 4);
+    setColor(cr, fill);
+    cairo_fill(cr);
+    TextStyle t = bigWhite(h * 0.48);
+    t.maxWidth = w - 14;
+    drawText(cr, format("%d", n), w / 2, h / 2, t);
+}
+
+void drawMedal(Canvas& cv, Rgb c, const char* name, bool heart) {
+    cairo_t* cr = cv.cr();
+    double w = cv.width(), h = cv.height();
+    cairo_move_to(cr, w * 0.3, 0);
+    cairo_line_to(cr, w * 0.45, h * 0.4);
+    cairo_line_to(cr, w * 0.55, h * 0.4);
+    cairo_line_to(cr, w * 0.7, 0);
+    cairo_close_path(cr);
+    setColor(cr, palette::kHuman);
+    cairo_fill(cr);
+    if (heart) {
+        suitPath(cr, 1, w / 2, h * 0.55, h * 0.6);
+    } else {
+        circlePath(cr, w / 2, h * 0.55, h * 0.3);
+    }
+    setColor(cr, c);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawBadge(cr, w / 2, h - 10, w - 8, 18, palette::kInk, name, 11);
+}
+
+}  // namespace
+
+void addPanelPictures(PictureList& list) {
+    // State panels.
+    addPlaced(list, "grp/mapui1_chancedice.png", drawTurnPanel);
+    addPlaced(list, "grp/mapui2_usecard.png", drawCardPanel);
+    addPlaced(list, "grp/mapui3_dice.png", drawDicePanel);
+    addPlaced(list, "grp/mapui4_myland.png", drawOwnStorePanel);
+    addPlaced(list, "grp/mapui5_enemyland.png", drawEnemyStorePanel);
+    addPlaced(list, "grp/mapui6_event.png", drawEmptyLotPanel);
+    addPlaced(list, "grp/mapui7_hq.png", drawHqPanel);
+    addPlaced(list, "grp/mapui9_jewelcham.png", drawChamberPanel);
+    addPlaced(list, "grp/mapui12_jail.png", drawJailPanel);
+    addPlaced(list, "grp/arrow_pause.png", [](Canvas& cv) { drawPauseButton(cv, "grp/arrow_pause.png"); });
+    list.push_back({"grp/mapui4_mylandbtn.png", 26, 44, [](Canvas& cv) {
+                        cairo_t* cr = cv.cr();
+                        fillRoundRect(cr, 1, 1, 24, 42, 8, palette::kInk);
+                        fillRoundRect(cr, 4, 4, 18, 36, 6, palette::kWhite);
+                        for (int i = 0; i < 3; ++i) {
+                            cairo_rectangle(cr, 8, 15 + 6 * i, 10, 2);
+                        }
+                        setColor(cr, palette::kGrey);
+                        cairo_fill(cr);
+                    }});
+
+    // Pause, give-up and the block-picking pad.
+    addPlaced(list, "grp/infopause_1.png", drawPausePanel);
+    addPlaced(list, "grp/infopause_2.png", drawQuitPanel);
+    addPlaced(list, "grp/dice_map_control.png", drawMapControl);
+
+    // Notices.
+    list.push_back({"grp/info_impossible.png", 420, 140, [](Canvas& cv) {
+                        notice(cv, palette::kRival, "Not possible!", "That cannot be done right now.", "Tap to close");
+                    }});
+    list.push_back({"grp/info_forcedsale.png", 480, 190, [](Canvas& cv) {
+                        notice(cv, palette::kRival, "Out of cash!", "A store must be sold\nto pay the debt.",
+                               "Tap to go on");
+                    }});
+    // Salary notice, centred on (476, 364); its label sits at (476, 307).
+    list.push_back({"grp/info_salary.png", 340, 240, [](Canvas& cv) {
+                        cv.setPlacement(476, 364);
+                        drawPanel(cv.cr(), 4, 4, 332, 228, palette::kNeutral, "Salary bonus", 40);
+                        drawLines(cv.cr(), "You passed the HQ!\nTap for a bonus card", 170, 92, 22, caption(16));
+                        designLabelBox(cv, 476, 307, 120, 26, palette::kPaperDark);
+                    }});
+    list.push_back({"grp/info_losemoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, false); }});
+    list.push_back({"grp/info_getmoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, true); }});
+    for (int n = 1; n <= 5; ++n) {
+        static const char* kNames[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png", "grp/infof3_saladbar.png",
+                                        "grp/infof4_familyresto.png", "grp/infof5_buffet.png"};
+        list.push_back({kNames[n - 1], 480, 320, [n](Canvas& cv) { drawStoreBonus(cv, n); }});
+    }
+    list.push_back({"grp/infof6_jewelget.png", 210, 44, [](Canvas& cv) {
+                        drawBadge(cv.cr(), 105, 22, 206, 40, palette::kPurple, "    Jewels get!", 18);
+                        drawJewelIcon(cv.cr(), 34, 22, 24);
+                    }});
+    list.push_back({"grp/info6_willpower.png", 560, 340, drawWillpower});
+    list.push_back({"grp/jewel_bonus0.png", 44, 44, drawJewelIconPicture});
+    list.push_back({"grp/infoturn_1.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 1); }});
+    list.push_back({"grp/infoturn_2.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 2); }});
+    list.push_back({"grp/info_com2.png", 120, 56, [](Canvas& cv) {
+                        drawBadge(cv.cr(), 60, 28, 116, 40, palette::kRival, "COM thinking", 13);
+                    }});
+
+    // Match start, win and loss.
+    addPlaced(list, "grp/prologue.png", drawPrologue);
+    addPlaced(list, "grp/epilogue.png", drawEpilogue);
+    addPlaced(list, "grp/gameover.png", drawGameOver);
+
+    // Spin screen.
+    addPlaced(list, "grp/dice_base.png", drawSpinBase);
+    addPlaced(list, "grp/dice_base1.png", drawSpinPressed);
+    list.push_back({"grp/dice_base2.png", 600, 100, [](Canvas& cv) { drawSpinFrame(cv, false); }});
+    list.push_back({"grp/dice_base3.png", 600, 100, [](Canvas& cv) { drawSpinFrame(cv, true); }});
+    list.push_back({"grp/dice_spinarrow.png", 44, 58, drawSpinArrow});
+    for (int i = 1; i <= 20; ++i) {
+        list.push_back({format("grp/diceroll_needle%d.png", i), 160, 100, [i](Canvas& cv) {
+                            cv.setPlacement(480, 157);
+                            drawNeedle(cv, i - 1);
+                        }});
+    }
+    for (int i = 1; i <= 6; ++i) {
+        list.push_back({format("grp/dice_boom%d.png", i), 320, 130, [i](Canvas& cv) { drawStopFlash(cv, i - 1); }});
+        list.push_back({format("grp/dicec_%d.png", i), 420, 72, [i](Canvas& cv) { drawHandLabel(cv, i); }});
+    }
+    for (int i = 1; i <= 10; ++i) {
+        list.push_back({format("grp/dice_flo%d.png", i), 440, 120, [i](Canvas& cv) { drawFlourish(cv, i); }});
+    }
+    for (int k = 1; k <= 3; ++k) {
+        list.push_back({format("grp/jewelchamber_base%d.png", k), 440, 180, [k](Canvas& cv) {
+                            cv.setPlacement(480, 420);
+                            drawChamberBase(cv, k);
+                        }});
+    }
+
+    // Small pictures.
+    for (int n = 1; n <= 7; ++n) {
+        list.push_back({format("grp/dice%d.png", n), 64, 64, [n](Canvas& cv) { drawDie(cv, n); }});
+        list.push_back({format("grp/emptyevent%d.png", n), 200, 64, [n](Canvas& cv) {
+                            drawBadge(cv.cr(), 100, 32, 194, 54, palette::kGreen, format("Lot event %d", n), 20);
+                        }});
+    }
+    for (int n = 1; n <= 12; ++n) {
+        list.push_back({format("grp/dice_no%d.png", n), 64, 64, [n](Canvas& cv) {
+                            drawNumberBadge(cv, n, palette::kOrange);
+                        }});
+    }
+    for (int n = 1; n <= 5; ++n) {
+        list.push_back({format("grp/dogdice%d.png", n), 240, 160, [n](Canvas& cv) {
+                            notice(cv, palette::kOrange, "Dog dice", format("Number %d", n), "");
+                        }});
+    }
+    list.push_back({"grp/scoreitem1_dia.png", 96, 110, [](Canvas& cv) {
+                        drawMedal(cv, palette::kJewel, "DIAMOND", false);
+                    }});
+    list.push_back({"grp/scoreitem2_gold.png", 96, 110, [](Canvas& cv) {
+                        drawMedal(cv, hexRgb(0xf2c94c), "GOLD", false);
+                    }});
+    list.push_back({"grp/scoreitem3_silver.png", 96, 110, [](Canvas& cv) {
+                        drawMedal(cv, hexRgb(0xd3dae2), "SILVER", false);
+                    }});
+    list.push_back({"grp/scoreitem4_bronz.png", 96, 110, [](Canvas& cv) {
+                        drawMedal(cv, hexRgb(0xd08a4a), "BRONZE", false);
+                    }});
+    list.push_back({"grp/scoreitem5_heart.png", 96, 110, [](Canvas& cv) {
+                        drawMedal(cv, palette::kRival, "HEART", true);
+                    }});
+}
+
+}  // namespace tradavoro_assets
