@@ -1,0 +1,242 @@
+#include "host/desktop/CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+bool parseLong(const std::string& s, long lo, long hi, long& out)
+{
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out)
+{
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || *end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parseSize(const std::string& s, int& w, int& h)
+{
+    const size_t x = s.find('x');
+    long lw = 0, lh = 0;
+    if (x == std::string::npos || !parseLong(s.substr(0, x), 1, 16384, lw) ||
+        !parseLong(s.substr(x + 1), 1, 16384, lh))
+        return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
+
+}  // namespace
+
+const char* usageText()
+{
+    return "usage: tradavoro_desktop [options]\n"
+           "  --stage N               start stage N (1..10) directly, as the menu does\n"
+           "  --tutorial              start the tutorial match directly\n"
+           "  --seed N                fix the random seed (N >= 0) so the run can be replayed\n"
+           "  --fullscreen            open full screen (F11 toggles, F12 saves a screenshot)\n"
+           "  --window WxH            window size in pixels (default 960x640)\n"
+           "  --offscreen             no window: software rendering, silent audio\n"
+           "  --frames N              stop after N frames (offscreen default 300)\n"
+           "  --screenshot FRAME:FILE write frame FRAME (0 is the first) as PNG; repeatable\n"
+           "  --taps FILE             replay touches, lines \"FRAME began|moved|ended X Y\"\n"
+           "                          in design coordinates (960 x 640, origin bottom left)\n"
+           "  --dump-state FILE       write the game records as JSON when the run ends\n"
+           "  --assets DIR            the asset pack (default: the one built with the game)\n"
+           "  --data DIR              where the profile and save files go\n"
+           "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
+           "  --help                  this text\n";
+}
+
+bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error)
+{
+    taps.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;) w.push_back(t);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string at = "line " + std::to_string(lineNo) + ": ";
+        if (w.size() != 4) {
+            error = at + "expected \"FRAME began|moved|ended X Y\", got \"" + line + "\"";
+            return false;
+        }
+        ScriptedTap tap;
+        if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
+            error = at + "bad frame number \"" + w[0] + "\"";
+            return false;
+        }
+        if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
+        else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
+        else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
+        else {
+            error = at + "unknown touch phase \"" + w[1] + "\" (began, moved or ended)";
+            return false;
+        }
+        if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
+            error = at + "bad coordinates \"" + w[2] + " " + w[3] + "\"";
+            return false;
+        }
+        taps.push_back(tap);
+    }
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!parseTapScript(text.str(), taps, error)) {
+        error = file + ", " + error;
+        return false;
+    }
+    return true;
+}
+
+bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::string& error)
+{
+    o = HostOptions();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            hasValue = true;
+        }
+        auto flag = [&]() {
+            if (!hasValue) return true;
+            error = arg + " takes no value";
+            return false;
+        };
+        auto need = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            if (!flag()) return false;
+            o.help = true;
+        } else if (arg == "--tutorial") {
+            if (!flag()) return false;
+            o.tutorial = true;
+        } else if (arg == "--offscreen") {
+            if (!flag()) return false;
+            o.offscreen = true;
+        } else if (arg == "--fullscreen") {
+            if (!flag()) return false;
+            o.fullscreen = true;
+        } else if (arg == "--stage") {
+            if (!need()) return false;
+            if (!parseLong(value, 1, 10, n)) {
+                error = "--stage wants a stage number 1..10, got \"" + value + "\"";
+                return false;
+            }
+            o.stage = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            if (!need()) return false;
+            if (!parseLong(value, 0, 2147483647L, o.seed)) {
+                error = "--seed wants a number 0..2147483647, got \"" + value + "\"";
+                return false;
+            }
+        } else if (arg == "--frames") {
+            if (!need()) return false;
+            if (!parseLong(value, 1, 1000000000L, o.frames)) {
+                error = "--frames wants a positive number of frames, got \"" + value + "\"";
+                return false;
+            }
+        } else if (arg == "--window") {
+            if (!need()) return false;
+            if (!parseSize(value, o.windowWidth, o.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + value + "\"";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!need()) return false;
+            const size_t colon = value.find(':');
+            Screenshot shot;
+            if (colon == std::string::npos || !parseLong(value.substr(0, colon), 0, 1000000000L, shot.frame) ||
+                colon + 1 >= value.size()) {
+                error = "--screenshot wants FRAME:FILE, got \"" + value + "\"";
+                return false;
+            }
+            shot.file = value.substr(colon + 1);
+            o.screenshots.push_back(shot);
+        } else if (arg == "--taps") {
+            if (!need()) return false;
+            o.tapsFile = value;
+        } else if (arg == "--dump-state") {
+            if (!need()) return false;
+            if (value.empty()) {
+                error = "--dump-state needs a file name";
+                return false;
+            }
+            o.dumpStateFile = value;
+        } else if (arg == "--assets") {
+            if (!need()) return false;
+            o.assetDir = value;
+        } else if (arg == "--data") {
+            if (!need()) return false;
+            o.dataDir = value;
+        } else {
+            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            return false;
+        }
+    }
+    if (o.help) return true;
+    if (o.stage && o.tutorial) {
+        error = "--stage and --tutorial exclude each other";
+        return false;
+    }
+    if (o.offscreen && o.frames < 0) o.frames = kDefaultOffscreenFrames;
+    for (const Screenshot& s : o.screenshots) {
+        if (o.frames >= 0 && s.frame >= o.frames) {
+            error = "--screenshot frame " + std::to_string(s.frame) + " is never reached with --frames " +
+                    std::to_string(o.frames) + " (frames count from 0)";
+            return false;
+        }
+    }
+    if (!o.tapsFile.empty() && !loadTapScript(o.tapsFile, o.taps, error)) return false;
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,56 @@
+// Command line and tap script of the desktop host. Parsing never exits the process: a
+// bad option or tap line comes back as a message the host prints before it stops.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Types.h"
+
+namespace desktop {
+
+// A touch replayed from a tap script, delivered just before frame `frame` runs.
+struct ScriptedTap {
+    long frame = 0;
+    engine::TouchPhase phase = engine::TouchPhase::Began;
+    float x = 0;  // design coordinates, origin bottom left
+    float y = 0;
+};
+
+struct Screenshot {
+    long frame = 0;
+    std::string file;
+};
+
+struct HostOptions {
+    bool help = false;
+    int stage = 0;  // 1..10; 0: start at the logo as a player would
+    bool tutorial = false;
+    long seed = -1;
+    bool offscreen = false;
+    bool fullscreen = false;
+    int windowWidth = 960;
+    int windowHeight = 640;
+    long frames = -1;  // -1: until the window is closed
+    std::vector<Screenshot> screenshots;
+    std::string tapsFile;
+    std::vector<ScriptedTap> taps;  // filled from tapsFile, ordered by frame
+    std::string dumpStateFile;
+    std::string assetDir;
+    std::string dataDir;  // empty: the user's data directory
+};
+
+// Frames an offscreen run makes when --frames is not given.
+constexpr long kDefaultOffscreenFrames = 300;
+
+const char* usageText();
+
+// Fills options from argv (tap file included); false with a one-line reason on error.
+bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// Parses a tap script: lines "FRAME began|moved|ended X Y"; blank lines and lines starting
+// with '#' are skipped. false with "line N: ..." on the first bad line.
+bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error);
+bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error);
+
+}  // namespace desktop

@@ -1,0 +1,743 @@
+// SDL2 backend of the desktop host.
+//
+// Sections:
+//   1. Paths: writable directory, asset and font look-up
+//   2. Set-up and tear-down, the view
+//   3. Pictures and drawing
+//   4. Labels
+//   5. Frame end: capture, screenshots, present
+//   6. Events: touches, window, keys
+//   7. Audio
+//   8. Message box, caches
+#include "host/desktop/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+#include "engine/Director.h"
+#include "engine/Label.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMissingPictureSize = 64;
+constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
+
+// A loaded picture; the engine only sees it as an opaque BackendTexture pointer.
+struct SdlPicture {
+    SDL_Texture* texture;
+    int width;
+    int height;
+    Color3B mod;
+    uint8_t alpha;
+};
+
+SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
+
+bool isFile(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view tail)
+{
+    if (s.size() < tail.size()) return false;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char a = s[s.size() - tail.size() + i];
+        const char b = tail[i];
+        if (std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b))) return false;
+    }
+    return true;
+}
+
+// Asks fontconfig for Liberation Sans; empty when fc-match is absent or answers another family.
+std::string fcMatchLiberationSans()
+{
+    FILE* p = popen("fc-match -f '%{file}' 'Liberation Sans:style=Regular' 2>/dev/null", "r");
+    if (!p) return std::string();
+    char buf[1024];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    buf[n] = 0;
+    std::string file(buf);
+    if (file.find("LiberationSans") == std::string::npos || !isFile(file)) return std::string();
+    return file;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1. Paths
+// ---------------------------------------------------------------------------
+
+bool makeDirectories(const std::string& dir)
+{
+    if (dir.empty()) return false;
+    std::string path;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        path = dir.substr(0, pos);
+        if (path.empty() || isDirectory(path)) continue;
+        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectory(dir);
+}
+
+std::string defaultWritableDir()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "tradavoro/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return withSlash(home) + ".local/share/tradavoro/";
+    return "./tradavoro-data/";
+}
+
+std::string SdlBackend::resolveAsset(std::string_view name, bool sound) const
+{
+    if (options_.assetRoot.empty() || name.empty()) return std::string();
+    std::string path = options_.assetRoot;
+    path.append(name.data(), name.size());
+    if (isFile(path)) return path;
+    if (!sound) return std::string();
+    // The game names its sounds .mp3 or .wav; the pack may hold them in another format.
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    const std::string base = path.substr(0, dot);
+    for (const char* ext : kAudioExtensions) {
+        std::string alt = base + ext;
+        if (isFile(alt)) return alt;
+    }
+    return std::string();
+}
+
+std::string SdlBackend::resolveFont(const std::string& name)
+{
+    auto it = fontFiles_.find(name);
+    if (it != fontFiles_.end()) return it->second;
+    std::string file = resolveAsset(name, false);
+    if (file.empty()) {
+        if (!systemFontLooked_) {
+            systemFontLooked_ = true;
+            systemFont_ = fcMatchLiberationSans();
+            if (systemFont_.empty() && isFile(kSystemFontPath)) systemFont_ = kSystemFontPath;
+        }
+        file = systemFont_;
+        // Arial is replaced by its metric twin on purpose; any other font that is missing is a fault.
+        if (file.empty() || !endsWithNoCase(name, "arial.ttf")) reportMissing(name);
+    }
+    fontFiles_.emplace(name, file);
+    return file;
+}
+
+void SdlBackend::reportMissing(std::string_view name)
+{
+    std::string key(name);
+    if (!missing_.insert(key).second) return;
+    std::fprintf(stderr, "tradavoro: missing asset \"%s\" (asset directory %s)\n", key.c_str(),
+                 options_.assetRoot.empty() ? "not set" : options_.assetRoot.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// 2. Set-up and tear-down, the view
+// ---------------------------------------------------------------------------
+
+SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
+{
+    options_.assetRoot = withSlash(options_.assetRoot);
+    options_.windowWidth = std::max(1, options_.windowWidth);
+    options_.windowHeight = std::max(1, options_.windowHeight);
+    writableDir_ = withSlash(options_.writableDir.empty() ? defaultWritableDir() : options_.writableDir);
+    if (!makeDirectories(writableDir_))
+        std::fprintf(stderr, "tradavoro: cannot create the data directory %s; nothing will be saved\n",
+                     writableDir_.c_str());
+
+    if (options_.offscreen) {
+        // The surface renderer needs no display; events still want a video driver.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen,dummy", SDL_HINT_OVERRIDE);
+        if (options_.audio) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+        if (!options_.offscreen) error_ += " (no display? --offscreen runs without one)";
+        return;
+    }
+    sdlVideo_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "tradavoro: SDL_ttf failed (%s); labels stay blank\n", TTF_GetError());
+    } else {
+        ttf_ = true;
+    }
+
+    if (options_.audio) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+                audioOpen_ = true;
+                Mix_AllocateChannels(16);
+            }
+        }
+        if (!audioOpen_) std::fprintf(stderr, "tradavoro: no audio device (%s); playing silently\n", SDL_GetError());
+    }
+}
+
+SdlBackend::~SdlBackend()
+{
+    // The scene's sprites and labels hold our textures: they go first.
+    if (Director::getInstance().getBackend() == this) {
+        Director::getInstance().end();
+        Director::getInstance().setBackend(nullptr);
+    }
+    for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
+        destroyLabelTexture(lt);
+    for (auto& kv : fonts_)
+        if (kv.second) TTF_CloseFont(kv.second);
+    if (audioOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& kv : effects_)
+            if (kv.second) Mix_FreeChunk(kv.second);
+        for (auto& kv : music_)
+            if (kv.second) Mix_FreeMusic(kv.second);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (options_.audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttf_) TTF_Quit();
+    if (sdlVideo_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlBackend::createView(const char* name)
+{
+    if (!sdlVideo_) return;
+    if (renderer_) {
+        if (window_) SDL_SetWindowTitle(window_, name);
+        return;
+    }
+    if (options_.offscreen) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.windowWidth, options_.windowHeight, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        winW_ = options_.windowWidth;
+        winH_ = options_.windowHeight;
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                                   options_.windowHeight, flags);
+        if (window_) {
+            fullscreen_ = options_.fullscreen;
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            SDL_GetWindowSize(window_, &winW_, &winH_);
+        }
+    }
+    if (!renderer_) {
+        error_ = std::string(options_.offscreen ? "cannot create the offscreen surface: "
+                                                : "cannot open a window: ") +
+                 SDL_GetError();
+        if (!options_.offscreen) error_ += " (no display? --offscreen runs without one)";
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    updateOutputSize();
+}
+
+void SdlBackend::updateOutputSize()
+{
+    if (!renderer_) return;
+    if (surface_) {
+        outW_ = surface_->w;
+        outH_ = surface_->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0) {
+        outW_ = winW_;
+        outH_ = winH_;
+    }
+    // Exact fit: the design screen covers the whole target, aspect ratio not kept.
+    sx_ = outW_ / kDesignWidth;
+    sy_ = outH_ / kDesignHeight;
+}
+
+// ---------------------------------------------------------------------------
+// 3. Pictures and drawing
+// ---------------------------------------------------------------------------
+
+BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int& height)
+{
+    width = height = kMissingPictureSize;
+    if (!renderer_) return nullptr;  // no view: the host stops with its own message
+    const std::string path = resolveAsset(file, false);
+    SDL_Texture* tex = path.empty() ? nullptr : IMG_LoadTexture(renderer_, path.c_str());
+    if (!tex) {
+        reportMissing(file);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_QueryTexture(tex, nullptr, nullptr, &width, &height);
+    return reinterpret_cast<BackendTexture*>(new SdlPicture{tex, width, height, {}, 255});
+}
+
+void SdlBackend::releaseTexture(BackendTexture* texture)
+{
+    SdlPicture* p = picture(texture);
+    if (!p) return;
+    if (p->texture) SDL_DestroyTexture(p->texture);
+    delete p;
+}
+
+void SdlBackend::beginFrame()
+{
+    spritesDrawn_ = labelsDrawn_ = 0;
+    if (!renderer_) return;
+    updateOutputSize();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+namespace {
+
+// Design rectangle (bottom-left origin, sizes possibly negative from a negative scale) to
+// target pixels (top-left origin); flips absorb the negative sizes.
+bool toTarget(float x, float y, float w, float h, float sx, float sy, int outW, int outH, SDL_FRect& dst,
+              int& flip)
+{
+    if (w < 0) {
+        x += w;
+        w = -w;
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    dst.x = x * sx;
+    dst.y = (kDesignHeight - y - h) * sy;
+    dst.w = w * sx;
+    dst.h = h * sy;
+    return dst.w > 0 && dst.h > 0 && dst.x < outW && dst.y < outH && dst.x + dst.w > 0 && dst.y + dst.h > 0;
+}
+
+void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Color3B want, uint8_t alpha)
+{
+    // Changing the modulation re-plans the software blitter; skip it when nothing changed.
+    if (want.r != current.r || want.g != current.g || want.b != current.b) {
+        SDL_SetTextureColorMod(tex, want.r, want.g, want.b);
+        current = want;
+    }
+    if (alpha != currentAlpha) {
+        SDL_SetTextureAlphaMod(tex, alpha);
+        currentAlpha = alpha;
+    }
+}
+
+}  // namespace
+
+void SdlBackend::drawSprite(const SpriteQuad& quad)
+{
+    SdlPicture* p = picture(quad.texture);
+    if (!renderer_ || !p || !p->texture || quad.opacity == 0) return;
+    // The texture rectangle, kept inside the picture.
+    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p->width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p->height);
+    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, p->width);
+    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, p->height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    SDL_FRect dst;
+    int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
+    setModulation(p->texture, p->mod, p->alpha, quad.color, quad.opacity);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, p->texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, p->texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++spritesDrawn_;
+}
+
+// ---------------------------------------------------------------------------
+// 4. Labels
+// ---------------------------------------------------------------------------
+
+// The rendered text of one label, hung on Label::backendCache.
+struct SdlBackend::LabelTexture {
+    const Label* label;
+    SDL_Texture* texture;
+    int width;        // pixels
+    int height;
+    float pixelScale;  // target pixels per design unit it was rendered for
+    Color3B mod;
+    uint8_t alpha;
+};
+
+_TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
+{
+    const auto key = std::make_pair(name, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = nullptr;
+    const std::string file = resolveFont(name);
+    if (!file.empty()) {
+        f = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f) reportMissing(name);
+    }
+    fonts_.emplace(key, f);
+    return f;
+}
+
+void SdlBackend::destroyLabelTexture(LabelTexture* lt)
+{
+    if (!lt) return;
+    labelTextures_.erase(lt);
+    if (lt->texture) SDL_DestroyTexture(lt->texture);
+    delete lt;
+}
+
+SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
+{
+    auto* lt = static_cast<LabelTexture*>(label.backendCache);
+    // A cache hung there by an earlier backend is not ours to touch.
+    if (lt && (!labelTextures_.count(lt) || lt->label != &label)) lt = nullptr;
+    // Rendered for the target's pixel density, so text stays sharp in a large window.
+    const float scale = sy_;
+    if (lt && label.backendRevision == label.getRevision() && lt->pixelScale == scale) return lt;
+    if (!ttf_) return nullptr;
+
+    if (!lt) {
+        lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
+        labelTextures_.insert(lt);
+        label.backendCache = lt;
+    }
+    if (lt->texture) SDL_DestroyTexture(lt->texture);
+    lt->texture = nullptr;
+    lt->width = lt->height = 0;
+    lt->pixelScale = scale;
+    label.backendRevision = label.getRevision();
+
+    const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize() * scale)));
+    TTF_Font* f = font(label.getFontFile(), px);
+    const std::string& text = label.getString();
+    if (!f || text.empty()) return lt;
+    // White glyphs, tinted by the texture's colour modulation.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s;
+    if (text.find('\n') != std::string::npos) {
+        const float ax = label.getAnchorPoint().x;
+        TTF_SetFontWrappedAlign(f, ax < 0.25f ? TTF_WRAPPED_ALIGN_LEFT
+                                   : ax > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
+                                                : TTF_WRAPPED_ALIGN_CENTER);
+        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+    } else {
+        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!s) return lt;
+    lt->texture = SDL_CreateTextureFromSurface(renderer_, s);
+    lt->width = s->w;
+    lt->height = s->h;
+    SDL_FreeSurface(s);
+    if (lt->texture) SDL_SetTextureBlendMode(lt->texture, SDL_BLENDMODE_BLEND);
+    lt->mod = {255, 255, 255};
+    lt->alpha = 255;
+    ++textRenders_;
+    return lt;
+}
+
+void SdlBackend::drawLabel(const LabelQuad& quad)
+{
+    if (!renderer_ || !quad.label) return;
+    const Label& label = *quad.label;
+    if (label.getOpacity() == 0) return;
+    LabelTexture* lt = labelTexture(label);
+    if (!lt || !lt->texture) return;
+    const float w = lt->width / lt->pixelScale * quad.scaleX;
+    const float h = lt->height / lt->pixelScale * quad.scaleY;
+    SDL_FRect dst;
+    int flip = SDL_FLIP_NONE;
+    if (!toTarget(quad.x - quad.anchorX * w, quad.y - quad.anchorY * h, w, h, sx_, sy_, outW_, outH_, dst, flip))
+        return;
+    setModulation(lt->texture, lt->mod, lt->alpha, label.getColor(), label.getOpacity());
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, lt->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++labelsDrawn_;
+}
+
+void SdlBackend::releaseLabel(const Label& label)
+{
+    auto* lt = static_cast<LabelTexture*>(label.backendCache);
+    if (!lt || !labelTextures_.count(lt) || lt->label != &label) return;
+    destroyLabelTexture(lt);
+    label.backendCache = nullptr;
+    label.backendRevision = 0;
+}
+
+// ---------------------------------------------------------------------------
+// 5. Frame end: capture, screenshots, present
+// ---------------------------------------------------------------------------
+
+bool SdlBackend::readPixels(FramePixels& out)
+{
+    out.width = outW_;
+    out.height = outH_;
+    out.argb.assign(static_cast<size_t>(outW_) * outH_, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), outW_ * 4) == 0;
+}
+
+bool SdlBackend::savePng(const FramePixels& frame, const std::string& file)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.argb.data()), frame.width,
+                                                        frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    const bool saved = IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return saved;
+}
+
+void SdlBackend::requestScreenshot(const std::string& file) { screenshots_.push_back(file); }
+
+void SdlBackend::endFrame()
+{
+    if (!renderer_) return;
+    // Read back before presenting: after a present the back buffer is undefined.
+    if (captureNext_ || !screenshots_.empty()) {
+        FramePixels frame;
+        const bool read = readPixels(frame);
+        for (const std::string& file : screenshots_) {
+            if (read && savePng(frame, file)) continue;
+            std::fprintf(stderr, "tradavoro: cannot write the screenshot %s: %s\n", file.c_str(), SDL_GetError());
+            ++failedScreenshots_;
+        }
+        screenshots_.clear();
+        if (captureNext_ && read) captured_ = std::move(frame);
+        captureNext_ = false;
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+// ---------------------------------------------------------------------------
+// 6. Events: touches, window, keys
+// ---------------------------------------------------------------------------
+
+void SdlBackend::toggleFullscreen()
+{
+    if (!window_) return;
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+}
+
+void SdlBackend::cancelPress()
+{
+    if (!pressed_) return;
+    pressed_ = false;
+    Director::getInstance().dispatchTouch(TouchPhase::Cancelled, 0, 0, 0);
+}
+
+void SdlBackend::enterBackground(bool& changed)
+{
+    if (background_) return;
+    background_ = changed = true;
+    cancelPress();
+}
+
+void SdlBackend::leaveBackground(bool& changed)
+{
+    if (!background_ || minimized_ || unfocused_) return;
+    background_ = false;
+    changed = true;
+}
+
+HostEvent SdlBackend::processEvent(const SDL_Event& e)
+{
+    auto toDesign = [this](int mx, int my, float& x, float& y) {
+        const int w = winW_ > 0 ? winW_ : outW_;
+        const int h = winH_ > 0 ? winH_ : outH_;
+        x = w > 0 ? mx * kDesignWidth / w : 0;
+        y = h > 0 ? kDesignHeight - my * kDesignHeight / h : 0;
+    };
+    Director& director = Director::getInstance();
+    float x, y;
+    switch (e.type) {
+    case SDL_QUIT:
+        return HostEvent::Quit;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT || pressed_ || background_) break;
+        pressed_ = true;
+        toDesign(e.button.x, e.button.y, x, y);
+        director.dispatchTouch(TouchPhase::Began, 0, x, y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!pressed_) break;
+        toDesign(e.motion.x, e.motion.y, x, y);
+        director.dispatchTouch(TouchPhase::Moved, 0, x, y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !pressed_) break;
+        pressed_ = false;
+        toDesign(e.button.x, e.button.y, x, y);
+        director.dispatchTouch(TouchPhase::Ended, 0, x, y);
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+            toggleFullscreen();
+        } else if (e.key.keysym.sym == SDLK_F12) {
+            char name[64];
+            const std::time_t now = std::time(nullptr);
+            std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&now));
+            const std::string file = writableDir_ + name;
+            requestScreenshot(file);
+            std::printf("screenshot: %s\n", file.c_str());
+        }
+        break;
+    case SDL_WINDOWEVENT: {
+        bool changed = false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (window_) SDL_GetWindowSize(window_, &winW_, &winH_);
+            updateOutputSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            enterBackground(changed);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            enterBackground(changed);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            leaveBackground(changed);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            leaveBackground(changed);
+            break;
+        default:
+            break;
+        }
+        if (changed) return background_ ? HostEvent::EnterBackground : HostEvent::EnterForeground;
+        break;
+    }
+    default:
+        break;
+    }
+    return HostEvent::None;
+}
+
+// ---------------------------------------------------------------------------
+// 7. Audio
+// ---------------------------------------------------------------------------
+
+void SdlBackend::playEffect(const char* file)
+{
+    if (!audioOpen_ || !file) return;
+    const std::string_view name(file);
+    auto it = effects_.find(name);
+    if (it == effects_.end()) {
+        const std::string path = resolveAsset(name, true);
+        Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        if (!chunk) reportMissing(name);
+        it = effects_.emplace(std::string(name), chunk).first;
+    }
+    if (it->second) Mix_PlayChannel(-1, it->second, 0);
+}
+
+void SdlBackend::stopAllEffects()
+{
+    if (audioOpen_) Mix_HaltChannel(-1);
+}
+
+void SdlBackend::playMusic(const char* file, bool loop)
+{
+    if (!audioOpen_ || !file) return;
+    const std::string_view name(file);
+    auto it = music_.find(name);
+    if (it == music_.end()) {
+        const std::string path = resolveAsset(name, true);
+        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        if (!m) reportMissing(name);
+        it = music_.emplace(std::string(name), m).first;
+    }
+    Mix_HaltMusic();
+    playingMusic_ = it->second;
+    if (playingMusic_) Mix_PlayMusic(playingMusic_, loop ? -1 : 1);
+}
+
+void SdlBackend::stopMusic()
+{
+    if (!audioOpen_) return;
+    Mix_HaltMusic();
+    playingMusic_ = nullptr;
+}
+
+void SdlBackend::pauseMusic()
+{
+    if (audioOpen_) Mix_PauseMusic();
+}
+
+void SdlBackend::resumeMusic()
+{
+    if (audioOpen_) Mix_ResumeMusic();
+}
+
+// ---------------------------------------------------------------------------
+// 8. Message box, caches
+// ---------------------------------------------------------------------------
+
+void SdlBackend::showMessageBox(const std::string& title, const std::string& text)
+{
+    if (window_ && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) == 0)
+        return;
+    std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+}
+
+void SdlBackend::purgeCachedData()
+{
+    // Rendered texts come back on their next draw; fonts are reopened when needed.
+    for (LabelTexture* lt : labelTextures_) {
+        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        lt->texture = nullptr;
+        lt->label->backendRevision = 0;
+    }
+    for (auto& kv : fonts_)
+        if (kv.second) TTF_CloseFont(kv.second);
+    fonts_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// SDL2 backend of the desktop host: a window (or, offscreen, a software-rendered surface)
+// with the 960 x 640 design screen stretched over it, pictures through SDL2_image, labels
+// through SDL2_ttf, sound through SDL2_mixer.
+//
+// Nothing that includes this header sees SDL: its types are only declared here. The host
+// feeds SDL events in with processEvent; the backend turns mouse input into touches for the
+// director and reports what only the host can act on (quit, background, foreground).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+struct _TTF_Font;
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace engine {
+
+struct SdlOptions {
+    std::string assetRoot;    // the generated pack (grp/, sound/, fonts/)
+    std::string writableDir;  // empty: the user's data directory
+    int windowWidth = 960;
+    int windowHeight = 640;
+    bool fullscreen = false;
+    bool offscreen = false;   // no window: the software renderer draws into a surface
+    bool audio = true;
+};
+
+// What the host has to do after an event; touches are already delivered.
+enum class HostEvent { None, Quit, EnterBackground, EnterForeground };
+
+// A frame read back from the render target, 0xAARRGGBB, rows top to bottom.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const SdlOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when SDL or the view could not be set up; error() says why.
+    bool ok() const { return error_.empty(); }
+    bool hasView() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // ---- engine::Backend ----
+    void createView(const char* name) override;
+    BackendTexture* loadTexture(const std::string& file, int& width, int& height) override;
+    void releaseTexture(BackendTexture* texture) override;
+    void beginFrame() override;
+    void drawSprite(const SpriteQuad& quad) override;
+    void drawLabel(const LabelQuad& quad) override;
+    void endFrame() override;
+    void releaseLabel(const Label& label) override;
+    void playEffect(const char* file) override;
+    void stopAllEffects() override;
+    void playMusic(const char* file, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void showMessageBox(const std::string& title, const std::string& text) override;
+    std::string writablePath() override { return writableDir_; }
+    void purgeCachedData() override;
+
+    // ---- host side ----
+    // Mouse to touches, window and key events; see HostEvent.
+    HostEvent processEvent(const SDL_Event& event);
+    void toggleFullscreen();
+    bool isFullscreen() const { return fullscreen_; }
+    // The next drawn frame is also written to file as PNG.
+    void requestScreenshot(const std::string& file);
+    // Screenshots that could not be written so far.
+    int failedScreenshots() const { return failedScreenshots_; }
+    // The next drawn frame is also kept in capturedFrame().
+    void captureNextFrame() { captureNext_ = true; }
+    const FramePixels& capturedFrame() const { return captured_; }
+
+    // Full path of an asset in the pack, or empty. A sound may also be found under its base
+    // name with another audio extension.
+    std::string resolveAsset(std::string_view name, bool sound) const;
+    // The TrueType file a font name maps to: the pack's own, else the system Liberation Sans.
+    std::string resolveFont(const std::string& name);
+
+    // ---- what tests and the host look at ----
+    const std::set<std::string>& missingAssets() const { return missing_; }
+    bool audioAvailable() const { return audioOpen_; }
+    int outputWidth() const { return outW_; }
+    int outputHeight() const { return outH_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    int spritesDrawn() const { return spritesDrawn_; }  // in the last frame
+    int labelsDrawn() const { return labelsDrawn_; }
+    int textRenders() const { return textRenders_; }    // label textures rendered so far
+
+private:
+    struct LabelTexture;
+    struct SoundEntry;
+
+    void reportMissing(std::string_view name);
+    void updateOutputSize();
+    bool readPixels(FramePixels& out);
+    bool savePng(const FramePixels& frame, const std::string& file);
+    _TTF_Font* font(const std::string& name, int pixelSize);
+    LabelTexture* labelTexture(const Label& label);
+    void destroyLabelTexture(LabelTexture* lt);
+    void enterBackground(bool& changed);
+    void leaveBackground(bool& changed);
+    void cancelPress();
+
+    SdlOptions options_;
+    std::string error_;
+    std::string writableDir_;
+    bool sdlVideo_ = false;
+    bool ttf_ = false;
+    bool audioOpen_ = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    bool fullscreen_ = false;
+    int outW_ = 0, outH_ = 0;         // render target in pixels
+    int winW_ = 0, winH_ = 0;         // window in mouse coordinates
+    float sx_ = 1, sy_ = 1;           // design to pixels
+
+    bool pressed_ = false;
+    bool minimized_ = false;
+    bool unfocused_ = false;
+    bool background_ = false;
+
+    bool captureNext_ = false;
+    FramePixels captured_;
+    std::vector<std::string> screenshots_;
+    int failedScreenshots_ = 0;
+    int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0;
+
+    std::set<std::string> missing_;
+    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<std::string, std::string> fontFiles_;
+    std::string systemFont_;
+    bool systemFontLooked_ = false;
+    std::unordered_set<LabelTexture*> labelTextures_;
+    std::map<std::string, Mix_Chunk*, std::less<>> effects_;
+    std::map<std::string, _Mix_Music*, std::less<>> music_;
+    _Mix_Music* playingMusic_ = nullptr;
+};
+
+// The user's data directory for the game: $XDG_DATA_HOME/tradavoro/ or
+// ~/.local/share/tradavoro/, ending with '/'.
+std::string defaultWritableDir();
+// mkdir -p; true when the directory exists afterwards.
+bool makeDirectories(const std::string& dir);
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+// Desktop host: the game in an SDL2 window, or offscreen for scripted runs and screenshots.
+// `tradavoro_desktop --help` lists the options.
+//
+// Frames are numbered from 0 (the first frame shows the logo scene). A direct start
+// (--stage, --tutorial) asks for the match after frame 0, the way a menu tap would; scripted
+// taps for frame F arrive just before frame F runs, and --screenshot F:FILE keeps frame F.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/GameApp.h"
+#include "engine/Director.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/SdlBackend.h"
+#include "host/desktop/StateDump.h"
+#include "menu/MenuScene.h"
+#include "state/Random.h"
+
+#ifndef TRADAVORO_ASSET_DIR
+#define TRADAVORO_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+constexpr double kFrameRate = 60;
+// After a stall (a message box, a slow machine) at most this many frames run back to back.
+constexpr int kMaxCatchUpFrames = 3;
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class HostRun {
+public:
+    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app) : o_(o), backend_(b), app_(app) {}
+
+    // One game frame with its scripted input; false once the run should stop.
+    bool frame()
+    {
+        engine::Director& director = engine::Director::getInstance();
+        const long f = static_cast<long>(director.getTotalFrames());
+        for (; nextTap_ < o_.taps.size() && o_.taps[nextTap_].frame <= f; ++nextTap_) {
+            const desktop::ScriptedTap& t = o_.taps[nextTap_];
+            director.dispatchTouch(t.phase, 0, t.x, t.y);
+        }
+        for (const desktop::Screenshot& s : o_.screenshots)
+            if (s.frame == f) backend_.requestScreenshot(s.file);
+        director.mainLoop();
+        if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
+        return o_.frames < 0 || static_cast<long>(director.getTotalFrames()) < o_.frames;
+    }
+
+    // Handles pending events; false on quit.
+    bool pumpEvents()
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (backend_.processEvent(e)) {
+            case engine::HostEvent::Quit:
+                return false;
+            case engine::HostEvent::EnterBackground:
+                app_.applicationDidEnterBackground();
+                break;
+            case engine::HostEvent::EnterForeground:
+                app_.applicationWillEnterForeground();
+                resync_ = true;
+                break;
+            case engine::HostEvent::None:
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Offscreen: as fast as the frames go.
+    void runUnpaced()
+    {
+        while (pumpEvents() && frame()) {
+        }
+    }
+
+    // Windowed: 60 frames per second against the performance counter.
+    void runPaced()
+    {
+        engine::Director& director = engine::Director::getInstance();
+        const double ticksPerFrame = SDL_GetPerformanceFrequency() / kFrameRate;
+        double next = static_cast<double>(SDL_GetPerformanceCounter());
+        for (;;) {
+            if (!pumpEvents()) return;
+            if (!director.isAnimating()) {
+                // In the background: sleep until the window comes back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                continue;
+            }
+            const double now = static_cast<double>(SDL_GetPerformanceCounter());
+            if (resync_) {
+                next = now;
+                resync_ = false;
+            }
+            if (now < next) {
+                const double ms = (next - now) * 1000.0 / SDL_GetPerformanceFrequency();
+                if (ms >= 1.5) SDL_Delay(static_cast<Uint32>(ms - 0.5));
+                continue;
+            }
+            int due = static_cast<int>((now - next) / ticksPerFrame) + 1;
+            if (due > kMaxCatchUpFrames) {
+                // Too far behind: drop the rest instead of racing through game time.
+                due = kMaxCatchUpFrames;
+                next = now - (due - 1) * ticksPerFrame;
+            }
+            for (int i = 0; i < due; ++i) {
+                if (!frame()) return;
+            }
+            next += due * ticksPerFrame;
+        }
+    }
+
+private:
+    const desktop::HostOptions& o_;
+    engine::SdlBackend& backend_;
+    GameApp& app_;
+    size_t nextTap_ = 0;
+    bool resync_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    desktop::HostOptions o;
+    std::string error;
+    if (!desktop::parseCommandLine(argc, argv, o, error)) {
+        std::fprintf(stderr, "tradavoro_desktop: %s\n%s", error.c_str(), desktop::usageText());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(desktop::usageText(), stdout);
+        return 0;
+    }
+    const bool assetsGiven = !o.assetDir.empty();
+    if (!assetsGiven) o.assetDir = TRADAVORO_ASSET_DIR;
+    if (!isDirectory(o.assetDir)) {
+        std::fprintf(stderr, "tradavoro_desktop: no asset pack at %s%s\n", o.assetDir.c_str(),
+                     assetsGiven ? "" : " (build the `assets` target, or pass --assets DIR)");
+        if (assetsGiven) return 2;
+    }
+
+    engine::SdlOptions so;
+    so.assetRoot = o.assetDir;
+    so.writableDir = o.dataDir;
+    so.windowWidth = o.windowWidth;
+    so.windowHeight = o.windowHeight;
+    so.fullscreen = o.fullscreen;
+    so.offscreen = o.offscreen;
+    int status = 0;
+    {
+        engine::SdlBackend backend(so);
+        if (!backend.ok()) {
+            std::fprintf(stderr, "tradavoro_desktop: %s\n", backend.error().c_str());
+            return 1;
+        }
+        engine::Director& director = engine::Director::getInstance();
+        director.setBackend(&backend);
+        if (o.seed >= 0) fixedSeed = o.seed;
+
+        GameApp app;
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        if (!backend.hasView() || !backend.ok()) {
+            std::fprintf(stderr, "tradavoro_desktop: %s\n", backend.error().c_str());
+            return 1;
+        }
+
+        HostRun run(o, backend, app);
+        if (o.offscreen) run.runUnpaced();
+        else run.runPaced();
+
+        if (!o.dumpStateFile.empty() && !desktop::writeStateJson(o.dumpStateFile, error)) {
+            std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
+            status = 1;
+        }
+        for (const desktop::Screenshot& s : o.screenshots)
+            if (static_cast<long>(director.getTotalFrames()) > s.frame) std::printf("screenshot: %s\n", s.file.c_str());
+        if (backend.failedScreenshots()) status = 1;
+        director.end();
+        director.setBackend(nullptr);
+    }
+    return status;
+}
