@@ -26,7 +26,7 @@ constexpr double kFrameBudgetNs = 1e9 / 60;
 // Stands in for the taps of both players so the match keeps moving.
 void act(GameVantoria& g)
 {
-    if (g.turnStartDelay > 0 || g.forcedSaleTimer > 0 || g.moveDelay > 0) return;
+    if (g.turnStartDelay > 0 || g.forcedSaleTimer > 0) return;
     PlayerState& p = vantplayer[record.curPlayer];
     if (g.forcedSaleNotice->isVisible()) {
         g.forcedSaleNotice->setVisible(false);
@@ -45,6 +45,7 @@ void act(GameVantoria& g)
         p.state = stateOwnStore;
         return;
     }
+    if (g.moveDelay > 0) return;
     switch (p.state) {
     case stateTurnStart: g.enterSpin(false); break;
     case stateSpin:
@@ -112,6 +113,8 @@ void BM_UpdateGameFrame(benchmark::State& st)
 
     std::vector<double> ns;
     ns.reserve(1 << 20);
+    int handOvers = 0;
+    int player = record.curPlayer;
     for (auto _ : st) {
         act(*g);
         keepEffectsPlaying(*g, frame++);
@@ -119,6 +122,7 @@ void BM_UpdateGameFrame(benchmark::State& st)
         g->updateGame(0);
         const auto t1 = std::chrono::steady_clock::now();
         if (ns.size() < ns.capacity()) ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        if (record.curPlayer != player) ++handOvers, player = record.curPlayer;
     }
 
     std::sort(ns.begin(), ns.end());
@@ -126,6 +130,8 @@ void BM_UpdateGameFrame(benchmark::State& st)
     st.counters["median_ns"] = median;
     st.counters["p99_ns"] = ns.empty() ? 0 : ns[ns.size() * 99 / 100];
     st.counters["budget_fraction"] = median / kFrameBudgetNs;
+    // Shows the match kept moving while it was measured.
+    st.counters["frames_per_turn"] = handOvers ? static_cast<double>(st.iterations()) / handOvers : 0;
     char label[64];
     std::snprintf(label, sizeof label, "median %.1f us = %.5f of 16.67 ms", median / 1000, median / kFrameBudgetNs);
     st.SetLabel(label);
