@@ -87,31 +87,31 @@ TEST_F(EffectPools, FrameCountsAnchorsAndFullPools)
 {
     struct Row {
         const char* name;
-        void (GameVantoria::*start)(int, int, int);
+        void (*start)(GameVantoria&, int, int, int);  // null: no rule starts it
         Pool pool;
         int pictures, framesPerPicture;
         float anchorY;
         int z;
     };
     const Row rows[] = {
-        {"fung", &GameVantoria::setFungEffect, poolOf(g->fungFx), 7, 6, 0.125f, 130},
-        {"light", &GameVantoria::setLightEffect, poolOf(g->lightFx), 7, 6, 0.5f, 130},
-        {"remodel", &GameVantoria::setFranchiseRemodelEffect, poolOf(g->remodelFx), 6, 6, 0.5f, 130},
-        {"poison", &GameVantoria::setBadPoibrakEffect, poolOf(g->poisonFx), 6, 6, 0.5f, 130},
-        {"draw", &GameVantoria::setGoodDrawtavoEffect, poolOf(g->drawFx), 7, 6, 0.5f, 130},
-        {"money a", &GameVantoria::setMoneyAEffect, poolOf(g->moneyAFx), 7, 6, 0.5f, 130},
-        {"money big", &GameVantoria::setMoneyBigEffect, poolOf(g->moneyBigFx), 12, 5, 0.23f, 130},
-        {"finance", &GameVantoria::setPowerUpFinanceEffect, poolOf(g->financeFx), 6, 6, 0.5f, 130},
-        {"store bomb", &GameVantoria::setStoreBombEffect, poolOf(g->storeBombFx), 10, 6, 0.12f, 130},
-        {"toll bomb", &GameVantoria::setTollBombEffect, poolOf(g->tollBombFx), 10, 6, 0.21f, 130},
-        {"jewel", &GameVantoria::setJewelEffect, poolOf(g->jewelFx), 10, 6, 0.5f, 120},
+        {"fung", [](GameVantoria& v, int x, int y, int d) { v.setFungEffect(x, y, d); }, poolOf(g->fungFx), 7, 6, 0.125f, 130},
+        {"light", [](GameVantoria& v, int x, int y, int d) { v.setLightEffect(x, y, d); }, poolOf(g->lightFx), 7, 6, 0.5f, 130},
+        {"remodel", [](GameVantoria& v, int x, int y, int d) { v.setFranchiseRemodelEffect(x, y, d); }, poolOf(g->remodelFx), 6, 6, 0.5f, 130},
+        {"poison", [](GameVantoria& v, int x, int y, int d) { v.setBadPoibrakEffect(x, y, d); }, poolOf(g->poisonFx), 6, 6, 0.5f, 130},
+        {"draw", [](GameVantoria& v, int x, int y, int d) { v.setGoodDrawtavoEffect(x, y, d); }, poolOf(g->drawFx), 7, 6, 0.5f, 130},
+        {"money a", [](GameVantoria& v, int x, int y, int d) { v.setMoneyAEffect(x, y, d); }, poolOf(g->moneyAFx), 7, 6, 0.5f, 130},
+        {"money big", [](GameVantoria& v, int x, int y, int d) { v.setMoneyBigEffect(x, y, d); }, poolOf(g->moneyBigFx), 12, 5, 0.23f, 130},
+        {"finance", [](GameVantoria& v, int x, int y, int d) { v.setPowerUpFinanceEffect(x, y, d); }, poolOf(g->financeFx), 6, 6, 0.5f, 130},
+        {"store bomb", [](GameVantoria& v, int x, int y, int d) { v.setStoreBombEffect(x, y, d); }, poolOf(g->storeBombFx), 10, 6, 0.12f, 130},
+        {"toll bomb", [](GameVantoria& v, int x, int y, int d) { v.setTollBombEffect(x, y, d); }, poolOf(g->tollBombFx), 10, 6, 0.21f, 130},
+        {"jewel", [](GameVantoria& v, int x, int y, int d) { v.setJewelEffect(x, y, d); }, poolOf(g->jewelFx), 10, 6, 0.5f, 120},
         {"upgrade", nullptr, poolOf(g->upgradeFx), 5, 6, 0.5f, 130},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EffectSlot& slot = r.pool.slots[0];
         if (r.start) {
-            (g->*r.start)(150, 250, 0);
+            r.start(*g, 150, 250, 0);
         } else {
             slot.active = true;
             slot.frame = 0;
@@ -151,7 +151,7 @@ TEST_F(EffectPools, FrameCountsAnchorsAndFullPools)
 
         if (!r.start) continue;
         // A full pool drops what does not fit.
-        for (int i = 0; i <= r.pool.count; ++i) (g->*r.start)(10, 10, 0);
+        for (int i = 0; i <= r.pool.count; ++i) r.start(*g, 10, 10, 0);
         int active = 0;
         for (int i = 0; i < r.pool.count; ++i) active += r.pool.slots[i].active;
         EXPECT_EQ(active, r.pool.count);
