@@ -142,6 +142,7 @@ std::string SdlBackend::resolveFont(const std::string& name)
 {
     auto it = fontFiles_.find(name);
     if (it != fontFiles_.end()) return it->second;
+    requested_.insert(name);
     std::string file = resolveAsset(name, false);
     if (file.empty()) {
         if (!systemFontLooked_) {
@@ -303,6 +304,7 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
 {
     width = height = kMissingPictureSize;
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
+    requested_.insert(file);
     const std::string path = resolveAsset(file, false);
     SDL_Texture* tex = path.empty() ? nullptr : IMG_LoadTexture(renderer_, path.c_str());
     if (!tex) {
@@ -670,6 +672,7 @@ void SdlBackend::playEffect(const char* file)
     const std::string_view name(file);
     auto it = effects_.find(name);
     if (it == effects_.end()) {
+        requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
         Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
         if (!chunk) reportMissing(name);
@@ -689,6 +692,7 @@ void SdlBackend::playMusic(const char* file, bool loop)
     const std::string_view name(file);
     auto it = music_.find(name);
     if (it == music_.end()) {
+        requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
         Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
         if (!m) reportMissing(name);

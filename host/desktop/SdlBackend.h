@@ -101,6 +101,8 @@ public:
 
     // ---- what tests and the host look at ----
     const std::set<std::string>& missingAssets() const { return missing_; }
+    // Every picture, sound and font name the game asked for.
+    const std::set<std::string>& requestedAssets() const { return requested_; }
     bool audioAvailable() const { return audioOpen_; }
     int outputWidth() const { return outW_; }
     int outputHeight() const { return outH_; }
@@ -152,6 +154,7 @@ private:
     int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0;
 
     std::set<std::string> missing_;
+    std::set<std::string> requested_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_;
     std::string systemFont_;

@@ -13,7 +13,8 @@ namespace desktop {
 
 namespace {
 
-using nlohmann::json;
+// Fields keep the records' own order.
+using json = nlohmann::ordered_json;
 
 template <class T, size_t N>
 std::vector<T> list(const T (&a)[N])

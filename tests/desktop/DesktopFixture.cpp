@@ -3,10 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <ftw.h>
 #include <unistd.h>
+
+#include "app/GameApp.h"
+#include "engine/Sprite.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "state/Random.h"
 
 namespace desktoptest {
 
@@ -129,6 +138,198 @@ void SdlFixture::close()
     }
     scene_ = nullptr;
     backend_.reset();
+}
+
+std::string packDir() { return std::string(TRADAVORO_ASSET_DIR) + "/"; }
+
+std::set<std::string> packManifest()
+{
+    std::set<std::string> names;
+    std::ifstream in(packDir() + "manifest.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.insert(line);
+    return names;
+}
+
+// ---- the game on the SDL backend ----
+
+void SdlGameFixture::launch(int width, int height)
+{
+    shutdown();
+    ASSERT_FALSE(packManifest().empty()) << "no asset pack at " << packDir() << " (build the assets target)";
+    engine::SdlOptions o;
+    o.assetRoot = packDir();
+    o.writableDir = data_.path;
+    o.windowWidth = width;
+    o.windowHeight = height;
+    o.offscreen = true;
+    backend_ = std::make_unique<engine::SdlBackend>(o);
+    ASSERT_TRUE(backend_->ok()) << backend_->error();
+    engine::Director& d = engine::Director::getInstance();
+    d.end();
+    d.setBackend(backend_.get());
+    d.startAnimation();
+    // The director keeps its view from an earlier launch in this process; the new backend needs one.
+    if (d.hasView()) backend_->createView(d.getViewName().c_str());
+    GameApp app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+    ASSERT_TRUE(backend_->hasView()) << backend_->error();
+    step();
+}
+
+GameVantoria* SdlGameFixture::deal(int stage, long seed, int frames)
+{
+    fixedSeed = seed;
+    MenuScene::startMatch(stage, false);
+    step(frames);
+    engine::Scene* s = engine::Director::getInstance().getRunningScene();
+    game_ = s && !s->getChildren().empty() ? static_cast<GameVantoria*>(s->getChildren()[0]) : nullptr;
+    return game_;
+}
+
+void SdlGameFixture::step(int frames)
+{
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance().mainLoop();
+}
+
+const engine::FramePixels& SdlGameFixture::render()
+{
+    backend_->captureNextFrame();
+    engine::Director::getInstance().mainLoop();
+    return backend_->capturedFrame();
+}
+
+namespace {
+
+// The director's traversal: children below z 0, the node, the rest; hidden subtrees skipped.
+void drawTree(engine::Node* node, float px, float py, float psx, float psy)
+{
+    if (!node->isVisible()) return;
+    node->sortChildrenIfNeeded();
+    const float x = px + node->getPositionX() * psx;
+    const float y = py + node->getPositionY() * psy;
+    const float sx = psx * node->getScaleX();
+    const float sy = psy * node->getScaleY();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], x, y, sx, sy);
+    node->draw(x, y, sx, sy);
+    for (; i < children.size(); ++i) drawTree(children[i], x, y, sx, sy);
+}
+
+}  // namespace
+
+engine::FramePixels SdlGameFixture::renderStill()
+{
+    backend_->captureNextFrame();
+    backend_->beginFrame();
+    if (engine::Scene* s = engine::Director::getInstance().getRunningScene()) drawTree(s, 0, 0, 1, 1);
+    backend_->endFrame();
+    return backend_->capturedFrame();
+}
+
+engine::FramePixels SdlGameFixture::renderAlone(engine::Sprite* keep)
+{
+    std::vector<std::pair<engine::Node*, bool>> saved;
+    for (engine::Node* n = keep; n; n = n->getParent()) {
+        saved.emplace_back(n, n->isVisible());
+        n->setVisible(true);
+        engine::Node* parent = n->getParent();
+        if (!parent) break;
+        for (engine::Node* sibling : parent->getChildren()) {
+            if (sibling == n) continue;
+            saved.emplace_back(sibling, sibling->isVisible());
+            sibling->setVisible(false);
+        }
+    }
+    // Drawn with the frame update stopped, so nothing moves between this and the full frame.
+    engine::FramePixels frame = renderStill();
+    for (auto& kv : saved) kv.first->setVisible(kv.second);
+    return frame;
+}
+
+void SdlGameFixture::shutdown()
+{
+    engine::Director& d = engine::Director::getInstance();
+    if (backend_ && d.getBackend() == backend_.get()) {
+        d.end();
+        d.setBackend(nullptr);
+    }
+    backend_.reset();
+    game_ = nullptr;
+}
+
+void SdlGameFixture::TearDown()
+{
+    shutdown();
+    fixedSeed = -1;
+    tutorialOn = false;
+}
+
+// ---- where sprites land ----
+
+engine::Vec2 worldPosition(const engine::Node* n)
+{
+    std::vector<const engine::Node*> chain;
+    for (; n; n = n->getParent()) chain.push_back(n);
+    float x = 0, y = 0, sx = 1, sy = 1;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        x += (*it)->getPositionX() * sx;
+        y += (*it)->getPositionY() * sy;
+        sx *= (*it)->getScaleX();
+        sy *= (*it)->getScaleY();
+    }
+    return {x, y};
+}
+
+Placement placementOf(const engine::Sprite* s)
+{
+    float sx = 1, sy = 1;
+    for (const engine::Node* n = s; n; n = n->getParent()) {
+        sx *= n->getScaleX();
+        sy *= n->getScaleY();
+    }
+    const engine::Vec2 at = worldPosition(s);
+    Placement p;
+    p.texture = s->getTextureRect();
+    p.width = p.texture.width * sx;
+    p.height = p.texture.height * sy;
+    p.left = at.x - s->getAnchorPoint().x * p.width;
+    p.bottom = at.y - s->getAnchorPoint().y * p.height;
+    p.flipX = s->isFlippedX();
+    return p;
+}
+
+PictureMatch comparePicture(const engine::FramePixels& frame, const engine::FramePixels& picture,
+                            const Placement& p, bool mirrored)
+{
+    PictureMatch m;
+    if (frame.width == 0 || picture.width == 0 || p.width <= 0 || p.height <= 0) return m;
+    const float toPxX = frame.width / 960.0f, toPxY = frame.height / 640.0f;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(p.left * toPxX)) + 2);
+    const int x1 = std::min(frame.width, static_cast<int>(std::floor((p.left + p.width) * toPxX)) - 2);
+    const int y0 = std::max(0, static_cast<int>(std::ceil((640 - p.bottom - p.height) * toPxY)) + 2);
+    const int y1 = std::min(frame.height, static_cast<int>(std::floor((640 - p.bottom) * toPxY)) - 2);
+    double sum = 0;
+    for (int py = y0; py < y1; ++py) {
+        for (int px = x0; px < x1; ++px) {
+            const float dx = (px + 0.5f) / toPxX, dy = 640 - (py + 0.5f) / toPxY;
+            float u = (dx - p.left) / p.width;
+            const float v = (p.bottom + p.height - dy) / p.height;
+            if (p.flipX != mirrored) u = 1 - u;
+            const int tx = std::clamp(static_cast<int>(p.texture.x + u * p.texture.width), 0, picture.width - 1);
+            const int ty = std::clamp(static_cast<int>(p.texture.y + v * p.texture.height), 0, picture.height - 1);
+            const uint32_t c = picture.at(tx, ty);
+            const int a = alpha(c);
+            const uint32_t over = 0xff000000u | ((red(c) * a / 255) << 16) | ((green(c) * a / 255) << 8) |
+                                  (blue(c) * a / 255);
+            sum += colourDistance(frame.at(px, py), over);
+            ++m.samples;
+        }
+    }
+    if (m.samples) m.mean = sum / m.samples;
+    return m;
 }
 
 }  // namespace desktoptest

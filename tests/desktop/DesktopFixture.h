@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Director.h"
@@ -61,5 +62,65 @@ protected:
     std::unique_ptr<engine::SdlBackend> backend_;
     engine::Scene* scene_ = nullptr;
 };
+
+}  // namespace desktoptest
+
+class GameVantoria;
+namespace engine {
+class Node;
+class Sprite;
+}
+
+namespace desktoptest {
+
+// The generated asset pack the build writes; tests that need it fail when it is absent.
+std::string packDir();
+// Names listed in the pack's manifest ("grp/x.png", "sound/y.wav").
+std::set<std::string> packManifest();
+
+// The game launched on an offscreen SDL backend with the generated pack.
+class SdlGameFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Launches the application and runs its first frame (the logo scene).
+    void launch(int width = 960, int height = 640);
+    // Starts a stage the way the menu does and runs `frames` frames of the match.
+    GameVantoria* deal(int stage, long seed, int frames = 2);
+    void step(int frames = 1);
+    const engine::FramePixels& render();
+    // Draws the running scene as the director would, without running a frame update, so
+    // that two pictures of one moment can be compared.
+    engine::FramePixels renderStill();
+    // Renders (still) with only `keep` and its parents shown, then restores every visibility.
+    engine::FramePixels renderAlone(engine::Sprite* keep);
+    void shutdown();
+
+    engine::SdlBackend& backend() { return *backend_; }
+
+    TempDir data_;
+    std::unique_ptr<engine::SdlBackend> backend_;
+    GameVantoria* game_ = nullptr;
+};
+
+// Where a sprite lands on the design screen: its drawn rectangle (origin bottom left).
+struct Placement {
+    float left = 0, bottom = 0, width = 0, height = 0;
+    bool flipX = false;
+    engine::Rect texture;
+};
+Placement placementOf(const engine::Sprite* s);
+// The design point a node's anchor sits at.
+engine::Vec2 worldPosition(const engine::Node* n);
+
+// How closely the frame shows `picture` over black at the placement: the mean of the
+// largest channel difference over the placement's pixels on screen (a 2-pixel rim left
+// out). With `mirrored` the picture is compared the other way round.
+struct PictureMatch {
+    double mean = 1e9;
+    int samples = 0;
+};
+PictureMatch comparePicture(const engine::FramePixels& frame, const engine::FramePixels& picture,
+                            const Placement& p, bool mirrored = false);
 
 }  // namespace desktoptest
