@@ -183,7 +183,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     if (options_.offscreen) {
         // The surface renderer needs no display; events still want a video driver.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen,dummy", SDL_HINT_OVERRIDE);
-        if (options_.audio) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Silent by default; an audio driver the user names explicitly is kept.
+        if (options_.audio) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
