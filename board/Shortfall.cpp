@@ -1,6 +1,7 @@
 // A player whose cash fell below zero settles the debt at the hand-over: the richest store
 // is sold (the frame update runs the sale), and a player with no store left is bankrupt.
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 
 #include "engine/Audio.h"
@@ -13,11 +14,6 @@ constexpr const char* kSndYouFemale = "sound/0_you_female.mp3";
 constexpr const char* kSndYouMale = "sound/0_you_male.mp3";
 constexpr const char* kSndComFemale = "sound/0_com_female.mp3";
 constexpr const char* kSndComMale = "sound/0_com_male.mp3";
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
 
 }  // namespace
 

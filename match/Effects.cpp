@@ -2,6 +2,7 @@
 // built hidden with the match screen; starting one only takes a free slot and sets
 // numbers, so nothing is allocated while the match runs. A full pool drops the request.
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 #include <cstdio>
 
@@ -27,11 +28,6 @@ constexpr EffectShape kFinance{6, 6};
 constexpr EffectShape kStoreBomb{10, 6};
 constexpr EffectShape kTollBomb{10, 6};
 constexpr EffectShape kJewel{10, 6};
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
 
 template <size_t N>
 void startEffect(EffectSlot (&pool)[N], const EffectShape& shape, int x, int y, int delay)

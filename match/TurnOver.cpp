@@ -1,6 +1,7 @@
 // Handing the turn to the other player, and the end of a match when a player comes past
 // the headquarters holding the stage's goal cash.
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 
 #include "engine/Audio.h"
@@ -17,21 +18,6 @@ constexpr const char* kSndLose = "sound/game_lose.mp3";
 constexpr int kProfitTripleCard = 23;
 constexpr int kStepMarkers = 10;
 constexpr int kMaxLevel = 99;
-
-void play(const char* file)
-{
-    if (config.soundOn) engine::Audio::playEffect(file);
-}
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
-
-void setNumber(engine::Label* l, int v)
-{
-    if (l) l->setFormat("%d", v);
-}
 
 }  // namespace
 
@@ -60,7 +46,7 @@ void GameVantoria::TurnOver()
     setShown(turnMarker[record.curPlayer], false);
     record.curPlayer = record.curPlayer == 0 ? 1 : 0;
     const int now = record.curPlayer;
-    play(kSndTurn);
+    playSound(kSndTurn);
 
     if (turnBanner[now]) turnBanner[now]->setPosition(480, 320);
     setShown(turnBanner[now], true);
@@ -120,10 +106,10 @@ void GameVantoria::checkGameEnds()
     if (record.curPlayer == 1) {
         // Nothing is saved: the save file keeps the human's last turn start.
         setShown(gameOverPic, true);
-        play(kSndLose);
+        playSound(kSndLose);
         return;
     }
     setShown(epiloguePic, true);
-    play(kSndWin);
+    playSound(kSndWin);
     grantWinReward(record.rewardMoney, record.rewardJewels);
 }

@@ -11,6 +11,7 @@
 //   13-14 camera
 //   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 
 #include "engine/Audio.h"
@@ -22,26 +23,6 @@ constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
 constexpr const char* kSndOpen = "sound/open.wav";
 constexpr const char* kSndMovement = "sound/movement.mp3";
 constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
-
-void play(const char* file)
-{
-    if (config.soundOn) engine::Audio::playEffect(file);
-}
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
-
-bool shown(const engine::Node* n) { return n && n->isVisible(); }
-
-void setNumber(engine::Label* l, int v)
-{
-    if (l) l->setFormat("%d", v);
-}
-
-bool validBlock(int b) { return b >= 0 && b < kBlockCount; }
-bool validCard(int k) { return k >= 0 && k < kCardKinds; }
 
 int boardSize() { return record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount; }
 
@@ -136,7 +117,7 @@ void GameVantoria::runForcedSale()
         seller.cash += proceeds;
         setNewMessage(1, 480, 320, proceeds, 0);
         setStoreBombEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
-        play(kSndStoreExplode);
+        playSound(kSndStoreExplode);
     }
     resetStoreGrp(b, block.storeLevel, 0, 0, true, forcedSaleTimer / 60.0f);
 }
@@ -152,7 +133,7 @@ void GameVantoria::runLuckyDraw()
         BlockState& block = mapblock[b];
         block.storeMoney = block.storeMoney * 2 > block.capacity ? block.capacity : block.storeMoney * 2;
         setGoodDrawtavoEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
-        play(kSndDrawTradavoro);
+        playSound(kSndDrawTradavoro);
     }
     if (luckyDrawTimer < 1) {
         if (--luckyDrawCount <= 0 || !listed) {
@@ -312,7 +293,7 @@ void GameVantoria::runStoreOpening()
             setVantPlayturnFrame(false);
             setEmptyToStore(b, record.curPlayer, 0);
             setLightEffect(static_cast<int>(mapblock[b].posX), static_cast<int>(mapblock[b].posY), 0);
-            play(kSndOpen);
+            playSound(kSndOpen);
             record.confirmTimer = -120;
         }
     } else if (record.confirmTimer < 0) {
@@ -349,7 +330,7 @@ void GameVantoria::runWarp()
 
     if (moveDelay == 39) {
         setFungEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
-        play(kSndMovement);
+        playSound(kSndMovement);
     } else if (moveDelay == 35) {
         setShown(piece, false);
     } else if (moveDelay == 20 && validBlock(moveDest)) {
@@ -357,7 +338,7 @@ void GameVantoria::runWarp()
         const BlockState& dest = mapblock[moveDest];
         pl.pieceX = dest.posX - blockAnchorDx * dest.facing - 16 + 32 * record.curPlayer;
         pl.pieceY = dest.posY - blockAnchorDy;
-        play(kSndMovement);
+        playSound(kSndMovement);
         setFungEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
         if (piece) {
             piece->setPosition(pl.pieceX, pl.pieceY);
@@ -382,7 +363,7 @@ void GameVantoria::runWarp()
             setNumber(jewelLabel, config.jewels);
             setShown(jewelGetNotice, true);
         }
-        play(kSndGoodEvent);
+        playSound(kSndGoodEvent);
         checkGameEnds();
     }
 

@@ -2,6 +2,7 @@
 // drawn on the jewel chamber and the event block, jail, and the ability notices of the
 // owner's high franchise stores.
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 
 #include "engine/Audio.h"
@@ -13,16 +14,6 @@ constexpr const char* kSndJail = "sound/jail.mp3";
 
 constexpr int kChanceGroup = 1;     // kinds 0..23
 constexpr int kFranchiseGroup = 2;  // kinds 24..33
-
-void play(const char* file)
-{
-    if (config.soundOn) engine::Audio::playEffect(file);
-}
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
 
 }  // namespace
 
@@ -37,7 +28,7 @@ void GameVantoria::arrivingAction(int b)
     auto drawArrivalCard = [&](int group) {
         actionTimer = 0;
         actionBlock = 0;
-        play(kSndDrawCards);
+        playSound(kSndDrawCards);
         actionBlock = getRandomChanceCard(group);
         // A draw that found no card leaves nothing to show or count.
         if (actionBlock >= 0 && actionBlock < kCardKinds) {
@@ -71,7 +62,7 @@ void GameVantoria::arrivingAction(int b)
         actionBlock = 0;
         pl.jailed = true;
         pl.jailTurns = 0;
-        play(kSndJail);
+        playSound(kSndJail);
         setVantPlayturnFrame(true);
         break;
     case eventBlock:

@@ -7,6 +7,7 @@
 //   roulette taps     enterSpin, pressSpinRoulette, releaseSpinRoulette
 //   frame steps       doDiceRolling (steps 0..8)
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 #include <cstdlib>
 #include <utility>
@@ -43,18 +44,6 @@ constexpr int kProfitTripleCard = 23;
 
 // The roulette's touch area.
 bool insideRoulette(float x, float y) { return 333 < x && x < 662 && 48 < y && y < 130; }
-
-void play(const char* file)
-{
-    if (config.soundOn) engine::Audio::playEffect(file);
-}
-
-void setShown(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
-
-bool shown(const engine::Node* n) { return n && n->isVisible(); }
 
 int faceOf(int card)
 {
@@ -177,7 +166,7 @@ bool GameVantoria::pressSpinRoulette(float x, float y)
         return true;
     }
     if (spinStep == 0 && insideRoulette(x, y) && spinTimer > 40) {
-        play(kSndSpin);
+        playSound(kSndSpin);
         if (!shown(diceBase1)) {
             setShown(diceBase1, true);
             spinStep = 1;
@@ -186,7 +175,7 @@ bool GameVantoria::pressSpinRoulette(float x, float y)
     }
     if (spinStep == 4 && insideRoulette(x, y)) {
         if (config.soundOn) engine::Audio::stopAllEffects();
-        play(kSndSpin);
+        playSound(kSndSpin);
         if (!shown(diceBase1)) {
             setShown(diceBase1, true);
             spinStep = 5;
@@ -215,7 +204,7 @@ bool GameVantoria::releaseSpinRoulette()
         spinStep = 2;
         spinTimer = 0;
         record.spinCardMove = record.spinCardLeft = record.spinCardRight = 0;
-        play(kSndCardGet);
+        playSound(kSndCardGet);
         if (!tutorialOn) {
             if (human) {
                 int chance = luckyChance(pl.statA);
@@ -227,7 +216,7 @@ bool GameVantoria::releaseSpinRoulette()
                     record.spinCardMove = getFixedSpincard(-1);
                     setShown(willpowerPanel, true);
                     outburstFlag = -1;
-                    play(kSndOutburst);
+                    playSound(kSndOutburst);
                     landedOnHQ = false;
                 } else {
                     record.spinCardMove = getRandomSpincard();
@@ -253,7 +242,7 @@ bool GameVantoria::releaseSpinRoulette()
             record.spinCardMove = getFixedSpincard(-1);
             setShown(willpowerPanel, true);
             outburstFlag = -1;
-            play(kSndOutburst);
+            playSound(kSndOutburst);
             tutorTurn = 13;
             setShown(tutorPic[8], false);
             setShown(tutorPic[17], false);
@@ -275,7 +264,7 @@ bool GameVantoria::releaseSpinRoulette()
         setShown(diceBase1, false);
         spinStep = 6;
         spinTimer = 0;
-        play(kSndCardGet);
+        playSound(kSndCardGet);
         if (human) {
             int chance = luckyChance(pl.statA);
             if (pl.cardEffect[kThirdCardCard] == 1) {
@@ -358,7 +347,7 @@ void GameVantoria::doDiceRolling()
             drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
             spinStep = 3;
             spinTimer = 0;
-            play(kSndCardGet);
+            playSound(kSndCardGet);
         }
         break;
     case 3:
@@ -370,7 +359,7 @@ void GameVantoria::doDiceRolling()
                 drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
                 spinStep = 6;
                 spinTimer = 0;
-                play(kSndCardGet);
+                playSound(kSndCardGet);
                 if (tutorialOn && tutorTurn == 7) {
                     tutorTurn = 8;
                     setShown(tutorPic[6], true);
@@ -390,7 +379,7 @@ void GameVantoria::doDiceRolling()
             calcBusinessProfits(record.curPlayer);
             int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
             if (hand > 0) {
-                play(hand >= 5 ? kSndPokerHigh : kSndPokerLow);
+                playSound(hand >= 5 ? kSndPokerHigh : kSndPokerLow);
                 static constexpr int kHandLabel[7] = {-1, 4, 5, 3, 2, 1, 0};
                 setShown(diceCPic[kHandLabel[hand]], true);
                 profit = static_cast<int>(profit + profit * spinHandMultiplier(hand));
@@ -440,7 +429,7 @@ void GameVantoria::doDiceRolling()
             setShown(diceBase3, false);
         } else if (spinTimer == 21) {
             const float m = spinHandMultiplier(checkSpincardPair());
-            play(m > 1 ? kSndMoneyBig : kSndMoneyA);
+            playSound(m > 1 ? kSndMoneyBig : kSndMoneyA);
             calcBusinessProfits(record.curPlayer);
             const int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
             pl.cash += profit + static_cast<int>(profit * m);
