@@ -43,6 +43,8 @@ struct SdlPicture {
     int height;
     Color3B mod;
     uint8_t alpha;
+    bool opaque;    // no see-through pixel: copied, unless faded
+    bool blending;  // the texture's blend mode now
 };
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -307,15 +309,40 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
     const std::string path = resolveAsset(file, false);
-    SDL_Texture* tex = path.empty() ? nullptr : IMG_LoadTexture(renderer_, path.c_str());
+    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
+    // In the render target's own format the software renderer blits without converting.
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
     if (!tex) {
+        if (s) SDL_FreeSurface(s);
         reportMissing(file);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_QueryTexture(tex, nullptr, nullptr, &width, &height);
-    return reinterpret_cast<BackendTexture*>(new SdlPicture{tex, width, height, {}, 255});
+    // Pictures without a single see-through pixel (the board) are copied instead of blended.
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    width = s->w;
+    height = s->h;
+    SDL_FreeSurface(s);
+    auto* p = new SdlPicture{tex, width, height, {}, 255, opaque, !opaque};
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return reinterpret_cast<BackendTexture*>(p);
 }
+
+SDL_Texture* SdlBackend::textureOf(BackendTexture* texture)
+{
+    return texture ? picture(texture)->texture : nullptr;
+}
+
 
 void SdlBackend::releaseTexture(BackendTexture* texture)
 {
@@ -388,6 +415,11 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
     setModulation(p->texture, p->mod, p->alpha, quad.color, quad.opacity);
+    const bool blend = !p->opaque || quad.opacity < 255;
+    if (blend != p->blending) {
+        SDL_SetTextureBlendMode(p->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        p->blending = blend;
+    }
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, p->texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, p->texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++spritesDrawn_;
@@ -497,6 +529,15 @@ void SdlBackend::drawLabel(const LabelQuad& quad)
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
     else SDL_RenderCopyExF(renderer_, lt->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++labelsDrawn_;
+}
+
+SDL_Texture* SdlBackend::labelTextureOf(const Label& label, int& width, int& height) const
+{
+    auto* lt = static_cast<LabelTexture*>(label.backendCache);
+    if (!lt || !labelTextures_.count(lt) || lt->label != &label) return nullptr;
+    width = lt->width;
+    height = lt->height;
+    return lt->texture;
 }
 
 void SdlBackend::releaseLabel(const Label& label)

@@ -111,6 +111,10 @@ public:
     int spritesDrawn() const { return spritesDrawn_; }  // in the last frame
     int labelsDrawn() const { return labelsDrawn_; }
     int textRenders() const { return textRenders_; }    // label textures rendered so far
+    // The SDL textures behind a picture and a label's rendered text (nullptr when none), for
+    // benchmarks that draw the same frame with plain SDL calls.
+    static SDL_Texture* textureOf(BackendTexture* texture);
+    SDL_Texture* labelTextureOf(const Label& label, int& width, int& height) const;
 
 private:
     struct LabelTexture;

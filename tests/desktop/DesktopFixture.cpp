@@ -178,10 +178,10 @@ void SdlGameFixture::launch(int width, int height)
     step();
 }
 
-GameVantoria* SdlGameFixture::deal(int stage, long seed, int frames)
+GameVantoria* SdlGameFixture::deal(int stage, long seed, int frames, bool tutorial)
 {
     fixedSeed = seed;
-    MenuScene::startMatch(stage, false);
+    MenuScene::startMatch(stage, tutorial);
     step(frames);
     engine::Scene* s = engine::Director::getInstance().getRunningScene();
     game_ = s && !s->getChildren().empty() ? static_cast<GameVantoria*>(s->getChildren()[0]) : nullptr;

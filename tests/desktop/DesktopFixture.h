@@ -85,8 +85,8 @@ protected:
 
     // Launches the application and runs its first frame (the logo scene).
     void launch(int width = 960, int height = 640);
-    // Starts a stage the way the menu does and runs `frames` frames of the match.
-    GameVantoria* deal(int stage, long seed, int frames = 2);
+    // Starts a stage (or the tutorial) the way the menu does and runs `frames` frames of the match.
+    GameVantoria* deal(int stage, long seed, int frames = 2, bool tutorial = false);
     void step(int frames = 1);
     const engine::FramePixels& render();
     // Draws the running scene as the director would, without running a frame update, so
