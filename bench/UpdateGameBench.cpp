@@ -18,60 +18,11 @@
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
 #include "state/Random.h"
+#include "tests/harness/Autoplay.h"
 
 namespace {
 
 constexpr double kFrameBudgetNs = 1e9 / 60;
-
-// Stands in for the taps of both players so the match keeps moving.
-void act(GameVantoria& g)
-{
-    if (g.turnStartDelay > 0 || g.forcedSaleTimer > 0) return;
-    PlayerState& p = vantplayer[record.curPlayer];
-    if (g.forcedSaleNotice->isVisible()) {
-        g.forcedSaleNotice->setVisible(false);
-        g.forcedSaleTimer = 60;
-        return;
-    }
-    if (g.salaryPanel->isVisible()) return g.salaryPanel->setVisible(false);
-    if (g.willpowerPanel->isVisible()) {
-        g.willpowerPanel->setVisible(false);
-        g.outburstFlag = 0;
-        return;
-    }
-    for (engine::Sprite* n : g.storeBonusPanel) {
-        if (!n->isVisible()) continue;
-        n->setVisible(false);
-        p.state = stateOwnStore;
-        return;
-    }
-    if (g.moveDelay > 0) return;
-    switch (p.state) {
-    case stateTurnStart: g.enterSpin(false); break;
-    case stateSpin:
-        if (g.spinStep == 0 && g.spinTimer > 40) g.pressSpinRoulette(480, 90);
-        else if (g.spinStep == 1 && g.frameCounter % 8 == 0) g.releaseSpinRoulette();
-        break;
-    case stateEmptyLot:
-        if (record.confirmTimer != 0) break;
-        if (p.cash >= 100) {
-            p.cash -= 100;
-            record.confirmTimer = 1;
-        } else {
-            g.TurnOver();
-        }
-        break;
-    case stateJewelChamber:
-    case stateEventBlock:
-        if (g.actionTimer == 30) g.TurnOver();
-        break;
-    case stateJail: p.jailed = false; g.TurnOver(); break;
-    case stateOwnStore:
-    case stateEnemyStore:
-    case stateHeadquarters: g.TurnOver(); break;
-    default: break;
-    }
-}
 
 // Keeps effects on screen: money over every store and a rising text, once a second.
 void keepEffectsPlaying(GameVantoria& g, int frame)
@@ -102,11 +53,12 @@ void BM_UpdateGameFrame(benchmark::State& st)
     auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
     g->prologuePic->setVisible(false);
     vantplayer[0].cash = vantplayer[1].cash = 100000;
+    Autoplay play(*g);
 
     // Warm up into the middle of play.
     int frame = 0;
     for (; frame < 600; ++frame) {
-        act(*g);
+        play.act();
         keepEffectsPlaying(*g, frame);
         g->updateGame(0);
     }
@@ -116,7 +68,7 @@ void BM_UpdateGameFrame(benchmark::State& st)
     int handOvers = 0;
     int player = record.curPlayer;
     for (auto _ : st) {
-        act(*g);
+        play.act();
         keepEffectsPlaying(*g, frame++);
         const auto t0 = std::chrono::steady_clock::now();
         g->updateGame(0);
