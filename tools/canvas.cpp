@@ -369,4 +369,21 @@ void drawBadge(cairo_t* cr, double cx, double cy, double w, double h, Rgb fill, 
     drawText(cr, text, cx, cy, t);
 }
 
+
+void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stemTop, double inset, double tip) {
+    cairo_move_to(cr, w / 2, h - tip);
+    cairo_line_to(cr, w - inset, h * shoulder);
+    cairo_line_to(cr, w * 0.68, h * shoulder);
+    cairo_line_to(cr, w * 0.68, stemTop);
+    cairo_line_to(cr, w * 0.32, stemTop);
+    cairo_line_to(cr, w * 0.32, h * shoulder);
+    cairo_line_to(cr, inset, h * shoulder);
+    cairo_close_path(cr);
+    setColor(cr, hexRgb(0xffd23f));
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 }  // namespace tradavoro_assets

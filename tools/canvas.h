@@ -108,6 +108,26 @@ struct TextStyle {
     Rgb outlineColor = palette::kInk;
 };
 
+// Dark text of a size, optionally coloured.
+inline TextStyle caption(double size = 13, Rgb color = palette::kInk) {
+    TextStyle t;
+    t.size = size;
+    t.color = color;
+    return t;
+}
+// White outlined text, for captions on coloured buttons.
+inline TextStyle bigWhite(double size) {
+    TextStyle t;
+    t.size = size;
+    t.color = palette::kWhite;
+    t.outline = true;
+    return t;
+}
+
+// A yellow arrow pointing down over a w x h picture: the head's shoulders at shoulder x h,
+// the stem from stemTop down; inset and tip keep the outline inside the picture.
+void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stemTop, double inset, double tip);
+
 // Draw text whose vertical centre is y.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style);
 // Draw several lines centred on (x, y), lineGap apart.

@@ -592,21 +592,7 @@ void drawNumberDisc(Canvas& cv, int n, Rgb fill) {
 }
 
 void drawMapCursor(Canvas& cv) {
-    cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
-    cairo_move_to(cr, w / 2, h - 3);
-    cairo_line_to(cr, w - 4, h * 0.45);
-    cairo_line_to(cr, w * 0.68, h * 0.45);
-    cairo_line_to(cr, w * 0.68, 3);
-    cairo_line_to(cr, w * 0.32, 3);
-    cairo_line_to(cr, w * 0.32, h * 0.45);
-    cairo_line_to(cr, 4, h * 0.45);
-    cairo_close_path(cr);
-    setColor(cr, hexRgb(0xffd23f));
-    cairo_fill_preserve(cr);
-    setColor(cr, palette::kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    drawDownArrow(cv.cr(), cv.width(), cv.height(), 0.45, 3, 4, 3);
 }
 
 void drawTurnMarker(Canvas& cv) {

@@ -25,20 +25,6 @@ constexpr double kPi = 3.14159265358979323846;
 // 1. Helpers
 // ===========================================================================
 
-TextStyle ink(double size, Rgb c = palette::kInk) {
-    TextStyle t;
-    t.size = size;
-    t.color = c;
-    return t;
-}
-
-TextStyle white(double size) {
-    TextStyle t;
-    t.size = size;
-    t.color = palette::kWhite;
-    t.outline = true;
-    return t;
-}
 
 void text(Canvas& cv, const std::string& s, double x, double y, const TextStyle& st) {
     drawText(cv.cr(), s, cv.px(x), cv.py(y), st);
@@ -108,15 +94,15 @@ void drawTitle(Canvas& cv) {
     // Logo.
     fillRoundRect(cr, 160, 170, 640, 170, 40, palette::kInk);
     fillRoundRect(cr, 168, 178, 624, 154, 34, palette::kOrange);
-    drawText(cr, "TRADAVORO", 480, 245, white(86));
-    TextStyle sub = white(24);
+    drawText(cr, "TRADAVORO", 480, 245, bigWhite(86));
+    TextStyle sub = bigWhite(24);
     sub.color = hexRgb(0xfff4c2);
     drawText(cr, "the property board game", 480, 310, sub);
     drawCoinIcon(cr, 150, 170, 64);
     drawJewelIcon(cr, 810, 170, 64);
     drawCharacter(cr, 260, 500, 1.5, 1, 1);
     drawCharacter(cr, 700, 500, 1.5, 2, 2);
-    drawText(cr, "Tap to start", 480, 430, white(30));
+    drawText(cr, "Tap to start", 480, 430, bigWhite(30));
 }
 
 void drawMainMenu(Canvas& cv) {
@@ -129,7 +115,7 @@ void drawMainMenu(Canvas& cv) {
     setColor(cr, palette::kInk, 0.85);
     cairo_fill(cr);
     box(cv, 24, 218, 590, 630, palette::kPaper, 18);
-    text(cv, "Gauge", 60, 609, ink(13, palette::kGrey));
+    text(cv, "Gauge", 60, 609, caption(13, palette::kGrey));
     box(cv, 226, 338, 590, 630, palette::kPaper, 18);
     drawJewelIcon(cr, cv.px(250), cv.py(609), 22);
     box(cv, 410, 590, 590, 630, palette::kPaper, 18);
@@ -151,18 +137,18 @@ void drawMainMenu(Canvas& cv) {
     const char* names[3] = {"Luck", "Bargain", "Business"};
     const char* hints[3] = {"lucky stops", "toll discount", "profit per turn"};
     for (int i = 0; i < 3; ++i) {
-        text(cv, names[i], 700, rows[i] + 6, ink(20));
-        text(cv, hints[i], 700, rows[i] - 13, ink(11, palette::kGrey));
+        text(cv, names[i], 700, rows[i] + 6, caption(20));
+        text(cv, hints[i], 700, rows[i] - 13, caption(11, palette::kGrey));
         box(cv, 790, 922, rows[i] - 20, rows[i] + 20, palette::kWhite, 8);
     }
-    TextStyle right = ink(16);
+    TextStyle right = caption(16);
     right.align = Align::Right;
     text(cv, "Skill points", 750, 337, right);
     box(cv, 755, 805, 324, 350, palette::kWhite, 6);
     // Level and experience.
     box(cv, 520, 940, 196, 244, palette::kPaper, 14);
-    text(cv, "Lv", 560, 219, ink(18));
-    text(cv, "EXP", 695, 222, ink(14, palette::kGrey));
+    text(cv, "Lv", 560, 219, caption(18));
+    text(cv, "EXP", 695, 222, caption(14, palette::kGrey));
     fillRoundRect(cr, cv.px(720), cv.py(236), 207, 28, 8, palette::kInk);
     fillRoundRect(cr, cv.px(722), cv.py(234), 203, 24, 6, hexRgb(0xdde3ea));
     // Buttons.
@@ -185,7 +171,7 @@ void drawMainMenu(Canvas& cv) {
 
 void drawYesNoPopup(Canvas& cv, const char* pic, const char* title, const char* question, bool costLabel) {
     panel(cv, 208, 752, 290, 540, palette::kHuman, title, 40);
-    drawLines(cv.cr(), question, cv.px(480), cv.py(455), 24, ink(18));
+    drawLines(cv.cr(), question, cv.px(480), cv.py(455), 24, caption(18));
     if (costLabel) {
         drawJewelIcon(cv.cr(), cv.px(460), cv.py(432), 22);
         box(cv, 476, 530, 418, 446, palette::kInk, 6);
@@ -202,9 +188,9 @@ void drawExpOffer(Canvas& cv) {
     drawButton(cv, tableButton(pic, "Close"), palette::kGrey);
     // Prices under the captions.
     drawJewelIcon(cv.cr(), cv.px(325), cv.py(413), 16);
-    drawText(cv.cr(), "50", cv.px(350), cv.py(413), white(15));
+    drawText(cv.cr(), "50", cv.px(350), cv.py(413), bigWhite(15));
     drawJewelIcon(cv.cr(), cv.px(600), cv.py(413), 16);
-    drawText(cv.cr(), "5", cv.px(620), cv.py(413), white(15));
+    drawText(cv.cr(), "5", cv.px(620), cv.py(413), bigWhite(15));
 }
 
 void drawStartChoice(Canvas& cv) {
@@ -256,12 +242,12 @@ void drawStageTile(Canvas& cv, int stage, bool open) {
     cairo_t* cr = cv.cr();
     double cx = cv.px((b.x0 + b.x1) / 2.0);
     double top = cv.py(b.y1);
-    drawText(cr, format("Stage %d", stage), cx, top + 24, white(18));
+    drawText(cr, format("Stage %d", stage), cx, top + 24, bigWhite(18));
     if (open) {
         drawStoreBuilding(cr, cx, top + 104, 34, stage, stage % 2, false);
     } else {
         drawLockIcon(cr, cx, top + 72, 46, palette::kInk);
-        drawText(cr, "locked", cx, top + 112, ink(12, palette::kInk));
+        drawText(cr, "locked", cx, top + 112, caption(12, palette::kInk));
     }
 }
 
@@ -269,27 +255,27 @@ void drawStageBase(Canvas& cv) {
     const char* pic = "grp/stage_base.png";
     cairo_t* cr = cv.cr();
     skyBackground(cv, hexRgb(0x2b5cab), hexRgb(0x6ec6ff));
-    drawText(cr, "Select a stage", 480, 40, white(34));
+    drawText(cr, "Select a stage", 480, 40, bigWhite(34));
     drawStageTile(cv, 1, true);
     for (int s = 2; s <= 10; ++s) drawStageTile(cv, s, false);
     // Figures of the selected stage.
     panel(cv, 170, 770, 46, 232, palette::kInk, "", 0);
     panel(cv, 784, 950, 150, 250, palette::kInk, "", 0);
-    TextStyle right = ink(15, palette::kGrey);
+    TextStyle right = caption(15, palette::kGrey);
     right.align = Align::Right;
     text(cv, "Next stage opens at", 460, 195, right);
     box(cv, 468, 578, 180, 210, palette::kWhite, 6);
-    text(cv, "Money won", 867, 226, ink(15, palette::kGrey));
+    text(cv, "Money won", 867, 226, caption(15, palette::kGrey));
     box(cv, 792, 892, 179, 209, palette::kWhite, 6);
     const double cols[3] = {272, 392, 544};
     const char* heads[3] = {"Luck", "Bargain", "Business"};
     for (int i = 0; i < 3; ++i) {
-        text(cv, heads[i], cols[i], 140, ink(14, palette::kGrey));
+        text(cv, heads[i], cols[i], 140, caption(14, palette::kGrey));
         box(cv, cols[i] - 36, cols[i] + 36, 90, 116, hexRgb(0xfde4e1), 6);
         box(cv, cols[i] - 36, cols[i] + 36, 72 - 14, 72 + 12, hexRgb(0xe1ecfb), 6);
     }
-    text(cv, "Rival", 210, 103, ink(14, palette::kRival));
-    text(cv, "You", 210, 70, ink(14, palette::kHuman));
+    text(cv, "Rival", 210, 103, caption(14, palette::kRival));
+    text(cv, "You", 210, 70, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Start"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Back"), palette::kGrey);
 }
@@ -360,13 +346,13 @@ void drawHelpPage(Canvas& cv, int page) {
     double w = cv.width(), h = cv.height();
     fillRoundRect(cr, 2, 2, w - 4, h - 4, 16, palette::kInk);
     fillRoundRect(cr, 6, 6, w - 12, h - 12, 12, palette::kPaper);
-    TextStyle title = ink(26, palette::kHuman);
+    TextStyle title = caption(26, palette::kHuman);
     title.maxWidth = w - 40;
     drawText(cr, kHelp[page - 1].title, w / 2, 42, title);
     cairo_rectangle(cr, 40, 66, w - 80, 2);
     setColor(cr, palette::kNeutral);
     cairo_fill(cr);
-    TextStyle body = ink(19);
+    TextStyle body = caption(19);
     body.bold = false;
     body.maxWidth = w - 40;
     drawLines(cr, kHelp[page - 1].body, w / 2, 210, 28, body);
@@ -393,7 +379,7 @@ void drawHelpPage(Canvas& cv, int page) {
         drawStoreBuilding(cr, w / 2, 430, 44, page % 11, page % 2, false);
         break;
     }
-    drawText(cr, format("%d / 13", page), w / 2, h - 22, ink(14, palette::kGrey));
+    drawText(cr, format("%d / 13", page), w / 2, h - 22, caption(14, palette::kGrey));
 }
 
 void drawHelpBase(Canvas& cv) {
@@ -404,7 +390,7 @@ void drawHelpBase(Canvas& cv) {
     // Book cover behind the page (pages are 470 x 470 at the centre).
     fillRoundRect(cr, 230, 70, 500, 500, 24, hexRgb(0x8b5a2b));
     fillRoundRect(cr, 238, 78, 484, 484, 18, hexRgb(0xa0672f));
-    drawText(cr, "HELP", 480, 36, white(30));
+    drawText(cr, "HELP", 480, 36, bigWhite(30));
     drawButton(cv, tableButton(pic, "<"), palette::kTeal);
     drawButton(cv, tableButton(pic, ">"), palette::kTeal);
     drawButton(cv, tableButton(pic, "Close"), palette::kGrey);
@@ -421,9 +407,9 @@ void drawShopBase(Canvas& cv) {
     cairo_rectangle(cr, 0, 0, 960, 70);
     setColor(cr, palette::kOrange);
     cairo_fill(cr);
-    drawText(cr, "SHOP", 480, 36, white(38));
-    text(cv, "Jewel packs", 140, 560, ink(18, palette::kGrey));
-    text(cv, "Costumes", 140, 425, ink(18, palette::kGrey));
+    drawText(cr, "SHOP", 480, 36, bigWhite(38));
+    text(cv, "Jewel packs", 140, 560, caption(18, palette::kGrey));
+    text(cv, "Costumes", 140, 425, caption(18, palette::kGrey));
     // Empty costume slots (the costume pages draw into them).
     for (int i = 0; i < 4; ++i) {
         double cx = costumeSlotCenterX(i);
@@ -449,7 +435,7 @@ void drawCostumePage(Canvas& cv, int page) {
         cairo_t* cr = cv.cr();
         double cx = cv.px(costumeSlotCenterX(i));
         double top = cv.py(404);
-        drawText(cr, format("Costume %d", c + 1), cx, top + 20, white(15));
+        drawText(cr, format("Costume %d", c + 1), cx, top + 20, bigWhite(15));
         drawCharacter(cr, cx, top + 128, 1.3, c / 2 + 1, c % 2 + 1);
         int a, bb, cc, cost;
         costumeInfo(c, a, bb, cc, cost);
@@ -458,17 +444,17 @@ void drawCostumePage(Canvas& cv, int page) {
         if (bb) bonus += format("Barg+%d ", bb);
         if (cc) bonus += format("Biz+%d", cc);
         if (bonus.empty()) bonus = "no bonus";
-        TextStyle bt = ink(12);
+        TextStyle bt = caption(12);
         bt.maxWidth = 136;
         drawText(cr, bonus, cx, top + 148, bt);
         if (cost > 0) {
             drawJewelIcon(cr, cx - 22, top + 172, 16);
-            drawText(cr, format("%d", cost), cx + 8, top + 172, ink(15));
+            drawText(cr, format("%d", cost), cx + 8, top + 172, caption(15));
         } else {
-            drawText(cr, "free", cx, top + 172, ink(15, palette::kGreen));
+            drawText(cr, "free", cx, top + 172, caption(15, palette::kGreen));
         }
     }
-    text(cv, format("Page %d / 5", page), 760, 425, ink(16, palette::kGrey));
+    text(cv, format("Page %d / 5", page), 760, 425, caption(16, palette::kGrey));
 }
 
 void drawCostumeLock(Canvas& cv) {
@@ -476,7 +462,7 @@ void drawCostumeLock(Canvas& cv) {
     double w = cv.width(), h = cv.height();
     fillRoundRect(cr, 3, 3, w - 6, h - 6, 12, palette::kInk, 0.55);
     drawLockIcon(cr, w / 2, h / 2 - 10, 56, palette::kWhite);
-    drawText(cr, "locked", w / 2, h / 2 + 40, white(16));
+    drawText(cr, "locked", w / 2, h / 2 + 40, bigWhite(16));
 }
 
 void drawCostumeSelect(Canvas& cv) {
@@ -550,7 +536,7 @@ void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
     fillRoundRect(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 20, palette::kInk);
     fillRoundRect(cr, cv.px(x0) + 3, cv.py(y1) + 3, x1 - x0 - 6, y1 - y0 - 6, 17, palette::kWhite);
     drawCharacter(cr, cv.px(x0 + 46), cv.py(y0 + 12), 1.0, 6, 2);
-    drawLines(cr, step.text, cv.px(500), cv.py((y0 + y1) / 2), 26, ink(19));
+    drawLines(cr, step.text, cv.px(500), cv.py((y0 + y1) / 2), 26, caption(19));
     drawBadge(cr, cv.px(x1 - 30), cv.py(y1 - 16), 40, 20, palette::kTeal, format("%d", number), 12);
 }
 
@@ -587,7 +573,7 @@ void drawTutorRollPointer(Canvas& cv) {
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, "Roll again!", cv.px(598), cv.py(264), white(16));
+    drawText(cr, "Roll again!", cv.px(598), cv.py(264), bigWhite(16));
 }
 
 }  // namespace

@@ -44,20 +44,6 @@ void designLabelBox(Canvas& cv, double cx, double cy, double w, double h, Rgb fi
     fillRoundRect(cv.cr(), cv.px(cx - w / 2) + 2, cv.py(cy + h / 2) + 2, w - 4, h - 4, 4, fill);
 }
 
-TextStyle caption(double size = 13, Rgb color = palette::kInk) {
-    TextStyle t;
-    t.size = size;
-    t.color = color;
-    return t;
-}
-
-TextStyle bigWhite(double size) {
-    TextStyle t;
-    t.size = size;
-    t.color = palette::kWhite;
-    t.outline = true;
-    return t;
-}
 
 void drawPauseButton(Canvas& cv, const char* picture) { drawButton(cv, tableButton(picture, "Pause"), palette::kGrey); }
 
@@ -508,22 +494,9 @@ void drawNeedle(Canvas& cv, int needle) {
 }
 
 void drawSpinArrow(Canvas& cv) {
-    cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
-    cairo_move_to(cr, w / 2, h - 2);
-    cairo_line_to(cr, w - 3, h * 0.55);
-    cairo_line_to(cr, w * 0.68, h * 0.55);
-    cairo_line_to(cr, w * 0.68, 16);
-    cairo_line_to(cr, w * 0.32, 16);
-    cairo_line_to(cr, w * 0.32, h * 0.55);
-    cairo_line_to(cr, 3, h * 0.55);
-    cairo_close_path(cr);
-    setColor(cr, hexRgb(0xffd23f));
-    cairo_fill_preserve(cr);
-    setColor(cr, palette::kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    drawText(cr, "TAP", w / 2, 8, bigWhite(11));
+    const double w = cv.width(), h = cv.height();
+    drawDownArrow(cv.cr(), w, h, 0.55, 16, 3, 2);
+    drawText(cv.cr(), "TAP", w / 2, 8, bigWhite(11));
 }
 
 void drawStopFlash(Canvas& cv, int frame) {
