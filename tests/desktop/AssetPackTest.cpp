@@ -4,7 +4,6 @@
 #include <dirent.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/Director.h"
@@ -77,15 +76,23 @@ TEST_F(AssetPackTest, EverySoundAndFixedPictureNamedInTheGameIsInThePack)
     const std::set<std::string> pack = desktoptest::packManifest();
     ASSERT_FALSE(pack.empty()) << "no manifest in " << desktoptest::packDir();
     // Literal names only: numbered pictures ("grp/card%d_%d.png") are checked by running the game.
-    const std::regex literal("\"((sound/[^\"%]+)|(grp/[^\"%]+\\.png))\"");
     std::set<std::string> named;
     for (const std::string& file : sourceFiles()) {
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         const std::string s = text.str();
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), literal); it != std::sregex_iterator(); ++it)
-            named.insert((*it)[1]);
+        for (const char* prefix : {"\"sound/", "\"grp/"}) {
+            for (size_t at = s.find(prefix); at != std::string::npos; at = s.find(prefix, at + 1)) {
+                const size_t end = s.find('"', at + 1);
+                if (end == std::string::npos) break;
+                const std::string name = s.substr(at + 1, end - at - 1);
+                const bool picture = name.rfind("grp/", 0) == 0;
+                if (name.find('%') == std::string::npos && (!picture || name.size() > 8) &&
+                    (!picture || name.substr(name.size() - 4) == ".png"))
+                    named.insert(name);
+            }
+        }
     }
     int sounds = 0;
     for (const std::string& name : named) {

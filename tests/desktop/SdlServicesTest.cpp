@@ -56,28 +56,6 @@ size_t countOf(const std::string& text, const std::string& what)
     return n;
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
-
 using SdlServicesTest = desktoptest::SdlFixture;
 
 TEST_F(SdlServicesTest, AMissingAssetIsReportedOnceAndNeverStopsTheGame)
@@ -156,7 +134,7 @@ TEST_F(SdlServicesTest, SoundsAreFoundByNameOrByTheirBaseNameWithAnotherAudioExt
 TEST_F(SdlServicesTest, WithoutAnAudioDeviceTheGameRunsSilently)
 {
     writeWav(assets_.path + "sound/btn.wav");
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
+    desktoptest::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-audio-driver");
     testing::internal::CaptureStderr();
     open();
     Audio::playEffect("sound/btn.mp3");
@@ -198,8 +176,8 @@ TEST_F(SdlServicesTest, TheWritableDirectoryIsTheUsersDataDirectoryCreatedWhenMi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedEnv x("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
-        ScopedEnv h("HOME", home.c_str());
+        desktoptest::ScopedEnv x("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
+        desktoptest::ScopedEnv h("HOME", home.c_str());
         EXPECT_EQ(engine::defaultWritableDir(), c.expected);
 
         engine::SdlOptions o;

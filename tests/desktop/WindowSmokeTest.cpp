@@ -15,18 +15,6 @@
 #include "app/GameApp.h"
 #include "tests/desktop/DesktopFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// The X11 and GL libraries SDL loads for a real window keep allocations for the life of the
-// process, and SDL unloads some of them at quit, so their leak reports cannot even be
-// attributed to a library. The offscreen tests check our own code for leaks.
-using LeakCheckOff = __lsan::ScopedDisabler;
-constexpr const char* kChildLeakCheckOff = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-struct LeakCheckOff {};
-constexpr const char* kChildLeakCheckOff = "";
-#endif
-
 extern char** environ;
 
 namespace {
@@ -109,11 +97,14 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
     if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
     VirtualDisplay x;
     ASSERT_TRUE(x.start(xvfb)) << "Xvfb did not start";
+    // SDL's software renderer straight into the X window: Mesa's GL under the sanitizers is
+    // slow and its allocations cannot be told apart from ours. The program run below inherits it.
+    desktoptest::ScopedEnv renderer("SDL_RENDER_DRIVER", "software");
+    desktoptest::ScopedEnv framebuffer("SDL_FRAMEBUFFER_ACCELERATION", "0");
     ASSERT_FALSE(desktoptest::packManifest().empty()) << "no asset pack at " << desktoptest::packDir();
 
     desktoptest::TempDir data;
     {
-        LeakCheckOff windowLibraries;
         engine::SdlOptions o;
         o.assetRoot = desktoptest::packDir();
         o.writableDir = data.path;
@@ -163,7 +154,7 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
 
     // The program itself, paced at 60 frames per second in a window, with a screenshot.
     const std::string shot = data.path + "window.png";
-    const std::string cmd = std::string(kChildLeakCheckOff) + "'" + TRADAVORO_DESKTOP_BIN + "' --frames 30 --stage 1 --seed 2 --data '" +
+    const std::string cmd = std::string("'") + TRADAVORO_DESKTOP_BIN + "' --frames 30 --stage 1 --seed 2 --data '" +
                             data.path + "' --screenshot '29:" + shot + "' >/dev/null 2>'" + data.path + "err.txt'";
     const int status = std::system(cmd.c_str());
     std::ifstream errFile(data.path + "err.txt");
