@@ -164,6 +164,13 @@ void SdlBackend::reportMissing(std::string_view name)
 {
     std::string key(name);
     if (!missing_.insert(key).second) return;
+    // A pack that is not there at all would otherwise list every picture of the game.
+    constexpr size_t kListed = 20;
+    if (missing_.size() > kListed + 1) return;
+    if (missing_.size() == kListed + 1) {
+        std::fprintf(stderr, "tradavoro: more assets are missing; no further ones are listed\n");
+        return;
+    }
     std::fprintf(stderr, "tradavoro: missing asset \"%s\" (asset directory %s)\n", key.c_str(),
                  options_.assetRoot.empty() ? "not set" : options_.assetRoot.c_str());
 }

@@ -92,6 +92,15 @@ TEST_F(SdlServicesTest, AMissingAssetIsReportedOnceAndNeverStopsTheGame)
     EXPECT_EQ(backend().spritesDrawn(), 1);
     EXPECT_EQ(backend().labelsDrawn(), 1);
     EXPECT_EQ(f.width, 960);
+
+    // Without a pack at all the list stops after twenty names, with one line saying so.
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 30; ++i) scene()->addChild(Sprite::create("grp/gone" + std::to_string(i) + ".png"));
+    render();
+    const std::string many = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(many, "\n"), 17u) << many;
+    EXPECT_EQ(countOf(many, "no further ones are listed"), 1u) << many;
+    EXPECT_EQ(backend().missingAssets().size(), 34u);
 }
 
 TEST_F(SdlServicesTest, SoundsAreFoundByNameOrByTheirBaseNameWithAnotherAudioExtension)
