@@ -61,7 +61,7 @@ void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int 
     }
 }
 
-struct PoolSpec {
+struct PoolLayout {
     const char* fmt;
     int pictures;
     float anchorX, anchorY;
@@ -70,14 +70,14 @@ struct PoolSpec {
 };
 
 template <size_t N>
-void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolSpec& spec)
+void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolLayout& layout)
 {
     char name[64];
     for (EffectSlot& slot : pool) {
-        for (int i = 0; i < spec.pictures && i < kMaxEffectPictures; ++i) {
-            std::snprintf(name, sizeof name, spec.fmt, i + 1);
-            Sprite* s = makePic(layer, name, spec.x, spec.y, spec.z);
-            s->setAnchorPoint(spec.anchorX, spec.anchorY);
+        for (int i = 0; i < layout.pictures && i < kMaxEffectPictures; ++i) {
+            std::snprintf(name, sizeof name, layout.fmt, i + 1);
+            Sprite* s = makePic(layer, name, layout.x, layout.y, layout.z);
+            s->setAnchorPoint(layout.anchorX, layout.anchorY);
             slot.pictures[i] = s;
         }
     }
