@@ -82,12 +82,16 @@ void Director::mainLoop()
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
-    if (backend_) {
-        backend_->beginFrame();
-        if (running_) visit(running_, 0, 0, 1, 1);
-        backend_->endFrame();
-    }
+    drawScene();
     ++frames_;
+}
+
+void Director::drawScene()
+{
+    if (!backend_) return;
+    backend_->beginFrame();
+    if (running_) visit(running_, 0, 0, 1, 1);
+    backend_->endFrame();
 }
 
 void Director::visit(const Node* node, float px, float py, float psx, float psy)

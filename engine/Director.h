@@ -58,6 +58,8 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped.
     void mainLoop();
+    // Draws the running scene as it stands, with no update: still frames for screenshots and tests.
+    void drawScene();
     unsigned long getTotalFrames() const { return frames_; }
     // Tears down the running scene (process end, tests).
     void end();

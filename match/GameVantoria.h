@@ -218,6 +218,8 @@ public:
     // Stage reward of a won match (money, jewels, experience, next stage), saved once.
     void grantWinReward(int money, int jewels);
     void showStepMarkers(int player);
+    // Cash and business-profit labels of both players, refreshed and shown.
+    void refreshStatusLabels();
 
     // ---- match/Effects.cpp: rising texts and picture effects ----
     void setNewMessage(int kind, int x, int y, int amount, int spare);

@@ -55,14 +55,7 @@ void GameVantoria::TurnOver()
     aiTimer = aiDEF_FPS / 2;
     aiStep = 0;
 
-    setNumber(cashLabel[0], vantplayer[0].cash);
-    setNumber(cashLabel[1], vantplayer[1].cash);
-    calcBusinessProfits(0);
-    calcBusinessProfits(1);
-    setNumber(profitLabel[0], bizProfit0);
-    setNumber(profitLabel[1], bizProfit1);
-    for (engine::Label* l : cashLabel) setShown(l, true);
-    for (engine::Label* l : profitLabel) setShown(l, true);
+    refreshStatusLabels();
 
     showStepMarkers(now);
 
@@ -112,4 +105,16 @@ void GameVantoria::checkGameEnds()
     setShown(epiloguePic, true);
     playSound(kSndWin);
     grantWinReward(record.rewardMoney, record.rewardJewels);
+}
+
+void GameVantoria::refreshStatusLabels()
+{
+    setNumber(cashLabel[0], vantplayer[0].cash);
+    setNumber(cashLabel[1], vantplayer[1].cash);
+    calcBusinessProfits(0);
+    calcBusinessProfits(1);
+    setNumber(profitLabel[0], bizProfit0);
+    setNumber(profitLabel[1], bizProfit1);
+    for (engine::Label* l : cashLabel) setShown(l, true);
+    for (engine::Label* l : profitLabel) setShown(l, true);
 }

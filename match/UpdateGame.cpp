@@ -193,14 +193,7 @@ void GameVantoria::runStateRules()
     if (frameCounter % 120 == 0) {
         vantplayer[0].totalProperty = getTotalProperty(0);
         vantplayer[1].totalProperty = getTotalProperty(1);
-        setNumber(cashLabel[1], vantplayer[1].cash);
-        setNumber(cashLabel[0], vantplayer[0].cash);
-        calcBusinessProfits(0);
-        calcBusinessProfits(1);
-        setNumber(profitLabel[0], bizProfit0);
-        setNumber(profitLabel[1], bizProfit1);
-        for (engine::Label* l : cashLabel) setShown(l, true);
-        for (engine::Label* l : profitLabel) setShown(l, true);
+        refreshStatusLabels();
     }
 
     if (shown(jewelBonusIcon) && frameCounter % 60 == 0) setJewelEffect(473, 599, 0);

@@ -202,30 +202,12 @@ const engine::FramePixels& SdlGameFixture::render()
 
 namespace {
 
-// The director's traversal: children below z 0, the node, the rest; hidden subtrees skipped.
-void drawTree(engine::Node* node, float px, float py, float psx, float psy)
-{
-    if (!node->isVisible()) return;
-    node->sortChildrenIfNeeded();
-    const float x = px + node->getPositionX() * psx;
-    const float y = py + node->getPositionY() * psy;
-    const float sx = psx * node->getScaleX();
-    const float sy = psy * node->getScaleY();
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], x, y, sx, sy);
-    node->draw(x, y, sx, sy);
-    for (; i < children.size(); ++i) drawTree(children[i], x, y, sx, sy);
-}
-
 }  // namespace
 
 engine::FramePixels SdlGameFixture::renderStill()
 {
     backend_->captureNextFrame();
-    backend_->beginFrame();
-    if (engine::Scene* s = engine::Director::getInstance().getRunningScene()) drawTree(s, 0, 0, 1, 1);
-    backend_->endFrame();
+    engine::Director::getInstance().drawScene();
     return backend_->capturedFrame();
 }
 
