@@ -242,3 +242,13 @@ void GameVantoria::hideStoreMoney(int block)
         for (Sprite* chip : row)
             if (chip) chip->setVisible(false);
 }
+
+void GameVantoria::placeStepMarkers(int block)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    float dx = 0, dy = 0;
+    stepMarkerOffset(block, dx, dy);
+    for (engine::Sprite* m : b.stepMarker)
+        if (m) m->setPosition(b.posX + dx, b.posY + dy);
+}

@@ -102,6 +102,8 @@ void GameVantoria::adjObjectPos()
         const float y = blk.posY;
         const float tileX = x - blockAnchorDx * blk.facing;
         const float tileY = y - blockAnchorDy;
+        // The numbers ahead of a piece stay on their blocks while the camera follows the piece.
+        placeStepMarkers(b);
         if (blk.kind == store) {
             if (blk.owner == 0 || blk.owner == 1) {
                 if (blk.building[blk.owner]) blk.building[blk.owner]->setPosition(x, y);

@@ -265,6 +265,8 @@ public:
     void resetStoreInfo(int block, int mode);
     void resetStoreMoney(int block);
     void hideStoreMoney(int block);
+    // Puts the block's step markers beside its current anchor.
+    void placeStepMarkers(int block);
 
     // ---- board/Economy.cpp: property economy ----
     void setEmptyToStore(int block, int owner, int level);

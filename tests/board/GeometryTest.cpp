@@ -139,6 +139,9 @@ TEST_F(GeometryTest, ObjectsFollowThePicture)
     const BlockState& j = mapblock[16];
     EXPECT_EQ(j.specialBuilding[1]->getPositionX(), j.posX);
     EXPECT_EQ(j.baseTile[2]->getPositionX(), j.posX - 15);
-    // Step markers are placed by whoever shows them, not by the camera.
-    EXPECT_EQ(mapblock[3].stepMarker[2]->getPositionX(), 620 + 15 + 31);
+    // The step markers stay beside their blocks when the camera moves.
+    EXPECT_NE(mapblock[3].posX, 620 + 15) << "the camera has moved the board";
+    EXPECT_EQ(mapblock[3].stepMarker[2]->getPositionX(), mapblock[3].posX + 31);
+    EXPECT_EQ(mapblock[3].stepMarker[2]->getPositionY(), mapblock[3].posY + 24);
+    EXPECT_EQ(mapblock[20].stepMarker[0]->getPositionX(), mapblock[20].posX - 65);
 }
