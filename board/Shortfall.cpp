@@ -3,13 +3,10 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-
 #include "engine/Audio.h"
 
 namespace {
 
-constexpr const char* kSndWin = "sound/game_win.mp3";
-constexpr const char* kSndLose = "sound/game_lose.mp3";
 constexpr const char* kSndYouFemale = "sound/0_you_female.mp3";
 constexpr const char* kSndYouMale = "sound/0_you_male.mp3";
 constexpr const char* kSndComFemale = "sound/0_com_female.mp3";

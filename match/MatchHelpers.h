@@ -6,6 +6,10 @@
 #include "engine/Node.h"
 #include "state/GameState.h"
 
+// The end of a match sounds the same whether it came by the goal or by bankruptcy.
+constexpr const char* kSndWin = "sound/game_win.mp3";
+constexpr const char* kSndLose = "sound/game_lose.mp3";
+
 // Every sound effect of the match obeys the sound switch.
 inline void playSound(const char* file)
 {
@@ -24,4 +28,6 @@ inline void setNumber(engine::Label* l, int v)
 }
 
 inline bool validBlock(int b) { return b >= 0 && b < kBlockCount; }
+// The board's block count, kept inside the block table whatever the record says.
+inline int boardSize() { return record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount; }
 inline bool validCard(int k) { return k >= 0 && k < kCardKinds; }

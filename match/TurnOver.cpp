@@ -3,7 +3,6 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-
 #include "engine/Audio.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
@@ -12,8 +11,6 @@
 namespace {
 
 constexpr const char* kSndTurn = "sound/turn.mp3";
-constexpr const char* kSndWin = "sound/game_win.mp3";
-constexpr const char* kSndLose = "sound/game_lose.mp3";
 
 constexpr int kProfitTripleCard = 23;
 constexpr int kStepMarkers = 10;
@@ -23,7 +20,7 @@ constexpr int kMaxLevel = 99;
 
 void GameVantoria::showStepMarkers(int player)
 {
-    const int count = record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount;
+    const int count = boardSize();
     for (int b = 0; b < kBlockCount; ++b)
         for (engine::Sprite* m : mapblock[b].stepMarker) setShown(m, false);
     const int pos = vantplayer[player].position;

@@ -13,9 +13,6 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-
-#include "engine/Audio.h"
-
 namespace {
 
 constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
@@ -23,8 +20,6 @@ constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
 constexpr const char* kSndOpen = "sound/open.wav";
 constexpr const char* kSndMovement = "sound/movement.mp3";
 constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
-
-int boardSize() { return record.blockCount > 0 && record.blockCount <= kBlockCount ? record.blockCount : kBlockCount; }
 
 }  // namespace
 
@@ -89,7 +84,12 @@ void GameVantoria::updateGame(float)
         shown(gameOverPic) || shown(salaryPanel))
         return;
 
-    if (!pauseOpen) focusCamera();
+    if (pauseOpen) {
+        // The camera holds still under the pause panel: no shift left over from the last frame.
+        adjSx = adjSy = 0;
+    } else {
+        focusCamera();
+    }
     adjObjectPos();
 
     if (moveDelay < 1) runStateRules();

@@ -4,9 +4,6 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-
-#include "engine/Audio.h"
-
 namespace {
 
 constexpr const char* kSndDrawCards = "sound/drawcards.wav";

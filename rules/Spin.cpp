@@ -444,7 +444,11 @@ void GameVantoria::doDiceRolling()
                 else if (b.storeLevel < 14) base = 16;
                 const int bonus = static_cast<int>(m * base) + base;
                 b.storeMoney += bonus;
-                if (b.incomeLabel) b.incomeLabel->setFormat("+%d$", bonus);
+                if (b.incomeLabel) {
+                    // Over the store where the camera has it now, not where it stood at set-up.
+                    b.incomeLabel->setPosition(b.posX, b.posY);
+                    b.incomeLabel->setFormat("+%d$", bonus);
+                }
                 const int x = static_cast<int>(b.posX + chipDx1 * b.facing);
                 const int y = static_cast<int>(b.posY + chipDy1);
                 if (m > 1) setMoneyBigEffect(x, y, 0);

@@ -294,6 +294,9 @@ TEST_F(SpinPayout, ProfitTimesTheHandIsPaidIntoCashAndEveryOwnStore)
             char text[16];
             std::snprintf(text, sizeof text, "+%d$", c.storeGain[i]);
             EXPECT_EQ(b.incomeLabel->getString(), text);
+            // Placed over the store where the camera has it now.
+            EXPECT_FLOAT_EQ(b.incomeLabel->getPositionX(), b.posX);
+            EXPECT_FLOAT_EQ(b.incomeLabel->getPositionY(), b.posY);
         }
         EXPECT_EQ(mapblock[otherStore].storeMoney, 300);
 
