@@ -33,7 +33,7 @@ void Director::runWithScene(Scene* scene)
 
 void Director::replaceScene(Scene* scene)
 {
-    if (!scene) return;
+    if (!scene || scene == running_) return;
     if (pending_ && pending_ != scene) delete pending_;
     pending_ = scene;
 }
@@ -124,17 +124,33 @@ void Director::unregisterUpdate(Node* node)
     }
 }
 
+void Director::Registered::claim(int id)
+{
+    if (holds(id)) return;
+    for (int& c : claimed)
+        if (c == -1) {
+            c = id;
+            return;
+        }
+}
+
+void Director::Registered::release(int id)
+{
+    for (int& c : claimed)
+        if (c == id) c = -1;
+}
+
 void Director::addTouchListener(Node* owner, const TouchListener& listener)
 {
-    listeners_.push_back({owner, listener, -1});
+    listeners_.push_back(std::make_unique<Registered>(owner, listener));
 }
 
 void Director::removeTouchListeners(Node* owner)
 {
     // Nulled, not erased: a handler may be running over this list right now.
     for (auto& r : listeners_) {
-        if (r.owner == owner) {
-            r.owner = nullptr;
+        if (r->owner == owner) {
+            r->owner = nullptr;
             listenersDirty_ = true;
         }
     }
@@ -144,30 +160,36 @@ void Director::compactListeners()
 {
     if (!listenersDirty_) return;
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const Registered& r) { return r.owner == nullptr; }),
+                                    [](const std::unique_ptr<Registered>& r) { return r->owner == nullptr; }),
                      listeners_.end());
     listenersDirty_ = false;
 }
 
 void Director::dispatchTouch(TouchPhase phase, int id, float x, float y)
 {
-    if (!running_ || pending_) return;
+    // A switch asked for by the last frame or the last touch takes effect before this touch,
+    // so a tap that follows a scene switch reaches the new scene.
+    applyPendingScene();
+    if (!running_) return;
     compactListeners();
     const Touch t{id, {x, y}};
-    // Listeners registered last sit on top of the scene graph and see a touch first.
+    // Listeners registered last sit on top of the scene graph and see a touch first. The loop
+    // runs over the listeners present when the touch arrived.
     for (size_t k = listeners_.size(); k-- > 0;) {
-        if (k >= listeners_.size() || !listeners_[k].owner || !listeners_[k].owner->isRunning()) continue;
-        const bool swallow = listeners_[k].listener.swallowTouches;
+        if (k >= listeners_.size()) continue;
+        Registered* r = listeners_[k].get();
+        if (!r->owner || !r->owner->isRunning()) continue;
+        const bool swallow = r->listener.swallowTouches;
         if (phase == TouchPhase::Began) {
-            if (listeners_[k].listener.onTouchBegan && listeners_[k].listener.onTouchBegan(t)) {
-                if (k < listeners_.size()) listeners_[k].claimedId = id;
+            if (r->listener.onTouchBegan && r->listener.onTouchBegan(t)) {
+                r->claim(id);
                 if (swallow) return;
             }
             continue;
         }
-        if (listeners_[k].claimedId != id) continue;
-        if (phase != TouchPhase::Moved) listeners_[k].claimedId = -1;
-        const TouchListener& l = listeners_[k].listener;
+        if (!r->holds(id)) continue;
+        if (phase != TouchPhase::Moved) r->release(id);
+        const TouchListener& l = r->listener;
         if (phase == TouchPhase::Moved && l.onTouchMoved) l.onTouchMoved(t);
         else if (phase == TouchPhase::Ended && l.onTouchEnded) l.onTouchEnded(t);
         else if (phase == TouchPhase::Cancelled && l.onTouchCancelled) l.onTouchCancelled(t);

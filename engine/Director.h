@@ -2,6 +2,8 @@
 // backend handle, texture cache and audio front.
 #pragma once
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,10 +86,17 @@ private:
     void compactListeners();
     void visit(const Node* node, float x, float y, float sx, float sy);
 
+    // Held by pointer: a handler may register listeners while it runs, and the vector may
+    // then move its elements.
     struct Registered {
-        Node* owner;
+        static constexpr int kMaxTouches = 10;
+        Node* owner = nullptr;
         TouchListener listener;
-        int claimedId;  // -1 when it holds no touch
+        int claimed[kMaxTouches];  // ids of the touches this listener holds, -1 for a free place
+        Registered(Node* o, const TouchListener& l) : owner(o), listener(l) { std::fill_n(claimed, kMaxTouches, -1); }
+        bool holds(int id) const { return std::find(claimed, claimed + kMaxTouches, id) != claimed + kMaxTouches; }
+        void claim(int id);
+        void release(int id);
     };
 
     Backend* backend_ = nullptr;
@@ -103,7 +112,7 @@ private:
     unsigned long frames_ = 0;
     Scene* running_ = nullptr;
     Scene* pending_ = nullptr;
-    std::vector<Registered> listeners_;
+    std::vector<std::unique_ptr<Registered>> listeners_;
     bool listenersDirty_ = false;
     std::vector<Node*> updates_;
     bool updatesDirty_ = false;

@@ -1,5 +1,6 @@
 #include "engine/Label.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@ constexpr size_t kReserved = 96;
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize)
 {
     Label* l = new Label();
-    l->text_.reserve(kReserved);
+    l->text_.reserve(std::max(kReserved, text.size()));
     l->text_ = text;
     l->font_ = fontFile;
     l->size_ = fontSize;

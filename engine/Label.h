@@ -1,5 +1,6 @@
-// A line of text in a TrueType font. The text buffer is reserved at creation so that
-// relabelling during play does not allocate.
+// A line of text in a TrueType font. The text buffer is reserved at creation (96 characters,
+// or the initial text if longer) so that relabelling during play does not allocate; a
+// formatted text is cut to that room rather than allocating.
 #pragma once
 
 #include <string>

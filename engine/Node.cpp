@@ -25,6 +25,8 @@ Node::~Node()
 void Node::addChild(Node* child, int zOrder)
 {
     if (!child || child->parent_) return;
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child) return;  // a node cannot hold itself or an ancestor
     child->parent_ = this;
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival++;

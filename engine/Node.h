@@ -40,7 +40,12 @@ public:
     float getScaleY() const { return scaleY_; }
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
-    void setColor(Color3B c) { color_ = c; onColorChanged(); }
+    void setColor(Color3B c)
+    {
+        if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
+        color_ = c;
+        onColorChanged();
+    }
     Color3B getColor() const { return color_; }
     void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }

@@ -142,3 +142,70 @@ TEST_F(SceneGraph, MissingPictureIsRecordedAndDrawsNothing)
     scene->removeChild(s);
     Director::getInstance().setBackend(&backend);
 }
+
+TEST_F(SceneGraph, EachFingerKeepsItsOwnTouch)
+{
+    auto* layer = new engine::Layer();
+    scene->addChild(layer);
+    std::vector<std::string> log;
+    engine::TouchListener l;
+    l.onTouchBegan = [](const engine::Touch&) { return true; };
+    l.onTouchEnded = [&](const engine::Touch& t) { log.push_back("ended " + std::to_string(t.id)); };
+    Director::getInstance().addTouchListener(layer, l);
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 1, 10, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 2, 20, 20);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 1, 10, 10);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 2, 20, 20);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 1, 10, 10);  // already ended
+    EXPECT_EQ(log, (std::vector<std::string>{"ended 1", "ended 2"}));
+}
+
+TEST_F(SceneGraph, HandlerRegisteringListenersWhileRunningIsSafe)
+{
+    auto* layer = new engine::Layer();
+    scene->addChild(layer);
+    int ended = 0;
+    engine::TouchListener l;
+    l.onTouchBegan = [&](const engine::Touch&) {
+        // Enough new listeners to make the list move its storage mid-call.
+        for (int i = 0; i < 64; ++i) Director::getInstance().addTouchListener(layer, engine::TouchListener{});
+        return true;
+    };
+    l.onTouchEnded = [&](const engine::Touch&) { ++ended; };
+    Director::getInstance().addTouchListener(layer, l);
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 0, 1, 1);
+    Director::getInstance().dispatchTouch(TouchPhase::Ended, 0, 1, 1);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(SceneGraph, ATouchAfterASceneSwitchReachesTheNewScene)
+{
+    auto* next = engine::Scene::create();
+    auto* layer = new engine::Layer();
+    next->addChild(layer);
+    bool got = false;
+    engine::TouchListener l;
+    l.onTouchBegan = [&](const engine::Touch&) { return got = true; };
+    Director::getInstance().addTouchListener(layer, l);
+    Director::getInstance().replaceScene(next);
+    Director::getInstance().dispatchTouch(TouchPhase::Began, 0, 1, 1);
+    EXPECT_EQ(Director::getInstance().getRunningScene(), next);
+    EXPECT_TRUE(got);
+    scene = next;
+}
+
+TEST_F(SceneGraph, RefusesCyclesAndReplacingTheRunningSceneWithItself)
+{
+    auto* a = new engine::Layer();
+    auto* b = new engine::Layer();
+    scene->addChild(a);
+    a->addChild(b);
+    b->addChild(a);  // would make a its own ancestor
+    a->addChild(a);
+    EXPECT_EQ(a->getParent(), scene);
+    EXPECT_TRUE(a->getChildren().size() == 1 && a->getChildren()[0] == b);
+    Director::getInstance().replaceScene(scene);
+    Director::getInstance().mainLoop();
+    EXPECT_EQ(Director::getInstance().getRunningScene(), scene);
+    EXPECT_EQ(a->getParent(), scene) << "the running scene was not torn down";
+}
