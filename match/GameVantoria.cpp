@@ -1,5 +1,8 @@
 #include "match/GameVantoria.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/Director.h"
 
 using engine::Director;
@@ -69,6 +72,30 @@ void dropPool(engine::Node* layer, EffectSlot (&pool)[N])
     for (auto& slot : pool) drop(layer, slot.pictures);
 }
 
+// The block and piece pictures die with this layer; the records outlive it, so their
+// handles are forgotten rather than left pointing at freed nodes.
+void forgetBoardNodes()
+{
+    for (BlockState& b : mapblock) {
+        std::fill(std::begin(b.building), std::end(b.building), nullptr);
+        std::fill(std::begin(b.buildingMirror), std::end(b.buildingMirror), nullptr);
+        std::fill(std::begin(b.franchise), std::end(b.franchise), nullptr);
+        std::fill(std::begin(b.franchiseMirror), std::end(b.franchiseMirror), nullptr);
+        std::fill(std::begin(b.baseTile), std::end(b.baseTile), nullptr);
+        std::fill(std::begin(b.specialBuilding), std::end(b.specialBuilding), nullptr);
+        b.infoPlate = nullptr;
+        for (auto& row : b.chip) std::fill(std::begin(row), std::end(row), nullptr);
+        std::fill(std::begin(b.salesStall), std::end(b.salesStall), nullptr);
+        std::fill(std::begin(b.stepMarker), std::end(b.stepMarker), nullptr);
+        std::fill(std::begin(b.infoLabel), std::end(b.infoLabel), nullptr);
+        b.incomeLabel = nullptr;
+    }
+    for (PlayerState& p : vantplayer) {
+        std::fill(std::begin(p.pieceSprite), std::end(p.pieceSprite), nullptr);
+        p.portrait = nullptr;
+    }
+}
+
 }  // namespace
 
 void GameVantoria::removeMatchNodes()
@@ -122,6 +149,7 @@ void GameVantoria::onExit()
 {
     Director::getInstance().removeTouchListeners(this);
     removeMatchNodes();
+    forgetBoardNodes();
     Director::getInstance().purgeCachedData();
     Layer::onExit();
 }

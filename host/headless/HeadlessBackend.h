@@ -38,6 +38,7 @@ public:
     void releaseLabel(const Label&) override {}
     void playEffect(const char* file) override
     {
+        ++effectsPlayed;
         if (recordEffects) effects.push_back(file);
     }
     void stopAllEffects() override { ++stopAllEffectsCalls; }
@@ -56,6 +57,7 @@ public:
     std::string viewName;
     std::vector<std::string> effects;        // every effect played, in order
     bool recordEffects = true;               // off where a test counts the game's own allocations
+    long effectsPlayed = 0;                  // counted whether recorded or not
     MusicState music;
     std::vector<MessageBox> messageBoxes;
     std::set<std::string> requestedPictures;  // every picture file asked for

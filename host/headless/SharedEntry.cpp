@@ -17,8 +17,12 @@ __attribute__((visibility("default"))) void tradavoroLaunch(engine::Backend* bac
 __attribute__((visibility("default"))) void tradavoroFrame() { engine::Director::getInstance().mainLoop(); }
 __attribute__((visibility("default"))) void tradavoroBackground() { app.applicationDidEnterBackground(); }
 __attribute__((visibility("default"))) void tradavoroForeground() { app.applicationWillEnterForeground(); }
+// phase: 0 began, 1 moved, 2 ended, 3 cancelled; anything else is ignored.
 __attribute__((visibility("default"))) void tradavoroTouch(int phase, int id, float x, float y)
 {
+    if (phase < 0 || phase > 3) return;
     engine::Director::getInstance().dispatchTouch(static_cast<engine::TouchPhase>(phase), id, x, y);
 }
+// Tears the running scene and every texture down before the host goes away.
+__attribute__((visibility("default"))) void tradavoroEnd() { engine::Director::getInstance().end(); }
 }

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
         if (!std::strcmp(a, "--frames")) { if (!parseInt(v, 0, 100000000, frames)) return usage("bad --frames"); }
         else if (!std::strcmp(a, "--stage")) { if (!parseInt(v, 1, 10, stage)) return usage("bad --stage"); }
         else if (!std::strcmp(a, "--seed")) { if (!parseInt(v, 0, 2147483647, seed)) return usage("bad --seed"); }
-        else if (!std::strcmp(a, "--dir")) dir = v;
-        else if (!std::strcmp(a, "--assets")) assets = v;
+        else if (!std::strcmp(a, "--dir")) { if (!*v) return usage("empty --dir"); dir = v; }
+        else if (!std::strcmp(a, "--assets")) { if (!*v) return usage("empty --assets"); assets = v; }
         else return usage("unknown option");
         ++i;
     }
@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     mkdir(dir.c_str(), 0755);
 
     engine::HeadlessBackend backend(dir, assets);
+    backend.recordEffects = false;  // a long run only needs the count
     engine::Director& director = engine::Director::getInstance();
     director.setBackend(&backend);
     GameApp app;
@@ -68,9 +69,9 @@ int main(int argc, char** argv)
     }
     for (int f = 0; f < frames; ++f) director.mainLoop();
 
-    std::printf("frames run: %lu\npictures requested: %zu, missing: %zu\nsounds played: %zu\n",
+    std::printf("frames run: %lu\npictures requested: %zu, missing: %zu\nsounds played: %ld\n",
                 director.getTotalFrames(), backend.requestedPictures.size(), backend.missingPictures.size(),
-                backend.effects.size());
+                backend.effectsPlayed);
     std::printf("human cash %d, computer cash %d, current player %d\n", vantplayer[0].cash, vantplayer[1].cash,
                 record.curPlayer);
     director.end();

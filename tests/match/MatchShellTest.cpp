@@ -74,3 +74,18 @@ TEST(MatchShell, MatchClaimsAndSwallowsTouches)
     h.step();
     EXPECT_EQ(h.layer<GameVantoria>(), game);
 }
+
+TEST(MatchShell, LeavingForgetsTheBoardPictureHandles)
+{
+    GameHarness h;
+    h.boot();
+    ASSERT_NE(enterMatch(h), nullptr);
+    ASSERT_NE(mapblock[5].stepMarker[0], nullptr);
+    ASSERT_NE(vantplayer[1].pieceSprite[0], nullptr);
+    Director::getInstance().replaceScene(MenuScene::scene());
+    h.step();
+    EXPECT_EQ(mapblock[5].stepMarker[0], nullptr);
+    EXPECT_EQ(mapblock[12].chip[2][8], nullptr);
+    EXPECT_EQ(vantplayer[1].pieceSprite[0], nullptr);
+    EXPECT_EQ(vantplayer[0].portrait, nullptr);
+}
