@@ -1,8 +1,5 @@
 #include "match/GameVantoria.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "engine/Director.h"
 
 using engine::Director;
@@ -73,27 +70,31 @@ void dropPool(engine::Node* layer, EffectSlot (&pool)[N])
 }
 
 // The block and piece pictures die with this layer; the records outlive it, so their
-// handles are forgotten rather than left pointing at freed nodes.
-void forgetBoardNodes()
+// handles are forgotten rather than left pointing at freed nodes. Only this layer's own:
+// the next match screen is built before this one is left and has filled the records again.
+template <class T>
+void forget(const engine::Node* layer, T*& node)
+{
+    if (node && node->getParent() == layer) node = nullptr;
+}
+
+template <class T, size_t N>
+void forget(const engine::Node* layer, T* (&nodes)[N])
+{
+    for (auto& n : nodes) forget(layer, n);
+}
+
+void forgetBoardNodes(const engine::Node* layer)
 {
     for (BlockState& b : mapblock) {
-        std::fill(std::begin(b.building), std::end(b.building), nullptr);
-        std::fill(std::begin(b.buildingMirror), std::end(b.buildingMirror), nullptr);
-        std::fill(std::begin(b.franchise), std::end(b.franchise), nullptr);
-        std::fill(std::begin(b.franchiseMirror), std::end(b.franchiseMirror), nullptr);
-        std::fill(std::begin(b.baseTile), std::end(b.baseTile), nullptr);
-        std::fill(std::begin(b.specialBuilding), std::end(b.specialBuilding), nullptr);
-        b.infoPlate = nullptr;
-        for (auto& row : b.chip) std::fill(std::begin(row), std::end(row), nullptr);
-        std::fill(std::begin(b.salesStall), std::end(b.salesStall), nullptr);
-        std::fill(std::begin(b.stepMarker), std::end(b.stepMarker), nullptr);
-        std::fill(std::begin(b.infoLabel), std::end(b.infoLabel), nullptr);
-        b.incomeLabel = nullptr;
+        forget(layer, b.building), forget(layer, b.buildingMirror);
+        forget(layer, b.franchise), forget(layer, b.franchiseMirror);
+        forget(layer, b.baseTile), forget(layer, b.specialBuilding), forget(layer, b.infoPlate);
+        for (auto& row : b.chip) forget(layer, row);
+        forget(layer, b.salesStall), forget(layer, b.stepMarker);
+        forget(layer, b.infoLabel), forget(layer, b.incomeLabel);
     }
-    for (PlayerState& p : vantplayer) {
-        std::fill(std::begin(p.pieceSprite), std::end(p.pieceSprite), nullptr);
-        p.portrait = nullptr;
-    }
+    for (PlayerState& p : vantplayer) forget(layer, p.pieceSprite), forget(layer, p.portrait);
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ void GameVantoria::onExit()
 {
     Director::getInstance().removeTouchListeners(this);
     removeMatchNodes();
-    forgetBoardNodes();
+    forgetBoardNodes(this);
     Director::getInstance().purgeCachedData();
     Layer::onExit();
 }

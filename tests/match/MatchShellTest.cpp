@@ -89,3 +89,15 @@ TEST(MatchShell, LeavingForgetsTheBoardPictureHandles)
     EXPECT_EQ(vantplayer[1].pieceSprite[0], nullptr);
     EXPECT_EQ(vantplayer[0].portrait, nullptr);
 }
+
+TEST(MatchShell, AMatchStartedFromAMatchKeepsItsOwnHandles)
+{
+    GameHarness h;
+    h.boot();
+    ASSERT_NE(enterMatch(h), nullptr);
+    GameVantoria* second = enterMatch(h);  // built while the first is still running
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(mapblock[5].stepMarker[0], nullptr);
+    EXPECT_EQ(mapblock[5].stepMarker[0]->getParent(), second);
+    EXPECT_EQ(vantplayer[0].portrait->getParent(), second);
+}
