@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <sstream>
 
 namespace desktop {
@@ -111,6 +113,17 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
 
 bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
 {
+    // A script is a small text file; a device or a huge file would only fill memory.
+    constexpr long long kMaxScriptBytes = 16LL << 20;
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) {
+        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
+        error = "the tap file " + file + " is not a regular file of at most 16 MB";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the tap file " + file + ": " + std::strerror(errno);
@@ -203,6 +216,10 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             o.screenshots.push_back(shot);
         } else if (arg == "--taps") {
             if (!need()) return false;
+            if (value.empty()) {
+                error = "--taps needs a file name";
+                return false;
+            }
             o.tapsFile = value;
         } else if (arg == "--dump-state") {
             if (!need()) return false;

@@ -786,7 +786,9 @@ void SdlBackend::purgeCachedData()
     for (LabelTexture* lt : labelTextures_) {
         if (lt->texture) SDL_DestroyTexture(lt->texture);
         lt->texture = nullptr;
-        lt->label->backendRevision = 0;
+        // No scale matches this, so the next draw renders again. The label itself is not
+        // touched: one destroyed while another backend was bound may be gone.
+        lt->pixelScale = -1;
     }
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);

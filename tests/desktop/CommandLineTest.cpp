@@ -92,6 +92,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason)
         {{"--frames", "10", "--screenshot", "10:a.png"}, "never reached"},
         {{"--offscreen=yes"}, "takes no value"},
         {{"--stage", "1", "--tutorial"}, "exclude each other"},
+        {{"--taps", ""}, "--taps needs a file name"},
         {{"--dump-state="}, "needs a file name"},
         {{"--taps", "/nonexistent/taps.txt"}, "cannot read the tap file"},
     };
@@ -175,6 +176,8 @@ TEST(DesktopProgram, BadInputEndsWithAMessageAndANonZeroStatus)
         {"--offscreen --taps '" + dir.path + "bad-taps.txt'", "bad-taps.txt, line 2: unknown touch phase \"lifted\"",
          true},
         {"--offscreen --assets '" + dir.path + "no-pack'", "no asset pack at", false},
+        {"--offscreen --taps /dev/zero", "not a regular file", true},
+        {"--offscreen --taps '" + dir.path + "'", "not a regular file", true},
     };
     for (const auto& c : cases) {
         std::string out, err;
