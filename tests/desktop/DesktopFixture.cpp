@@ -100,26 +100,38 @@ DiffBox diffBox(const engine::FramePixels& a, const engine::FramePixels& b, int 
     return box;
 }
 
-void SdlFixture::open(int width, int height, const std::string& assetRoot)
+namespace {
+
+// An offscreen backend of the given size, bound to a director with no scene.
+std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, const std::string& writableDir,
+                                                  int width, int height)
 {
-    close();
     engine::SdlOptions o;
-    o.assetRoot = assetRoot.empty() ? assets_.path : assetRoot;
-    o.writableDir = data_.path;
+    o.assetRoot = assetRoot;
+    o.writableDir = writableDir;
     o.windowWidth = width;
     o.windowHeight = height;
     o.offscreen = true;
-    backend_ = std::make_unique<engine::SdlBackend>(o);
-    ASSERT_TRUE(backend_->ok()) << backend_->error();
+    auto backend = std::make_unique<engine::SdlBackend>(o);
     engine::Director& d = engine::Director::getInstance();
     d.end();
-    d.setBackend(backend_.get());
+    d.setBackend(backend.get());
     d.startAnimation();
+    return backend;
+}
+
+}  // namespace
+
+void SdlFixture::open(int width, int height, const std::string& assetRoot)
+{
+    close();
+    backend_ = bindOffscreen(assetRoot.empty() ? assets_.path : assetRoot, data_.path, width, height);
+    ASSERT_TRUE(backend_->ok()) << backend_->error();
     // Straight to the backend: the director's view name belongs to the game's launch.
     backend_->createView("xTradavoroPlus");
     ASSERT_TRUE(backend_->hasView()) << backend_->error();
     scene_ = engine::Scene::create();
-    d.runWithScene(scene_);
+    engine::Director::getInstance().runWithScene(scene_);
 }
 
 const engine::FramePixels& SdlFixture::render()
@@ -157,18 +169,9 @@ void SdlGameFixture::launch(int width, int height)
 {
     shutdown();
     ASSERT_FALSE(packManifest().empty()) << "no asset pack at " << packDir() << " (build the assets target)";
-    engine::SdlOptions o;
-    o.assetRoot = packDir();
-    o.writableDir = data_.path;
-    o.windowWidth = width;
-    o.windowHeight = height;
-    o.offscreen = true;
-    backend_ = std::make_unique<engine::SdlBackend>(o);
+    backend_ = bindOffscreen(packDir(), data_.path, width, height);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
     engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(backend_.get());
-    d.startAnimation();
     // The director keeps its view from an earlier launch in this process; the new backend needs one.
     if (d.hasView()) backend_->createView(d.getViewName().c_str());
     GameApp app;
@@ -199,10 +202,6 @@ const engine::FramePixels& SdlGameFixture::render()
     engine::Director::getInstance().mainLoop();
     return backend_->capturedFrame();
 }
-
-namespace {
-
-}  // namespace
 
 engine::FramePixels SdlGameFixture::renderStill()
 {
