@@ -116,7 +116,8 @@ bool bzFile::rOpenF(const char* name)
     return rOpenPath(path);
 }
 
-bool bzFile::wOpenPath(const char* path)
+// Forgets the previous file and takes the target and temporary paths; false when they do not fit.
+bool bzFile::beginOpen(const char* path)
 {
     close();
     failed_ = false;
@@ -127,6 +128,12 @@ bool bzFile::wOpenPath(const char* path)
         failed_ = true;
         return false;
     }
+    return true;
+}
+
+bool bzFile::wOpenPath(const char* path)
+{
+    if (!beginOpen(path)) return false;
     fd_ = ::open(tempPath_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         failed_ = true;
@@ -138,15 +145,7 @@ bool bzFile::wOpenPath(const char* path)
 
 bool bzFile::rOpenPath(const char* path)
 {
-    close();
-    failed_ = false;
-    missing_ = false;
-    size_ = consumed_ = 0;
-    bufPos_ = bufLen_ = 0;
-    if (!copyPath(path_, kPathMax, path, "") || !copyPath(tempPath_, kPathMax, path, kTempSuffix)) {
-        failed_ = true;
-        return false;
-    }
+    if (!beginOpen(path)) return false;
     // A temporary file is only ever complete once renamed; one still lying here was left by
     // a save that died half-way.
     ::unlink(tempPath_);

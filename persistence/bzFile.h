@@ -92,6 +92,7 @@ public:
 
 private:
 
+    bool beginOpen(const char* path);
     bool putBytes(const void* data, size_t n);
     bool getBytes(void* data, size_t n);
     bool flushBuffer();
