@@ -386,4 +386,14 @@ void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stem
     cairo_stroke(cr);
 }
 
+void drawRingedDisc(cairo_t* cr, double w, double h, double ring, Rgb fill) {
+    const double r = std::min(w, h) / 2;
+    circlePath(cr, w / 2, h / 2, r - 1);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    circlePath(cr, w / 2, h / 2, r - ring);
+    setColor(cr, fill);
+    cairo_fill(cr);
+}
+
 }  // namespace tradavoro_assets

@@ -124,6 +124,9 @@ inline TextStyle bigWhite(double size) {
     return t;
 }
 
+// A disc filling a w x h picture: a dark rim ring pixels wide around fill.
+void drawRingedDisc(cairo_t* cr, double w, double h, double ring, Rgb fill);
+
 // A yellow arrow pointing down over a w x h picture: the head's shoulders at shoulder x h,
 // the stem from stemTop down; inset and tip keep the outline inside the picture.
 void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stemTop, double inset, double tip);

@@ -578,12 +578,7 @@ void drawSalesStallBadge(Canvas& cv, int n) {
 void drawNumberDisc(Canvas& cv, int n, Rgb fill) {
     cairo_t* cr = cv.cr();
     double w = cv.width(), h = cv.height();
-    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 1);
-    setColor(cr, palette::kInk);
-    cairo_fill(cr);
-    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 3);
-    setColor(cr, fill);
-    cairo_fill(cr);
+    drawRingedDisc(cr, w, h, 3, fill);
     TextStyle t;
     t.size = h * 0.52;
     t.color = palette::kInk;

@@ -629,12 +629,7 @@ void drawDie(Canvas& cv, int n) {
 void drawNumberBadge(Canvas& cv, int n, Rgb fill) {
     cairo_t* cr = cv.cr();
     double w = cv.width(), h = cv.height();
-    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 1);
-    setColor(cr, palette::kInk);
-    cairo_fill(cr);
-    circlePath(cr, w / 2, h / 2, std::min(w, h) / 2 - 4);
-    setColor(cr, fill);
-    cairo_fill(cr);
+    drawRingedDisc(cr, w, h, 4, fill);
     TextStyle t = bigWhite(h * 0.48);
     t.maxWidth = w - 14;
     drawText(cr, format("%d", n), w / 2, h / 2, t);
