@@ -315,8 +315,78 @@ public:
     // ---- rules/Arrival.cpp: arrival rules ----
     void arrivingAction(int block);
 
-    // ---- rules/ChanceCards.cpp: chance cards ----
+    // ---- rules/ChanceCards.cpp: chance cards, catalogue and draws ----
     int getRandomChanceCard(int group);
+    // Next / previous card kind after `from` that the current player holds, within the
+    // group's bounds; -1 when there is none (no wrap-around).
+    int getNextChanceCard(int from, int group);
+    int getPrevChanceCard(int from, int group);
+    bool CanOpenFranchise(int kind);
+
+    // ---- rules/CardTargets.cpp: target handlers of card effects ----
+    void touchesChanceOpen(float x, float y);
+    void touchesChanceFranchiseOpen(float x, float y);
+    void touchesChanceTollbreak(float x, float y);
+    void touchesChanceUpgrade(float x, float y);
+
+    // ---- rules/BlockSearch.cpp: block search queries (-1 when there is none) ----
+    int getRandomEnemyStoreBlock(int minLv, int maxLv);
+    int getRandomUserStoreBlock(int minLv, int maxLv);
+    int getRandomEmptyBlock();
+    int getRandomEmptyOwnerBlock();
+    int getExpensiveEnemyStoreBlock(int minLv, int maxLv);
+    int getChamberBetStoreBlock(int minLv, int maxLv);
+    int getNextStoreBlock(int player, int minLv, int maxLv, int from);
+    int getPrevStoreBlock(int player, int minLv, int maxLv, int from);
+    int getNextEnemyStoreBlock(int player, int minLv, int maxLv, int from);
+    int getPrevEnemyStoreBlock(int player, int minLv, int maxLv, int from);
+    int getNextAllStoreBlock(int minLv, int maxLv, int from);
+    int getPrevAllStoreBlock(int minLv, int maxLv, int from);
+    int getNextEmptyBlock(int from);
+    int getPrevEmptyBlock(int from);
+    int getNextEmptyOwnerBlock(int from);
+    int getPrevEmptyOwnerBlock(int from);
+
+    // ---- rules/ChamberGame.cpp: the jewel-chamber duel ----
+    int getRandomChambercard();
+    int getFixedChambercard(int face);
+    void drawChamberCard(int a, int b, int c, int d, int e, int f);
+    // 0 when the player's hand wins, 1 when the house's does.
+    int checkChambercardPair();
+    void doJewelChamberCardPlay();
+
+    // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
+    void touchesActions(int x, int y);
+    void refuseAction();
+    void closeCardBrowser();
+    void pickOnMap(int block);
+    void payJewels(int cost);
+    void showChanceCard(int kind);
+    void touchesPause(float x, float y);
+
+    // ---- input/TurnStartTaps.cpp: turn start, spin and the will-outburst reward ----
+    void touchesTurnStart(float x, float y);
+    void touchesSpin(float x, float y);
+    void touchesWillpower(float x, float y);
+
+    // ---- input/ArrivalTaps.cpp: toll, empty lot, HQ and salary ----
+    void touchesEnemyStore(float x, float y);
+    void touchesEmptyLot(float x, float y);
+    void touchesHQ(float x, float y);
+    void touchesSalary(float x, float y);
+
+    // ---- input/CardTaps.cpp: card browser and card use (state 2) ----
+    void touchesCardBrowser(float x, float y);
+
+    // ---- input/OwnStoreTaps.cpp: own store, store bonus panels, teleport ----
+    void touchesOwnStore(float x, float y);
+    // The tap on store bonus panel 0..4 (sandchick, steak, saladbar, familyresto, buffet).
+    void touchesStoreBonus(int panel, float x, float y);
+    void touchesChanceTeleport(float x, float y);
+
+    // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
+    void touchesJail(float x, float y);
+    void touchesChamber(float x, float y);
 
     // ---- input/MatchTouches.cpp: touch callbacks (design coordinates) ----
     bool onTouchBegan(float x, float y);
