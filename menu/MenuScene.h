@@ -20,6 +20,17 @@ public:
     // The record part of startMatch alone: the next match scene created deals this stage.
     static void prepareMatch(int stage, bool tutorial);
 
+    // ---- menu/Shop.cpp: shop and rewarded ads ----
+    // Menu update steps that come before the pending experience: a credited purchase, a
+    // finished rewarded ad, the ad offer and its cool-down.
+    void updateShopCredits();
+    // Menu update step after the pending experience: the purchase state.
+    void updateShopState();
+    // Set-up: packs bought but not consumed go to the host's consume method.
+    void consumePendingPacks();
+    // A tap while the shop is open, or on a shop button; true when the shop took it.
+    bool touchesShop(float x, float y);
+
 private:
     MenuScene() = default;
 };

@@ -43,3 +43,8 @@ int GameVantoria::getRandomChanceCard(int group)
     }
     return kind;
 }
+
+// Browsing and franchise rules arrive with the card browser; until then nothing is held.
+int GameVantoria::getNextChanceCard(int, int) { return -1; }
+int GameVantoria::getPrevChanceCard(int, int) { return -1; }
+bool GameVantoria::CanOpenFranchise(int) { return false; }
