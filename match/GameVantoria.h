@@ -324,6 +324,9 @@ public:
     bool CanOpenFranchise(int kind);
 
     // ---- rules/CardTargets.cpp: target handlers of card effects ----
+    // The target bar under a map pick, shared by every target handler.
+    enum MapBarButton { mapBarNone, mapBarPrevious, mapBarNext, mapBarConfirm };
+    static MapBarButton mapBarButton(float x, float y);
     void touchesChanceOpen(float x, float y);
     void touchesChanceFranchiseOpen(float x, float y);
     void touchesChanceTollbreak(float x, float y);
