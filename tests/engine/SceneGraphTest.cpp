@@ -133,6 +133,7 @@ TEST_F(SceneGraph, LabelKeepsItsBufferWhenRelabelled)
 TEST_F(SceneGraph, MissingPictureIsRecordedAndDrawsNothing)
 {
     engine::HeadlessBackend withAssets("/tmp/", "/nonexistent-assets");
+    withAssets.walkTree = true;
     Director::getInstance().setBackend(&withAssets);
     auto* s = engine::Sprite::create("grp/nothing.png");
     scene->addChild(s);
