@@ -37,6 +37,14 @@ void Label::setString(const char* text)
     ++revision_;
 }
 
+void Label::setString(const std::string& text)
+{
+    showsInteger_ = false;
+    if (text_ == text) return;
+    text_.assign(text);
+    ++revision_;
+}
+
 void Label::setFormat(const char* fmt, ...)
 {
     char buf[kReserved];

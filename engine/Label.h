@@ -15,7 +15,7 @@ public:
     ~Label() override;
 
     void setString(const char* text);
-    void setString(const std::string& text) { setString(text.c_str()); }
+    void setString(const std::string& text);
     // printf-style relabel into the reserved buffer.
     void setFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     // The decimal text of value; free when the label already shows that value.
