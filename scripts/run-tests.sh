@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain suite, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
+# may remove what a test relies on), then under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in debug asan; do
+for preset in debug release asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
