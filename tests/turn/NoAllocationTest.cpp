@@ -90,4 +90,30 @@ TEST_F(NoAllocation, RunningMatchAllocatesNothingAfterSetUp)
     EXPECT_GT(play.seen.forcedSales, 2);
 }
 
+// The taps that do not end the turn allocate nothing either: roll and back, a refusal
+// and its dismissal, the pause panel with the give-up question.
+TEST_F(NoAllocation, TapsOnTheTurnPanelAllocateNothing)
+{
+    for (int k = 0; k < kCardKinds; ++k) vantplayer[0].cardCount[k] = 0;
+    const int taps[][2] = {{480, 294}, {40, 24},   {480, 399}, {480, 320}, {565, 172},
+                           {480, 431}, {587, 283}, {480, 241}, {100, 100}};
+    const auto round = [&] {
+        for (const auto& t : taps) g->touchesActions(t[0], t[1]);
+    };
+    round();  // warm-up
+    ASSERT_EQ(vantplayer[0].state, stateTurnStart);
+    ASSERT_FALSE(g->pauseOpen);
+
+    h.backend().recordEffects = false;
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 200; ++i) round();
+    counting = false;
+    h.backend().recordEffects = true;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(vantplayer[0].state, stateTurnStart) << "every round leaves the turn panel as it found it";
+    EXPECT_FALSE(g->pauseOpen);
+    EXPECT_FALSE(g->impossibleNotice->isVisible());
+}
+
 }  // namespace
