@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays one human turn offscreen with the taps of scripts/human-turn.taps and writes a
-# screenshot of each moment of it into build/shots/human-turn/ (or the folder given).
+# screenshot of each moment of it into build/shots/human-turn/ (or the folder given), then
+# gives a match up through the pause panel (scripts/pause-give-up.taps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
@@ -30,4 +31,15 @@ for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); don
 
 SDL_AUDIODRIVER=dummy "$game" --offscreen --stage 1 --seed 1 --data "$data" --frames 640 \
   --taps scripts/human-turn.taps "${args[@]}"
+
+shots=(
+  "86:10-pause-panel"
+  "96:11-give-up-question"
+  "106:12-game-over"
+  "125:13-back-to-the-menu"
+)
+args=()
+for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); done
+SDL_AUDIODRIVER=dummy "$game" --offscreen --stage 1 --seed 1 --data "$data" --frames 130 \
+  --taps scripts/pause-give-up.taps "${args[@]}"
 echo "Screenshots of one human turn: $out"
