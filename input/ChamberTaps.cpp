@@ -3,6 +3,8 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
+#include "input/TapRect.h"
+
 #include <cstdlib>
 
 namespace {
@@ -13,11 +15,6 @@ constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
 
 // A duel ten jewels into the match is not offered again.
 constexpr int kMaxDuelJewels = 9;
-
-bool hit(float x, float y, float left, float right, float bottom, float top)
-{
-    return left < x && x < right && bottom < y && y < top;
-}
 
 }  // namespace
 
@@ -43,7 +40,7 @@ void GameVantoria::touchesChamber(float x, float y)
     }
 
     if (actionTimer == 0 && (shown(chamberPanel) || shown(eventPanel))) {
-        if (hit(x, y, 402, 556, 400, 465)) {
+        if (kBetButton.hit(x, y)) {
             chamberBetBlock = getChamberBetStoreBlock(1, 99);
             if (!validBlock(chamberBetBlock) || chamberJewelsWon > kMaxDuelJewels) {
                 playSound(kSndButton);
@@ -59,7 +56,7 @@ void GameVantoria::touchesChamber(float x, float y)
                 setVantPlayturnFrame(false);
             }
         }
-        if (hit(x, y, 402, 556, 220, 284)) TurnOver();
+        if (kLeaveButton.hit(x, y)) TurnOver();
         return;
     }
 

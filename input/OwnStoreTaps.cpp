@@ -4,6 +4,8 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
+#include "input/TapRect.h"
+
 namespace {
 
 constexpr const char* kSndButton = "sound/btn.mp3";
@@ -12,11 +14,6 @@ constexpr const char* kSndMoneyBig = "sound/money_big.mp3";
 
 constexpr int kBuffetLevel = 15;
 constexpr int kSandchickPanel = 0, kSteakPanel = 1, kSaladbarPanel = 2, kFamilyrestoPanel = 3, kBuffetPanel = 4;
-
-bool hit(float x, float y, float left, float right, float bottom, float top)
-{
-    return left < x && x < right && bottom < y && y < top;
-}
 
 // Knob offset from the centre for a share of the range, truncated as the slider always was.
 int knobOffset(int delta, int range)
@@ -62,7 +59,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
     const int s = onBoard ? mapblock[b].storeMoney : 0;
     const int k = onBoard ? mapblock[b].capacity : 0;
 
-    if (hit(x, y, 370, 464, 301, 340)) {
+    if (kTakeTenButton.hit(x, y)) {
         if (!onBoard) {
             refuseAction();
         } else if (s - fundDelta >= 10) {
@@ -71,7 +68,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
             refreshFundSlider();
         }
     }
-    if (hit(x, y, 503, 592, 301, 340)) {
+    if (kPutTenButton.hit(x, y)) {
         if (!onBoard) {
             refuseAction();
         } else if (pl.cash >= 10 && k - s + fundDelta >= 10 && pl.cash + fundDelta >= 10) {
@@ -80,7 +77,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
             refreshFundSlider();
         }
     }
-    if (hit(x, y, 401, 560, 207, 272)) {
+    if (kOwnStoreOkButton.hit(x, y)) {
         if (tutorialOn && tutorTurn == 16) {
             // The lesson asks to leave at least 100 in the store.
             if (s - fundDelta < 100) return;

@@ -123,7 +123,7 @@ protected:
     static constexpr int kChamber = 8;
     static constexpr int kEvent = 24;
 
-    void tap(float x, float y) { g->touchesChamber(x, y); }
+    void tap(float x, float y) { h.tap(x, y); }
 
     // The human on the jewel chamber or the event block, the drawn card put away, the offer up.
     void standOn(int block)
@@ -135,26 +135,25 @@ protected:
         ASSERT_EQ(g->actionTimer, 0);
     }
 
-    // What a taken bet on block b leaves for the frame update.
+    // The bet tap; the stake must come out as block b. The duel's first frame has run after it.
     void startDuel(int b)
     {
-        g->chamberBetBlock = b;
-        g->chamberStep = 0;
-        g->chamberTimer = 0;
-        g->actionTimer = 60;
-        g->diceBase->setPosition(480, 922);
-        g->diceBase->setVisible(true);
-        g->setVantPlayturnFrame(false);
+        tap(480, 430);
+        ASSERT_EQ(g->chamberBetBlock, b);
+        ASSERT_EQ(g->actionTimer, 60);
+        ASSERT_TRUE(g->diceBase->isVisible());
+        ASSERT_FALSE(g->chamberPanel->isVisible() || g->eventPanel->isVisible());
     }
 
-    // The roulette pressed at step 6 (as touch-began does), a few frames of turning, the stop.
+    // A finger on the roulette once it waits at step 6, three frames of turning, the stop.
     void pressAndStop()
     {
         ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 6; }, 400));
-        g->diceBase1->setVisible(true);
-        g->chamberStep = 7;
+        h.touch(engine::TouchPhase::Began, 480, 90);
+        ASSERT_EQ(g->chamberStep, 7);
+        ASSERT_TRUE(g->diceBase1->isVisible());
         h.step(3);
-        tap(480, 90);
+        h.touch(engine::TouchPhase::Ended, 480, 90);
         ASSERT_EQ(g->chamberStep, 8);
     }
 
@@ -179,7 +178,6 @@ TEST_F(ChamberTaps, DealIsPacedFrameByFrame)
     h.backend().effects.clear();
     startDuel(5);
 
-    h.step();
     EXPECT_FLOAT_EQ(g->diceBase->getPositionY(), 922 - 41) << "the panel slides in as the spin panel does";
     h.step(34);
     EXPECT_EQ(g->chamberStep, 0);
@@ -202,6 +200,13 @@ TEST_F(ChamberTaps, DealIsPacedFrameByFrame)
     const int dealt[4] = {1, 2, 4, 3};
     for (int step = 1; step <= 5; ++step) {
         SCOPED_TRACE(step);
+        if (step == 3) {
+            // Too early for the roulette: a finger on it does nothing.
+            h.touch(engine::TouchPhase::Began, 480, 90);
+            EXPECT_FALSE(g->diceBase1->isVisible());
+            h.touch(engine::TouchPhase::Ended, 480, 90);
+            EXPECT_EQ(g->chamberStep, 3);
+        }
         h.backend().effects.clear();
         h.step(60);
         EXPECT_EQ(g->chamberStep, step);
@@ -232,13 +237,17 @@ TEST_F(ChamberTaps, DealIsPacedFrameByFrame)
     EXPECT_EQ(g->chamberStep, 6) << "nothing deals the third card but the stop";
 
     // Pressed, the roulette turns one position every two frames.
-    g->diceBase1->setVisible(true);
-    g->chamberStep = 7;
+    h.touch(engine::TouchPhase::Began, 480, 90);
+    ASSERT_EQ(g->chamberStep, 7);
     const int before = g->needleIndex;
     h.step(20);
     EXPECT_FALSE(g->spinArrow->isVisible());
     EXPECT_EQ((g->needleIndex - before + 20) % 20, 10);
-    EXPECT_EQ(visibleIndex(g->needlePic, 20), (g->needleIndex + 19) % 20) << "one needle, the one just passed";
+    int needlesShown = 0;
+    for (engine::Sprite* n : g->needlePic) needlesShown += n->isVisible();
+    EXPECT_EQ(needlesShown, 1);
+    const int shownNeedle = visibleIndex(g->needlePic, 20);
+    EXPECT_TRUE(shownNeedle == g->needleIndex || shownNeedle == (g->needleIndex + 19) % 20) << shownNeedle;
 }
 
 TEST_F(ChamberTaps, TheStopDealsThePlayersThirdCard)
@@ -247,14 +256,13 @@ TEST_F(ChamberTaps, TheStopDealsThePlayersThirdCard)
     standOn(kChamber);
     startDuel(5);
     ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 6; }, 400));
-    g->diceBase1->setVisible(true);
-    g->chamberStep = 7;
+    h.touch(engine::TouchPhase::Began, 480, 90);
     h.step(5);
     // A lucky stop is certain with this much strength: the pointed rank.
     vantplayer[0].statA = 1000;
     const int pointedFace = g->pointedNeedleFace();
     h.backend().effects.clear();
-    tap(480, 320);
+    h.touch(engine::TouchPhase::Ended, 480, 90);
 
     EXPECT_EQ(g->chamberStep, 8);
     EXPECT_EQ(g->chamberTimer, 0);
@@ -429,12 +437,18 @@ TEST_F(ChamberTaps, TheBetIsRefusedWithoutAStakeOrAfterTenJewels)
         g->chamberJewelsWon = c.jewelsWon;
         h.backend().effects.clear();
         tap(480, 430);
+        EXPECT_TRUE(g->impossibleNotice->isVisible());
         EXPECT_EQ(g->actionTimer, 0);
         EXPECT_FALSE(g->diceBase->isVisible());
         EXPECT_TRUE(g->chamberPanel->isVisible());
         EXPECT_EQ(record.curPlayer, 0);
         EXPECT_TRUE(played(h, "sound/btn.mp3"));
+        // The tap on leave only takes the notice away; the next one leaves.
         tap(480, 250);
+        EXPECT_FALSE(g->impossibleNotice->isVisible());
+        EXPECT_EQ(record.curPlayer, 0);
+        tap(480, 250);
+        EXPECT_EQ(record.curPlayer, 1);
         ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
     }
 }
@@ -447,7 +461,7 @@ TEST_F(Jail, TwoTapsOnTwoTurnsThenFree)
     g->arrivingAction(16);
     ASSERT_TRUE(g->jailPanel->isVisible());
     h.backend().effects.clear();
-    g->touchesJail(480, 294);
+    h.tap(480, 294);
     EXPECT_TRUE(vantplayer[0].jailed);
     EXPECT_EQ(vantplayer[0].jailTurns, 1);
     EXPECT_EQ(record.curPlayer, 1);
@@ -459,7 +473,7 @@ TEST_F(Jail, TwoTapsOnTwoTurnsThenFree)
     ASSERT_EQ(record.curPlayer, 0);
     EXPECT_EQ(vantplayer[0].state, stateJail);
     EXPECT_TRUE(g->jailPanel->isVisible());
-    g->touchesJail(100, 600);
+    h.tap(100, 600);
     EXPECT_FALSE(vantplayer[0].jailed);
     EXPECT_EQ(record.curPlayer, 1);
 

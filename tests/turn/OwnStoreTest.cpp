@@ -28,7 +28,18 @@ protected:
         g->arrivingAction(block);
     }
 
-    void tap(float x, float y) { g->touchesOwnStore(x, y); }
+    void tap(float x, float y) { h.tap(x, y); }
+
+    // A finger put on the slider strip, moved to x, lifted at (endX, endY).
+    void drag(float x, float endX = 480, float endY = 377)
+    {
+        h.touch(engine::TouchPhase::Began, 480, 377);
+        h.step();
+        h.touch(engine::TouchPhase::Moved, x, 377);
+        h.step();
+        h.touch(engine::TouchPhase::Ended, endX, endY);
+        h.step();
+    }
 
     // The rising texts started so far, as "kind:text".
     std::vector<std::string> banners() const
@@ -163,13 +174,46 @@ TEST_F(OwnStore, TheKnobShowsTheShareMovedOfItsRange)
     }
 }
 
-TEST_F(OwnStore, TheReleaseOfADragPressesNoButton)
+TEST_F(OwnStore, DraggingFullyLeftTakesAllAndFullyRightPutsInWhatFits)
+{
+    struct {
+        const char* what;
+        int money, cash;  // money < 0: that much below capacity
+        float x;
+        int delta;  // < -1000000: minus the free room
+    } const cases[] = {
+        {"fully left", 370, 500, 200, 370},
+        {"fully right, the purse is smaller", 300, 500, 700, -500},
+        {"fully right, the free room is smaller", -120, 5000, 700, -120},
+        {"back to the middle", 300, 500, 480, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        record.curPlayer = 0;
+        clearBoard();
+        openStore(kStore, 0, 3, 0);
+        const int k = mapblock[kStore].capacity;
+        const int money = c.money < 0 ? k + c.money : c.money;
+        arriveOnStore(3, money, c.cash);
+        drag(c.x);
+        EXPECT_EQ(g->fundDelta, c.delta);
+        EXPECT_FALSE(g->fundDragging) << "the release settles the drag";
+        EXPECT_EQ(g->fundStoreLabel->getString(), std::to_string(money - c.delta));
+        EXPECT_EQ(g->fundCashLabel->getString(), std::to_string(c.cash + c.delta));
+        EXPECT_FLOAT_EQ(knobX(), c.delta > 0 ? 379 : c.delta < 0 ? 581 : 480);
+        tap(kOkX, kOkY);
+        EXPECT_EQ(mapblock[kStore].storeMoney, money - c.delta);
+        EXPECT_EQ(vantplayer[0].cash, c.cash + c.delta);
+        ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
+    }
+}
+
+TEST_F(OwnStore, ADragThatEndsOnOkDoesNotPressOk)
 {
     arriveOnStore(3, 300, 500);
-    g->fundDragging = true;
-    g->fundDelta = 300;
-    tap(kOkX, kOkY);
+    drag(200, kOkX, kOkY);
     EXPECT_FALSE(g->fundDragging);
+    EXPECT_EQ(g->fundDelta, 300);
     EXPECT_FLOAT_EQ(knobX(), 379);
     EXPECT_EQ(record.curPlayer, 0);
     EXPECT_EQ(mapblock[kStore].storeMoney, 300);
@@ -184,12 +228,13 @@ TEST_F(OwnStore, TapsWaitForAConfirmation)
 {
     arriveOnStore(3, 300, 500);
     record.confirmTimer = 5;
-    g->fundDragging = true;
     tap(kTakeX, kStepY);
     tap(kOkX, kOkY);
     EXPECT_EQ(g->fundDelta, 0);
-    EXPECT_TRUE(g->fundDragging);
     EXPECT_EQ(record.curPlayer, 0);
+    g->fundDragging = true;
+    tap(kOkX, kOkY);
+    EXPECT_TRUE(g->fundDragging) << "not even a drag is settled";
 }
 
 TEST_F(OwnStore, TheBuffetStoreShowsItsPanelInsteadOfEndingTheTurn)
@@ -211,7 +256,7 @@ TEST_F(OwnStore, TheTutorialLessonAsksToLeaveAHundred)
     h.step();
     g = h.layer<GameVantoria>();
     ASSERT_TRUE(tutorialOn);
-    g->prologuePic->setVisible(false);
+    h.tap(480, 320);
     ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
     clearBoard();
     tutorTurn = 16;
@@ -242,7 +287,7 @@ TEST_F(StoreBonus, SandchickDrawsACardThenGoesBackToTheStore)
     std::copy(vantplayer[0].cardCount, vantplayer[0].cardCount + kCardKinds, held);
     h.backend().effects.clear();
 
-    g->touchesStoreBonus(0, 480, 320);
+    tap(480, 320);
     const int drawn = g->actionBlock;
     ASSERT_GE(drawn, 0);
     ASSERT_LT(drawn, kCardKinds);
@@ -252,7 +297,7 @@ TEST_F(StoreBonus, SandchickDrawsACardThenGoesBackToTheStore)
     EXPECT_TRUE(played(h, "sound/drawcards.wav"));
     EXPECT_NE(vantplayer[0].state, stateOwnStore);
 
-    g->touchesStoreBonus(0, 480, 320);
+    tap(480, 320);
     EXPECT_FALSE(g->storeBonusPanel[0]->isVisible());
     EXPECT_FALSE(g->cardPic[drawn]->isVisible());
     EXPECT_FALSE(g->landedOnHQ);
@@ -283,7 +328,7 @@ TEST_F(StoreBonus, SteakAndSaladbarMoveATenthOfCash)
         for (FloatTextSlot& t : g->floatText) t.active = false;
         const int panel = c.level - 11;
         ASSERT_TRUE(g->storeBonusPanel[panel]->isVisible());
-        g->touchesStoreBonus(panel, 480, 320);
+        tap(480, 320);
         EXPECT_EQ(vantplayer[0].cash, c.mineAfter);
         EXPECT_EQ(vantplayer[1].cash, c.theirsAfter);
         EXPECT_EQ(banners(), std::vector<std::string>{c.banner});
@@ -308,7 +353,7 @@ TEST_F(StoreBonus, FamilyrestoFillsOwnStoresUpToCapacityOnly)
     const int over9 = mapblock[9].storeMoney;
     h.backend().effects.clear();
 
-    g->touchesStoreBonus(3, 480, 320);
+    tap(480, 320);
     EXPECT_EQ(mapblock[3].storeMoney, k3);
     EXPECT_EQ(mapblock[7].storeMoney, 110);
     EXPECT_EQ(mapblock[kStore].storeMoney, std::min(400, k5));
@@ -324,11 +369,68 @@ TEST_F(StoreBonus, BuffetWithNowhereToGoEndsTheTurn)
     arriveOnStore(15, 300, 500);
     tap(kOkX, kOkY);
     ASSERT_TRUE(g->storeBonusPanel[4]->isVisible());
-    g->touchesStoreBonus(4, 480, 320);
+    tap(480, 320);
     EXPECT_FALSE(g->storeBonusPanel[4]->isVisible());
     EXPECT_FALSE(g->teleportMode);
     EXPECT_FALSE(g->mapCursor->isVisible());
     EXPECT_EQ(record.curPlayer, 1);
+}
+
+TEST_F(StoreBonus, ABonusTapDuringTheTurnBannerStillApplies)
+{
+    arriveOnStore(12, 300, 1234);
+    g->turnStartDelay = 30;
+    tap(480, 320);
+    EXPECT_EQ(vantplayer[0].cash, 1357);
+    EXPECT_FALSE(g->storeBonusPanel[1]->isVisible());
+}
+
+TEST_F(StoreBonus, BuffetTeleportsToAnOwnStoreChosenOnTheMap)
+{
+    openStore(9, 0, 3, 100);
+    openStore(20, 0, 0, 100);
+    openStore(12, 1, 0, 100);  // the opponent's store is no destination
+    arriveOnStore(15, 300, 500);
+    tap(kOkX, kOkY);
+    h.backend().effects.clear();
+    tap(480, 320);
+    EXPECT_FALSE(g->storeBonusPanel[4]->isVisible());
+    ASSERT_TRUE(g->teleportMode);
+    EXPECT_EQ(g->actionBlock, 9) << "the first own store other than the buffet";
+    EXPECT_TRUE(g->mapCursor->isVisible());
+    EXPECT_TRUE(g->mapControl->isVisible());
+    EXPECT_FALSE(g->ownStorePanel->isVisible());
+    EXPECT_TRUE(played(h, "sound/btn.mp3"));
+
+    // Next and previous walk the own stores below the buffet's level, round the board.
+    const struct {
+        float x;
+        int block;
+    } walk[] = {{600, 20}, {600, 9}, {350, 20}, {350, 9}, {600, 20}};
+    for (const auto& w : walk) {
+        tap(w.x, 320);
+        EXPECT_EQ(g->actionBlock, w.block);
+    }
+    EXPECT_FLOAT_EQ(g->mapCursor->getPositionX(), mapblock[20].posX);
+    EXPECT_FLOAT_EQ(g->mapCursor->getPositionY(), mapblock[20].posY + 30);
+    tap(480, 200);  // off the bar
+    EXPECT_EQ(g->moveDelay, 0);
+
+    tap(480, 320);
+    EXPECT_EQ(g->moveDest, 20);
+    EXPECT_GE(g->moveDelay, 57);
+    EXPECT_FALSE(g->mapCursor->isVisible());
+    tap(600, 320);
+    tap(480, 320);
+    EXPECT_EQ(g->moveDest, 20) << "a second confirm during the warp changes nothing";
+
+    ASSERT_TRUE(stepUntil([&] { return g->moveDelay == 0; }, 100));
+    EXPECT_EQ(vantplayer[0].position, 20);
+    EXPECT_EQ(vantplayer[0].state, stateOwnStore);
+    EXPECT_EQ(record.targetBlock, 20);
+    EXPECT_FALSE(g->teleportMode);
+    EXPECT_EQ(record.curPlayer, 0) << "the turn goes on at the new store";
+    EXPECT_TRUE(g->ownStorePanel->isVisible());
 }
 
 }  // namespace
