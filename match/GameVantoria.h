@@ -410,6 +410,10 @@ public:
     void onTouchMoved(float x, float y);
     void onTouchEnded(float x, float y);
     void onTouchCancelled(float x, float y);
+    // Stops this match's frame update and makes a new menu the running scene.
+    void switchToMenu();
+    // The one finger the match follows; a second finger down at the same time is ignored.
+    int touchFinger = -1;
 
 private:
     GameVantoria() : engine::Layer(), VantoriaMembers() {}
