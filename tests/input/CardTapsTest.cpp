@@ -1,10 +1,13 @@
 // The card browser and the use rule of every card kind, played by taps.
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "input/TapRect.h"
 #include "tests/input/CardFixture.h"
+#include "tools/panel_rects.h"
 
 namespace {
 
@@ -513,6 +516,60 @@ TEST_F(CardBrowser, LuckyDrawWithNothingToDoubleGoesOnToTheSpin)
     EXPECT_EQ(current().cardCount[luckyDrawCard], 0);
     EXPECT_EQ(config.jewels, 37);
     EXPECT_EQ(mapblock[6].storeMoney, 10);
+}
+
+}  // namespace
+
+// ---- the drawn buttons are the ones the taps hit ---------------------------------------
+
+namespace {
+
+TEST(CardButtons, TheAssetPackPaintsTheBrowserAndTheMapBarWhereTheTapsHit)
+{
+    using tradavoro_assets::ButtonRect;
+    using tradavoro_assets::kButtonRects;
+    struct Browser {
+        const char* caption;
+        TapRect rect;
+    };
+    const Browser browser[] = {{"Cancel", kCardCancelButton},
+                               {"<", kCardPreviousButton},
+                               {">", kCardNextButton},
+                               {"Use", kCardUseButton}};
+    struct Bar {
+        const char* caption;
+        GameVantoria::MapBarButton button;
+    };
+    const Bar bar[] = {{"<", GameVantoria::mapBarPrevious}, {">", GameVantoria::mapBarNext}, {"OK", GameVantoria::mapBarConfirm}};
+
+    int browserSeen = 0, barSeen = 0;
+    for (const ButtonRect& r : kButtonRects) {
+        if (std::strcmp(r.picture, "grp/mapui2_usecard.png") == 0) {
+            for (const Browser& b : browser) {
+                if (std::strcmp(r.caption, b.caption) != 0) continue;
+                ++browserSeen;
+                EXPECT_EQ(r.x0, b.rect.left) << b.caption;
+                EXPECT_EQ(r.x1, b.rect.right) << b.caption;
+                EXPECT_EQ(r.y0, b.rect.bottom) << b.caption;
+                EXPECT_EQ(r.y1, b.rect.top) << b.caption;
+            }
+        }
+        if (std::strcmp(r.picture, "grp/dice_map_control.png") == 0) {
+            for (const Bar& b : bar) {
+                if (std::strcmp(r.caption, b.caption) != 0) continue;
+                ++barSeen;
+                const float midX = (r.x0 + r.x1) / 2.0f;
+                const float midY = (r.y0 + r.y1) / 2.0f;
+                EXPECT_EQ(GameVantoria::mapBarButton(midX, midY), b.button) << b.caption;
+                EXPECT_EQ(GameVantoria::mapBarButton(r.x0 + 0.5f, midY), b.button) << b.caption;
+                EXPECT_EQ(GameVantoria::mapBarButton(r.x1 - 0.5f, r.y1 - 0.5f), b.button) << b.caption;
+                EXPECT_NE(GameVantoria::mapBarButton(r.x0, midY), b.button) << b.caption << ": edges miss";
+                EXPECT_NE(GameVantoria::mapBarButton(midX, r.y1), b.button) << b.caption << ": edges miss";
+            }
+        }
+    }
+    EXPECT_EQ(browserSeen, 4);
+    EXPECT_EQ(barSeen, 3);
 }
 
 }  // namespace
