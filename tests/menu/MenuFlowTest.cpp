@@ -23,7 +23,12 @@ TEST_F(MenuTest, LogoMenuStageOneWonAndBackWithTheRewardAndTheNextStage)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(record.stage, 1);
     EXPECT_EQ(record.goalCash, 2000);
-    h.step(5);
+    // The start tap takes the prologue away; the first turn banner runs out.
+    ASSERT_TRUE(g->prologuePic->isVisible());
+    h.tap(480, 320);
+    EXPECT_FALSE(g->prologuePic->isVisible());
+    for (int i = 0; i < 200 && g->turnStartDelay > 0; ++i) h.step();
+    ASSERT_EQ(g->turnStartDelay, 0);
 
     // The human comes past the headquarters holding the goal cash.
     record.curPlayer = 0;
@@ -33,9 +38,8 @@ TEST_F(MenuTest, LogoMenuStageOneWonAndBackWithTheRewardAndTheNextStage)
     EXPECT_EQ(g->rewardMoneyLabel->getString(), "100");
     EXPECT_EQ(g->rewardJewelLabel->getString(), "2");
 
-    // The tap on the win picture leads back to a fresh menu.
-    Director::getInstance().replaceScene(MenuScene::scene());
-    h.step();
+    // A tap on the win picture leads back to a fresh menu.
+    h.tap(480, 320);
     m = h.layer<MenuScene>();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->jewelLabel.text()->getString(), "202");
