@@ -473,8 +473,9 @@ void drawCostumeLock(Canvas& cv) {
     cairo_t* cr = cv.cr();
     double w = cv.width(), h = cv.height();
     fillRoundRect(cr, 3, 3, w - 6, h - 6, 12, palette::kInk, 0.55);
-    drawLockIcon(cr, w / 2, h / 2 - 10, 56, palette::kWhite);
-    drawText(cr, "locked", w / 2, h / 2 + 40, bigWhite(16));
+    // Above the bonus and price lines of the page, which stay readable through it.
+    drawLockIcon(cr, w / 2, h / 2 - 22, 56, palette::kWhite);
+    drawText(cr, "locked", w / 2, h / 2 + 22, bigWhite(16));
 }
 
 void drawCostumeSelect(Canvas& cv) {
