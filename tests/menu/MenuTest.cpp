@@ -392,3 +392,40 @@ TEST_F(MenuTest, LeavingRemovesEveryNodeAndPurges)
     EXPECT_GT(h.backend().purgeCalls, purges);
     EXPECT_EQ(h.layer<MenuScene>()->getChildren().size(), nodes) << "a fresh menu, built the same";
 }
+
+TEST_F(MenuTest, NodesSitWhereTheLayoutPutsThem)
+{
+    openMenu();
+    struct Row {
+        const engine::Node* node;
+        float x, y;
+        int z;
+    };
+    const Row rows[] = {
+        {m->background, 480, 320, 0},          {m->soundOffMark, 930, 30, 1},
+        {m->musicOffMark, 839, 30, 1},         {m->abilityPanel[0], 494, 289, 5},
+        {m->abilityPanel[2], 744, 289, 5},     {m->resetPanel, 885, 303, 5},
+        {m->expPanel, 678, 130, 5},            {m->stagePanel, 480, 320, 20},
+        {m->stagePic[0], 313, 487, 21},        {m->stagePic[4], 146, 322, 21},
+        {m->stagePic[8], 814, 322, 21},        {m->gaugeLabel.text(), 126, 609, 19},
+        {m->moneyLabel.text(), 499, 609, 19},  {m->abilityLabel[2].text(), 856, 385, 7},
+        {m->skillPointLabel, 780, 337, 7},     {m->levelLabel, 599, 219, 7},
+        {m->expLabel, 819, 222, 7},            {m->expGauge, 722, 222, 5},
+        {m->stageMoneyLabel[1].text(), 842, 194, 21}, {m->stageDetailLabel[0], 272, 103, 21},
+        {m->stageDetailLabel[5], 544, 70, 21}, {m->popup[popConfirm], 480, 415, 51},
+        {m->popup[popReset], 480, 415, 49},    {m->popup[popStartChoice], 292, 476, 48},
+        {m->popup[popAdBadge], 359, 386, 7},   {m->popup[popAdButton], 115, 40, 7},
+        {m->resetCostLabel, 497, 432, 53},     {m->helpPagePic[12], 480, 320, 99},
+        {m->helpFrame, 480, 320, 98},          {m->characterPic[19], 500, 442, 7},
+    };
+    for (const Row& r : rows) {
+        ASSERT_NE(r.node, nullptr);
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y);
+        EXPECT_FLOAT_EQ(r.node->getPositionX(), r.x);
+        EXPECT_FLOAT_EQ(r.node->getPositionY(), r.y);
+        EXPECT_EQ(r.node->getLocalZOrder(), r.z);
+    }
+    EXPECT_FLOAT_EQ(m->expGauge->getAnchorPoint().x, 0);
+    EXPECT_EQ(m->abilityLabel[0].text()->getFontSize(), 26);
+    EXPECT_EQ(m->levelLabel->getColor().r, 0);
+}
