@@ -61,6 +61,7 @@ public:
     // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped.
     void mainLoop();
     // Draws the running scene as it stands, with no update: still frames for screenshots and tests.
+    // Skipped for a backend that draws nothing.
     void drawScene();
     unsigned long getTotalFrames() const { return frames_; }
     // Tears down the running scene (process end, tests).
