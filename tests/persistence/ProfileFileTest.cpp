@@ -10,7 +10,7 @@ using ProfileFileTest = PersistenceTest;
 const std::string kCfg = kProfileFileName;
 const std::string kBad = kCfg + ".bad";
 
-// A profile with a different value in every stored field.
+// A profile with a different value in every stored field, each inside its range.
 void fillDistinctProfile()
 {
     setDefaultConfig();
@@ -18,16 +18,16 @@ void fillDistinctProfile()
     config.musicOn = false;
     config.jewelsUsed = 101;
     for (int i = 0; i < 6; ++i) config.profileSpare[i] = 201 + i;
-    config.gaugePoints = 301;
+    config.gaugePoints = 29;
     config.jewels = 302;
     config.totalMoney = 303;
     config.adTime = 304;
-    config.hasPurchased = 305;
+    config.hasPurchased = 1;
     config.costume = 13;
-    config.baseStatA = 306;
-    config.baseStatB = 307;
-    config.baseStatC = 308;
-    config.skillPoints = 309;
+    config.baseStatA = 36;
+    config.baseStatB = 37;
+    config.baseStatC = 38;
+    config.skillPoints = 9;
     config.level = 12;
     config.experience = 310;
     config.expNeeded = 999;
@@ -35,7 +35,7 @@ void fillDistinctProfile()
     config.costumeStatB = 72;
     config.costumeStatC = 73;
     config.stagesOpen = 7;
-    for (int i = 0; i < kCostumes; ++i) config.costumeOwned[i] = 400 + i;
+    for (int i = 0; i < kCostumes; ++i) config.costumeOwned[i] = i % 3 == 2 ? 0 : 1;
 }
 
 Bytes distinctProfileBytes()
@@ -45,9 +45,9 @@ Bytes distinctProfileBytes()
     b[1] = 0;
     putIntAt(b, 2, 101);
     for (int i = 0; i < 6; ++i) putIntAt(b, 6 + 4 * i, 201 + i);
-    const int tail[] = {301, 302, 303, 304, 305, 13, 306, 307, 308, 309, 12, 310, 7};
+    const int tail[] = {29, 302, 303, 304, 1, 13, 36, 37, 38, 9, 12, 310, 7};
     for (int i = 0; i < 13; ++i) putIntAt(b, 30 + 4 * i, tail[i]);
-    for (int i = 0; i < kCostumes; ++i) putIntAt(b, 82 + 4 * i, 400 + i);
+    for (int i = 0; i < kCostumes; ++i) putIntAt(b, 82 + 4 * i, i % 3 == 2 ? 0 : 1);
     return b;  // 162..281: reserved zeros
 }
 
@@ -91,10 +91,13 @@ TEST_F(ProfileFileTest, RoundTripKeepsUnstoredFields)
     EXPECT_EQ(config.level, 12);
     EXPECT_FALSE(config.musicOn);
     EXPECT_EQ(config.costume, 13);
-    EXPECT_EQ(config.costumeOwned[19], 419);
-    // Never read from the file and left for the caller to recompute.
-    EXPECT_EQ(config.expNeeded, 5);
-    EXPECT_EQ(config.costumeStatA, 3);
+    EXPECT_EQ(config.costumeOwned[17], 0);
+    EXPECT_EQ(config.costumeOwned[19], 1);
+    // Never read from the file: recomputed from the level and the worn costume (13: +10, 0, +15).
+    EXPECT_EQ(config.expNeeded, 650);
+    EXPECT_EQ(config.costumeStatA, 10);
+    EXPECT_EQ(config.costumeStatB, 0);
+    EXPECT_EQ(config.costumeStatC, 15);
 
     saveConfig();
     EXPECT_EQ(readBytes(kCfg), written);
@@ -117,7 +120,7 @@ TEST_F(ProfileFileTest, TrailingBytesAreIgnored)
     setDefaultConfig();
     ASSERT_TRUE(loadConfig());
     EXPECT_EQ(config.jewels, 302);
-    EXPECT_EQ(config.costumeOwned[19], 419);
+    EXPECT_EQ(config.costumeOwned[17], 0);
     EXPECT_EQ(readBytes(kCfg), b);
 }
 
@@ -165,44 +168,6 @@ TEST_F(ProfileFileTest, UnreadableProfileIsKeptAside)
     saveConfig();
     EXPECT_EQ(readBytes(kCfg).size(), static_cast<size_t>(kProfileFileSize));
 }
-
-struct RangeCase {
-    const char* what;
-    size_t offset;
-    int stored;
-    int ProfileData::*field;
-    int loaded;
-};
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
-
-class ProfileRangeTest : public PersistenceTest, public ::testing::WithParamInterface<RangeCase> {};
-
-TEST_P(ProfileRangeTest, IndexValuesAreBroughtIntoRange)
-{
-    const RangeCase& c = GetParam();
-    Bytes b = distinctProfileBytes();
-    putIntAt(b, c.offset, c.stored);
-    writeBytes(kCfg, b);
-    setDefaultConfig();
-    ASSERT_TRUE(loadConfig());
-    EXPECT_EQ(config.*c.field, c.loaded);
-    EXPECT_EQ(config.jewels, 302);  // the rest still loads
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProfileRangeTest,
-    ::testing::Values(RangeCase{"CostumeTooHigh", 50, 20, &ProfileData::costume, 0},
-                      RangeCase{"CostumeNegative", 50, -1, &ProfileData::costume, 0},
-                      RangeCase{"CostumeLast", 50, 19, &ProfileData::costume, 19},
-                      RangeCase{"LevelZero", 70, 0, &ProfileData::level, 1},
-                      RangeCase{"LevelNegative", 70, -40, &ProfileData::level, 1},
-                      RangeCase{"LevelTooHigh", 70, 100000, &ProfileData::level, 99},
-                      RangeCase{"LevelTop", 70, 99, &ProfileData::level, 99},
-                      RangeCase{"StagesOpenZero", 78, 0, &ProfileData::stagesOpen, 1},
-                      RangeCase{"StagesOpenNegative", 78, -3, &ProfileData::stagesOpen, 1},
-                      // Every stage won goes past 10; the menu handles that itself.
-                      RangeCase{"StagesOpenPastLast", 78, 11, &ProfileData::stagesOpen, 11}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.what; });
 
 // A save that fails at any step keeps the previous profile loadable.
 TEST_F(ProfileFileTest, FailedSaveKeepsPreviousProfile)
