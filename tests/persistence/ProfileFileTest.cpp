@@ -1,7 +1,11 @@
 #include <cerrno>
+#include <climits>
+#include <utility>
+#include <vector>
 
 #include "PersistenceFixture.h"
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -196,6 +200,108 @@ TEST_F(ProfileFileTest, FailedSaveKeepsPreviousProfile)
         EXPECT_EQ(listing(), std::set<std::string>{kCfg});
         ASSERT_TRUE(loadConfig());
         EXPECT_EQ(config.jewels, 302);
+    }
+}
+
+// ---- range rules -----------------------------------------------------------------------
+
+// What a loaded value out of its range becomes.
+enum class Outside { nearestBound, fallback };
+
+struct ProfileRule {
+    const char* what;
+    size_t offset;
+    int lo, hi;  // the range: values inside load unchanged
+    Outside outside;
+    int fallback;
+    int (*loaded)();
+    std::vector<std::pair<int, int>> extra;  // further stored -> loaded cases
+};
+void PrintTo(const ProfileRule& c, std::ostream* os) { *os << c.what; }
+
+int expectedOutside(const ProfileRule& r, int v)
+{
+    if (r.outside == Outside::fallback) return r.fallback;
+    return v < r.lo ? r.lo : r.hi;
+}
+
+class ProfileRuleTest : public PersistenceTest, public ::testing::WithParamInterface<ProfileRule> {
+protected:
+    // Loads the distinct profile with one field replaced; the rest must load as written.
+    int load(int stored)
+    {
+        Bytes b = distinctProfileBytes();
+        putIntAt(b, GetParam().offset, stored);
+        writeBytes(kCfg, b);
+        setDefaultConfig();
+        EXPECT_TRUE(loadConfig());
+        EXPECT_EQ(config.gaugePoints, GetParam().offset == 30 ? config.gaugePoints : 29) << "the rest loads";
+        return GetParam().loaded();
+    }
+};
+
+TEST_P(ProfileRuleTest, InsideKeptOutsideBroughtIn)
+{
+    const ProfileRule& r = GetParam();
+    for (int v : {r.lo, r.hi}) EXPECT_EQ(load(v), v) << "stored " << v;
+    std::vector<int> outside = {INT_MIN, INT_MAX};
+    if (r.lo > INT_MIN) outside.push_back(r.lo - 1);
+    if (r.hi < INT_MAX) outside.push_back(r.hi + 1);
+    for (int v : outside) {
+        if (v >= r.lo && v <= r.hi) continue;
+        EXPECT_EQ(load(v), expectedOutside(r, v)) << "stored " << v;
+    }
+    for (const auto& [stored, loaded] : r.extra) EXPECT_EQ(load(stored), loaded) << "stored " << stored;
+}
+
+#define FIELD(f) [] { return config.f; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ProfileRuleTest,
+    ::testing::Values(
+        ProfileRule{"JewelsUsed", 2, 0, kJewelsMax, Outside::nearestBound, 0, FIELD(jewelsUsed), {}},
+        ProfileRule{"ProfileSpare", 6, INT_MIN, INT_MAX, Outside::nearestBound, 0, FIELD(profileSpare[0]), {{-7, -7}}},
+        ProfileRule{"GaugePoints", 30, 0, 30, Outside::nearestBound, 0, FIELD(gaugePoints), {}},
+        ProfileRule{"Jewels", 34, 0, kJewelsMax, Outside::nearestBound, 0, FIELD(jewels), {}},
+        ProfileRule{"TotalMoney", 38, 0, kMoneyMax, Outside::nearestBound, 0, FIELD(totalMoney), {}},
+        ProfileRule{"AdTime", 42, 0, 31 * 1440 + 23 * 60 + 59, Outside::fallback, 0, FIELD(adTime), {}},
+        ProfileRule{"HasPurchased", 46, 0, 1, Outside::fallback, 1, FIELD(hasPurchased), {}},
+        ProfileRule{"Costume", 50, 0, 19, Outside::fallback, 0, FIELD(costume), {{20, 0}, {-1, 0}}},
+        ProfileRule{"BaseStatA", 54, 0, 99, Outside::nearestBound, 0, FIELD(baseStatA), {}},
+        ProfileRule{"BaseStatB", 58, 0, 99, Outside::nearestBound, 0, FIELD(baseStatB), {}},
+        ProfileRule{"BaseStatC", 62, 0, 99, Outside::nearestBound, 0, FIELD(baseStatC), {}},
+        ProfileRule{"SkillPoints", 66, 0, 98, Outside::nearestBound, 0, FIELD(skillPoints), {}},
+        ProfileRule{"Level", 70, 1, 99, Outside::nearestBound, 0, FIELD(level), {{-40, 1}, {100000, 99}}},
+        // Level 12 needs 650 for the next level.
+        ProfileRule{"Experience", 74, 0, 649, Outside::nearestBound, 0, FIELD(experience), {}},
+        // Every win from the last stage on opens one more.
+        ProfileRule{"StagesOpen", 78, 1, kStagesOpenMax, Outside::nearestBound, 0, FIELD(stagesOpen), {{11, 11}}},
+        ProfileRule{"CostumeOwned0", 82, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[0]), {}},
+        ProfileRule{"CostumeOwned1", 86, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[1]), {}},
+        ProfileRule{"CostumeOwned19", 82 + 4 * 19, 0, 1, Outside::fallback, 1, FIELD(costumeOwned[19]), {}}),
+    [](const ::testing::TestParamInfo<ProfileRule>& info) { return info.param.what; });
+
+#undef FIELD
+
+// What the file does not hold follows from what it does.
+TEST_F(ProfileFileTest, ThresholdAndCostumeBonusFollowTheLoadedValues)
+{
+    const struct {
+        int level, costume;
+        int expNeeded, a, b, c;
+    } cases[] = {{1, 0, 100, 0, 0, 0}, {98, 9, 4950, 15, 0, 0}, {99, 14, 5000, 0, 25, 0}, {500, 19, 5000, 5, 25, 0}};
+    for (const auto& k : cases) {
+        Bytes b = distinctProfileBytes();
+        putIntAt(b, 70, k.level);
+        putIntAt(b, 50, k.costume);
+        writeBytes(kCfg, b);
+        setDefaultConfig();
+        config.costumeStatB = 1000;
+        ASSERT_TRUE(loadConfig());
+        EXPECT_EQ(config.expNeeded, k.expNeeded) << "level " << k.level;
+        EXPECT_EQ(config.costumeStatA, k.a) << "costume " << k.costume;
+        EXPECT_EQ(config.costumeStatB, k.b) << "costume " << k.costume;
+        EXPECT_EQ(config.costumeStatC, k.c) << "costume " << k.costume;
     }
 }
 

@@ -1,4 +1,12 @@
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "PersistenceFixture.h"
 #include "persistence/SaveFile.h"
@@ -333,5 +341,238 @@ TEST_F(SaveFileTest, FailedSaveKeepsPreviousFile)
     EXPECT_EQ(readBytes(kSav), previous);
     EXPECT_EQ(listing(), std::set<std::string>{kSav});
 }
+
+// ---- range rules -----------------------------------------------------------------------
+
+// One stored int and its rule: values in lo..hi (or listed as kept) load unchanged; other
+// values load as `outside` says, or the whole file is refused.
+struct SaveIntRule {
+    std::string what;
+    size_t offset;
+    int lo, hi;
+    enum { nearestBound, fallback, refused } outside;
+    std::function<int()> fallbackValue;  // read after the load: may depend on other fields
+    std::function<int()> loaded;
+    std::vector<int> alsoKept;      // legal values outside lo..hi
+    std::vector<int> alsoOutside;   // further values to try
+};
+void PrintTo(const SaveIntRule& c, std::ostream* os) { *os << c.what; }
+
+std::function<int()> constant(int v) { return [v] { return v; }; }
+
+std::vector<SaveIntRule> saveIntRules()
+{
+    using R = SaveIntRule;
+    std::vector<R> rules = {
+        {"MatchDealt", 4, 0, 1, R::fallback, constant(1), [] { return record.matchDealt; }, {}, {}},
+        {"BlockCount", 9, 32, 32, R::refused, {}, [] { return record.blockCount; }, {}, {0, 1, 31, 33, -32}},
+        {"CurPlayer", 13, 0, 1, R::fallback, constant(0), [] { return record.curPlayer; }, {}, {}},
+        {"SpinCardMove", 17, 0, 40, R::fallback, constant(0), [] { return record.spinCardMove; }, {}, {}},
+        {"SpinCardLeft", 21, 0, 40, R::fallback, constant(0), [] { return record.spinCardLeft; }, {}, {}},
+        {"SpinCardRight", 25, 0, 40, R::fallback, constant(0), [] { return record.spinCardRight; }, {}, {}},
+        {"ArrivalKind", 29, -1, 0, R::fallback, constant(-1), [] { return record.arrivalKind; }, {4}, {3, 5}},
+        {"ConfirmTimer", 33, -120, 1, R::fallback, constant(0), [] { return record.confirmTimer; }, {}, {}},
+        {"TargetBlock", 37, -1, 31, R::fallback, constant(-1), [] { return record.targetBlock; }, {}, {}},
+        {"PendingMode", 41, 0, 0, R::fallback, constant(0), [] { return record.pendingMode; }, {}, {}},
+        {"GoalCash", 46, 2000, 15000, R::nearestBound, {}, [] { return record.goalCash; }, {}, {0, -5}},
+        {"ReservedA", 50, 0, 0, R::fallback, constant(0), [] { return record.reservedA; }, {}, {}},
+        {"Stage", 54, 1, 10, R::fallback, constant(1), [] { return record.stage; }, {}, {}},
+        {"RewardMoney", 58, 0, 2000, R::nearestBound, {}, [] { return record.rewardMoney; }, {}, {}},
+        {"RewardJewels", 62, 0, 50, R::nearestBound, {}, [] { return record.rewardJewels; }, {}, {}},
+        {"ReservedB", 66, 0, 0, R::fallback, constant(0), [] { return record.reservedB; }, {}, {}},
+    };
+    for (int p = 0; p < 2; ++p) {
+        const size_t o = kPlayers + kPlayerSize * p;
+        PlayerState* v = &vantplayer[p];
+        const std::string n = "Player" + std::to_string(p);
+        const auto add = [&](const char* what, size_t off, int lo, int hi, decltype(R::outside) out,
+                             std::function<int()> fb, int PlayerState::*field, std::vector<int> kept = {}) {
+            rules.push_back({n + what, o + off, lo, hi, out, fb, [v, field] { return v->*field; }, kept, {}});
+        };
+        add("PlayerNo", 1, p + 1, p + 1, R::fallback, constant(p + 1), &PlayerState::playerNo);
+        add("Moving", 5, 0, 0, R::fallback, constant(0), &PlayerState::moving);
+        // A state that is not a phase of the game starts the turn (in jail for a jailed player).
+        add("State", 9, 1, 4, R::fallback, [v] { return v->jailed ? 11 : 1; }, &PlayerState::state, {6, 7, 8, 9, 10, 11, 13});
+        add("MoveCountdown", 13, 0, 30, R::fallback, constant(0), &PlayerState::moveCountdown);
+        add("Cash", 17, -kMoneyMax, kMoneyMax, R::nearestBound, {}, &PlayerState::cash);
+        add("TotalProperty", 21, 0, 32 * 4000, R::nearestBound, {}, &PlayerState::totalProperty);
+        add("Position", 25, 0, 31, R::fallback, constant(0), &PlayerState::position);
+        add("NextBlock", 29, 0, 31, R::fallback, constant(0), &PlayerState::nextBlock);
+        add("MoveTarget", 33, 0, 31, R::fallback, [v] { return v->position; }, &PlayerState::moveTarget);
+        add("WalkDir", 37, 0, 3, R::fallback, constant(0), &PlayerState::walkDir);
+        add("WalkHold", 57, 0, 0, R::fallback, constant(0), &PlayerState::walkHold);
+        add("SpriteSet", 61, 0, 0, R::fallback, constant(0), &PlayerState::spriteSet, {7});
+        add("WalkFrame", 65, 0, 6, R::fallback, constant(0), &PlayerState::walkFrame);
+        add("PlayerReserved", 70, 0, 0, R::fallback, constant(0), &PlayerState::playerReserved);
+        add("SalaryLevel", 348, 1, kCountMax, R::nearestBound, {}, &PlayerState::salaryLevel);
+        add("JailTurns", 352, 0, kCountMax, R::nearestBound, {}, &PlayerState::jailTurns);
+        for (int k : {0, 13, 23, 33}) {
+            const std::string c = std::to_string(k);
+            rules.push_back({n + "CardCount" + c, o + 74 + 8 * k, 0, kCountMax, R::nearestBound, {},
+                             [v, k] { return v->cardCount[k]; }, {}, {}});
+            rules.push_back({n + "CardEffect" + c, o + 78 + 8 * k, 0, k == 13 || k == 23 ? 3 : 1, R::fallback,
+                             constant(0), [v, k] { return v->cardEffect[k]; }, {}, {}});
+        }
+    }
+    for (int i : {4, 25}) {
+        const size_t o = kBlocks + kBlockSize * i;
+        BlockState* b = &mapblock[i];
+        const std::string n = "Block" + std::to_string(i);
+        const auto add = [&](const char* what, size_t off, int lo, int hi, decltype(R::outside) out,
+                             std::function<int()> fb, int BlockState::*field, std::vector<int> kept = {}) {
+            rules.push_back({n + what, o + off, lo, hi, out, fb, [b, field] { return b->*field; }, kept, {}});
+        };
+        add("Kind", 1, 1, 4, R::fallback, constant(emptyLot), &BlockState::kind, {6, 7});
+        // Where a block lies is fixed by the board.
+        add("MapX", 5, boardBlockX(i), boardBlockX(i), R::fallback, constant(boardBlockX(i)), &BlockState::mapX);
+        add("MapY", 9, boardBlockY(i), boardBlockY(i), R::fallback, constant(boardBlockY(i)), &BlockState::mapY);
+        add("Owner", 26, 0, 2, R::fallback, constant(2), &BlockState::owner);
+        add("StoreLevel", 30, 0, 15, R::fallback, constant(0), &BlockState::storeLevel);
+        add("PrevLevel", 34, 0, 0, R::fallback, constant(0), &BlockState::prevLevel);
+        add("Toll", 38, 0, 0, R::fallback, [b] { return b->kind == store ? 100 : 0; }, &BlockState::toll, {100});
+        add("Customers", 42, 0, kCountMax, R::nearestBound, {}, &BlockState::customers);
+        add("StoreMoney", 46, 0, kMoneyMax, R::nearestBound, {}, &BlockState::storeMoney);
+        add("Capacity", 50, 10000, 10000, R::fallback, constant(10000), &BlockState::capacity);
+        add("PropertyValue", 54, 0, 4000, R::nearestBound, {}, &BlockState::propertyValue);
+    }
+    return rules;
+}
+
+class SaveIntRuleTest : public PersistenceTest, public ::testing::WithParamInterface<SaveIntRule> {
+protected:
+    Bytes file_;
+    void SetUp() override
+    {
+        PersistenceTest::SetUp();
+        fillMatch(0, true);
+        saveData();
+        file_ = readBytes(kSav);
+    }
+    // Loads the match with one field replaced over a different match in memory.
+    bool load(int stored)
+    {
+        Bytes b = file_;
+        putIntAt(b, GetParam().offset, stored);
+        writeBytes(kSav, b);
+        fillMatch(77, false);
+        const Snapshot before;
+        const bool ok = loadData(true);
+        if (!ok) EXPECT_EQ(Snapshot().bytes, before.bytes) << "a refused file changes nothing";
+        else EXPECT_EQ(vantplayer[1].salaryLevel, GetParam().what == "Player1SalaryLevel" ? vantplayer[1].salaryLevel : 2014);
+        return ok;
+    }
+};
+
+TEST_P(SaveIntRuleTest, InsideKeptOutsideBroughtInOrRefused)
+{
+    const SaveIntRule& r = GetParam();
+    std::vector<int> kept = r.alsoKept;
+    kept.push_back(r.lo);
+    kept.push_back(r.hi);
+    for (int v : kept) {
+        ASSERT_TRUE(load(v)) << "stored " << v;
+        EXPECT_EQ(r.loaded(), v) << "stored " << v;
+    }
+    std::vector<int> outside = r.alsoOutside;
+    for (int v : {INT_MIN, INT_MAX}) outside.push_back(v);
+    if (r.lo > INT_MIN) outside.push_back(r.lo - 1);
+    if (r.hi < INT_MAX) outside.push_back(r.hi + 1);
+    for (int v : outside) {
+        if ((v >= r.lo && v <= r.hi) || std::count(kept.begin(), kept.end(), v)) continue;
+        if (r.outside == SaveIntRule::refused) {
+            EXPECT_FALSE(load(v)) << "stored " << v;
+            continue;
+        }
+        ASSERT_TRUE(load(v)) << "stored " << v;
+        const int expected = r.outside == SaveIntRule::fallback ? r.fallbackValue() : (v < r.lo ? r.lo : r.hi);
+        EXPECT_EQ(r.loaded(), expected) << "stored " << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SaveIntRuleTest, ::testing::ValuesIn(saveIntRules()),
+                         [](const ::testing::TestParamInfo<SaveIntRule>& info) { return info.param.what; });
+
+// Stored floats: finite values on the board load unchanged; anything else (past the
+// board, NaN, infinities) loads as the board's geometry puts it.
+struct SaveFloatRule {
+    std::string what;
+    size_t offset;
+    float lo, hi;
+    std::function<float()> fallbackValue;
+    std::function<float()> loaded;
+};
+void PrintTo(const SaveFloatRule& c, std::ostream* os) { *os << c.what; }
+
+void putFloat(Bytes& b, size_t off, float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    putIntAt(b, off, static_cast<int>(u));
+}
+
+std::vector<SaveFloatRule> saveFloatRules()
+{
+    const float e = kBoardExtent;
+    std::vector<SaveFloatRule> rules = {
+        {"ScrollX", kScroll, 0, e, [] { return 0.0f; }, [] { return scrSx; }},
+        {"ScrollY", kScroll + 4, 0, e, [] { return 0.0f; }, [] { return scrSy; }},
+        {"StepX", kScroll + 8, -e, e, [] { return 0.0f; }, [] { return adjSx; }},
+        {"StepY", kScroll + 12, -e, e, [] { return 0.0f; }, [] { return adjSy; }},
+    };
+    for (int p = 0; p < 2; ++p) {
+        const size_t o = kPlayers + kPlayerSize * p;
+        PlayerState* v = &vantplayer[p];
+        const std::string n = "Player" + std::to_string(p);
+        rules.push_back({n + "WalkAngle", o + 41, 0, 0, [] { return 0.0f; }, [v] { return v->walkAngle; }});
+        rules.push_back({n + "WalkSpeed", o + 45, 0, 0, [] { return 0.0f; }, [v] { return v->walkSpeed; }});
+        // A piece off the board stands beside its block again.
+        rules.push_back({n + "PieceX", o + 49, -e, e,
+                         [v, p] {
+                             const BlockState& b = mapblock[v->position];
+                             return b.posX - 15 * b.facing - 16 + 32 * p;
+                         },
+                         [v] { return v->pieceX; }});
+        rules.push_back({n + "PieceY", o + 53, -e, e, [v] { return mapblock[v->position].posY - 18; },
+                         [v] { return v->pieceY; }});
+    }
+    for (int i : {3, 25}) {  // a plain block and a mirrored one
+        const size_t o = kBlocks + kBlockSize * i;
+        BlockState* b = &mapblock[i];
+        const std::string n = "Block" + std::to_string(i);
+        const float anchorX = boardBlockX(i) + (boardBlockFlipped(i) ? -15.0f : 15.0f);
+        const float anchorY = boardBlockY(i) + 18.0f;
+        const float facing = boardBlockFlipped(i) ? -1.0f : 1.0f;
+        rules.push_back({n + "PosX", o + 14, -e, e, [anchorX] { return anchorX - scrSx; }, [b] { return b->posX; }});
+        rules.push_back({n + "PosY", o + 18, -e, e, [anchorY] { return anchorY - scrSy; }, [b] { return b->posY; }});
+        rules.push_back({n + "Facing", o + 22, facing, facing, [facing] { return facing; }, [b] { return b->facing; }});
+    }
+    return rules;
+}
+
+class SaveFloatRuleTest : public PersistenceTest, public ::testing::WithParamInterface<SaveFloatRule> {};
+
+TEST_P(SaveFloatRuleTest, OnTheBoardKeptOtherwisePlacedByTheBoard)
+{
+    const SaveFloatRule& r = GetParam();
+    fillMatch(0, true);
+    saveData();
+    const Bytes file = readBytes(kSav);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {r.lo, r.hi, r.lo - 1, r.hi + 1, nan, inf, -inf, FLT_MAX, -FLT_MAX, 1e20f};
+    for (float f : values) {
+        Bytes b = file;
+        putFloat(b, r.offset, f);
+        writeBytes(kSav, b);
+        fillMatch(77, false);
+        ASSERT_TRUE(loadData(true)) << "stored " << f;
+        const bool inside = f >= r.lo && f <= r.hi;
+        EXPECT_EQ(r.loaded(), inside ? f : r.fallbackValue()) << "stored " << f;
+        EXPECT_TRUE(std::isfinite(r.loaded()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SaveFloatRuleTest, ::testing::ValuesIn(saveFloatRules()),
+                         [](const ::testing::TestParamInfo<SaveFloatRule>& info) { return info.param.what; });
 
 }  // namespace
