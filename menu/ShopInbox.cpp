@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/Audio.h"
-#include "engine/Label.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
@@ -19,7 +18,7 @@ void applyShopInbox()
     for (int i = 0; i < kPackCount; ++i) {
         if (!mail.priceChanged[i]) continue;
         std::snprintf(iap_price_str[i], kPriceTextSize, "%s", mail.price[i]);
-        if (iap_price_txt[i]) iap_price_txt[i]->setString(iap_price_str[i]);
+        ++iap_price_revision;
     }
 
     long long credit = 0;

@@ -2,7 +2,7 @@
 // director's frame hook at launch, so it runs at the start of every frame, whatever scene runs.
 #pragma once
 
-// Purchase state, price texts and labels, purchase message boxes, and consumed packs: their
+// Purchase state, price texts (the menu relabels), purchase message boxes, and consumed packs: their
 // jewels are credited and the profile saved at once (a credit must survive the app being
 // killed before the player sees the menu again). Waits for the profile to be loaded.
 void applyShopInbox();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 std::atomic<bool> admob_on{false};
@@ -11,10 +12,20 @@ std::atomic<bool> iap_not_consumed[kPackCount] = {};
 
 int iap_state = 0;
 char iap_price_str[kPackCount][kPriceTextSize] = {};
+int iap_price_revision = 0;
 std::atomic<bool> buyDone{false};
 engine::Label* iap_price_txt[kPackCount] = {};
 engine::Label* iap_txt = nullptr;
 bool profileReady = false;
+
+int localMinuteStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 0;
+    return local.tm_mday * 1440 + local.tm_hour * 60 + local.tm_min;
+}
+int (*adClock)() = localMinuteStamp;
 
 namespace {
 

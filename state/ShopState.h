@@ -29,11 +29,16 @@ extern std::atomic<bool> iap_not_consumed[kPackCount];
 // ---- game thread ----
 extern int iap_state;
 extern char iap_price_str[kPackCount][kPriceTextSize];
+// Counts up whenever a price text changes, so the shop knows to relabel.
+extern int iap_price_revision;
 // A purchase has been credited; the menu books it (hasPurchased, redraw).
 extern std::atomic<bool> buyDone;
-// Labels of the menu's shop panel while a menu exists, else nullptr.
+// Labels of the menu's shop panel while a menu exists, else nullptr; only the menu uses them.
 extern engine::Label* iap_price_txt[kPackCount];
 extern engine::Label* iap_txt;
+// Minute stamp of the local clock: day of month x 1440 + hour x 60 + minute. Tests replace it.
+extern int (*adClock)();
+int localMinuteStamp();
 // Set once the profile is in memory; credits wait for it so that a credit can never be
 // saved over a profile not yet read.
 extern bool profileReady;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/Label.h"
 #include "menu/MenuScene.h"
 #include "tests/shop/ShopFixture.h"
 
@@ -121,18 +120,6 @@ TEST_F(ShopFixture, CreditBeforeLaunchWaitsForTheStoredProfile)
     EXPECT_EQ(config.jewels, 5400);
     EXPECT_EQ(savedJewels(), 5400);
     EXPECT_TRUE(iap_not_consumed[1]);
-}
-
-TEST_F(ShopFixture, PriceLabelsFollowTheirTexts)
-{
-    h.boot();
-    engine::Label* label = engine::Label::createWithTTF("", "fonts/arial.ttf", 20);
-    iap_price_txt[1] = label;
-    ASSERT_TRUE(postPackPrice(1, "0,99 \xe2\x82\xac", 8));
-    h.step();
-    EXPECT_EQ(label->getString(), "0,99 \xe2\x82\xac");
-    iap_price_txt[1] = nullptr;
-    delete label;
 }
 
 // Four host threads post a million credits while the game thread runs frames; between
