@@ -189,6 +189,9 @@ void MenuScene::buildNodes()
     static const float kPriceX[3] = {145, 365, 585};
     for (int i = 0; i < 3; ++i) shopPriceLabel[i] = label(this, 18, kWhite, kPriceX[i], 462, 33, false);
     shopStatusLabel = label(this, 22, kBlack, 480, 170, 33, false);
+    // The shop's globals name this menu's labels while it exists.
+    for (int i = 0; i < kPackCount; ++i) iap_price_txt[i] = shopPriceLabel[i];
+    iap_txt = shopStatusLabel;
     costumeBuyDialog = picture(this, "grp/costume_buy.png", 480, 320, 60, false);
     costumePriceLabel = label(this, 20, kBlack, 494, 372, 61, false);
 
@@ -207,6 +210,9 @@ bool MenuScene::init()
     RedrawMenuInfos();
     redrawExperience();
     consumePendingPacks();
+    // A finished rewarded ad is kept: the reward was earned and the update grants it.
+    buyDone = false;
+    iap_state = 0;
     shopBlink = 0;
     frameCounter = 0;
     pendingExpSmall = pendingExpLarge = 0;
@@ -238,6 +244,9 @@ void MenuScene::onExit()
 {
     Director::getInstance().removeTouchListeners(this);
     unscheduleUpdate();
+    for (int i = 0; i < kPackCount; ++i)
+        if (iap_price_txt[i] == shopPriceLabel[i]) iap_price_txt[i] = nullptr;
+    if (iap_txt == shopStatusLabel) iap_txt = nullptr;
     removeAllChildren();
     // The handles die with the nodes.
     background = soundOffMark = musicOffMark = resetPanel = expPanel = expGauge = nullptr;
