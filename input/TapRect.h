@@ -35,3 +35,12 @@ constexpr TapRect kChanceDrawButton{404, 560, 360, 425};
 
 // The own-store slider strip, grabbed at touch-began.
 constexpr TapRect kFundSlider{380, 582, 356, 396};
+
+// The own-store panel.
+constexpr TapRect kTakeTenButton{370, 464, 301, 340};
+constexpr TapRect kPutTenButton{503, 592, 301, 340};
+constexpr TapRect kOwnStoreOkButton{401, 560, 207, 272};
+
+// The jewel chamber's and the event block's offer of a duel.
+constexpr TapRect kBetButton{402, 556, 400, 465};
+constexpr TapRect kLeaveButton{402, 556, 220, 284};

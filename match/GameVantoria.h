@@ -299,6 +299,8 @@ public:
     void doDiceRolling();
     int getRandomSpincard();
     int getFixedSpincard(int face);
+    // Face of the rank the roulette's visible needle points at (shared with the duel).
+    int pointedNeedleFace();
     void drawDiceNum(int move, int left, int right);
     int checkSpincardPair();
     // Hand of three spin cards 0..6 and its profit multiplier.
@@ -360,6 +362,12 @@ public:
     // 0 when the player's hand wins, 1 when the house's does.
     int checkChambercardPair();
     void doJewelChamberCardPlay();
+    // Hand value of three duel cards (no pair-of-sevens rule) and the duel's winner for two
+    // hands: 0 the player's, 1 the house's.
+    static int chamberHand(const int cards[3]);
+    static int chamberWinner(const int house[3], const int player[3]);
+    // Jewels a won duel pays for a stake holding storeMoney (r: one random draw).
+    static int chamberJewels(int storeMoney, long r);
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
@@ -400,6 +408,8 @@ public:
     // The tap on store bonus panel 0..4 (sandchick, steak, saladbar, familyresto, buffet).
     void touchesStoreBonus(int panel, float x, float y);
     void touchesChanceTeleport(float x, float y);
+    // Places the own-store knob for fundDelta and prints the store and purse after the move.
+    void refreshFundSlider();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);
