@@ -20,6 +20,12 @@ constexpr TapRect kRollButton{400, 557, 263, 330};
 constexpr TapRect kRouletteButton{333, 662, 48, 130};
 constexpr TapRect kSpinBackButton{0, 85, 0, 48};
 
+// The card browser.
+constexpr TapRect kCardCancelButton{374, 449, 143, 191};
+constexpr TapRect kCardPreviousButton{374, 431, 444, 501};
+constexpr TapRect kCardNextButton{533, 584, 449, 504};
+constexpr TapRect kCardUseButton{407, 551, 200, 252};
+
 // Arrival panels.
 constexpr TapRect kPayTollButton{402, 558, 310, 378};
 constexpr TapRect kOpenStoreButton{402, 563, 368, 431};

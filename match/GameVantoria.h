@@ -256,13 +256,18 @@ public:
     int costpanX(int block);
     int costpanY(int block);
     void adjScreenPos(float x, float y);
+    // Moves the board objects by the camera shift; with no shift it moves nothing, unless
+    // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
+    bool boardObjectsPlaced;
 
     // ---- board/BlockDisplay.cpp: block and store display ----
     void setMapBlockInfo(int shape);
     void setMapBlockDetails(int shape, int block);
     void resetStoreGrp(int block, int level, float x, float y, bool visible, float scale);
     void resetStoreInfo(int block, int mode);
+    // The texts of resetStoreInfo alone: no visibility, no position.
+    void refreshStoreTexts(int block);
     void resetStoreMoney(int block);
     void hideStoreMoney(int block);
     // Puts the block's step markers beside its current anchor.
