@@ -155,6 +155,7 @@ bool counterCard(int k) { return k == 13 || k == 23; }
 
 void bringRecordIntoRange(MatchRecord& r)
 {
+    // newMatch, ownStorePicker, rewardGiven: any byte reads as a bool, each is in range.
     r.matchDealt = r.matchDealt == 0 ? 0 : 1;
     r.curPlayer = orElse(r.curPlayer, 0, 1, 0);
     r.spinCardMove = orElse(r.spinCardMove, 0, kSpinCardMax, 0);
@@ -191,6 +192,7 @@ void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
     b.facing = b.flipped ? -1.0f : 1.0f;
     b.posX = b.mapX + kBlockAnchorDx * b.facing - scroll.sx;
     b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scroll.sy;
+    // inUse: a bool, in range as read.
     if (!knownKind(b.kind)) b.kind = emptyLot;
     b.owner = orElse(b.owner, 0, 2, 2);
     b.storeLevel = orElse(b.storeLevel, 0, 15, 0);
@@ -205,6 +207,7 @@ void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
 
 void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, const Scroll& scroll)
 {
+    // active, spriteFlip, jailed, franchise10Drawn: bools, in range as read.
     p.playerNo = index + 1;
     p.moving = 0;
     if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart;
