@@ -63,6 +63,14 @@ void GameVantoria::adjScreenPos(float x, float y)
 
 void GameVantoria::adjObjectPos()
 {
+    // A still camera leaves every object where it is; only the plates' texts follow the money.
+    if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
+        for (int b = 0; b < record.blockCount && b < kBlockCount; ++b)
+            if (mapblock[b].kind == store) refreshStoreTexts(b);
+        return;
+    }
+    boardObjectsPlaced = true;
+
     for (PlayerState& pl : vantplayer) {
         if (!pl.active) continue;
         pl.pieceX -= adjSx;

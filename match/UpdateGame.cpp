@@ -256,7 +256,8 @@ void GameVantoria::runChamberCardBlink()
             if (validCard(actionBlock)) setShown(cardPic[actionBlock], true);
         }
     }
-    // The jewel-chamber duel (actionTimer 60 once the bet is taken) is not played yet.
+    // A taken bet sets actionTimer to 60 for as long as the duel runs.
+    if (actionTimer == 60) doJewelChamberCardPlay();
 }
 
 void GameVantoria::runMoveStart()

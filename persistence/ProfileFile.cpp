@@ -73,13 +73,13 @@ void bringIntoRange(ProfileData& c)
 
 }  // namespace
 
-void saveConfig()
+bool saveConfig()
 {
     bzFile f;
-    if (!f.wOpenF(kProfileFileName)) return;
+    if (!f.wOpenF(kProfileFileName)) return false;
     bzFileWriter w{f};
     transferProfile(w, config);
-    f.commit();
+    return f.commit();
 }
 
 bool loadConfig()

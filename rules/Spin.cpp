@@ -73,15 +73,20 @@ int GameVantoria::getRandomSpincard()
     return n > 0 ? candidates[lrand48() % n] : 0;
 }
 
+int GameVantoria::pointedNeedleFace()
+{
+    int pointed = -1;
+    for (int p = 0; p < kNeedles; ++p)
+        if (shown(needlePic[p])) pointed = p;
+    // With no needle on screen the roulette still points where it stopped.
+    if (pointed < 0) pointed = (needleIndex % kNeedles + kNeedles) % kNeedles;
+    return kNeedleFace[pointed];
+}
+
 int GameVantoria::getFixedSpincard(int face)
 {
     if (face == -1) {
-        int pointed = -1;
-        for (int p = 0; p < kNeedles; ++p)
-            if (shown(needlePic[p])) pointed = p;
-        // With no needle on screen the roulette still points where it stopped.
-        if (pointed < 0) pointed = (needleIndex % kNeedles + kNeedles) % kNeedles;
-        face = kNeedleFace[pointed];
+        face = pointedNeedleFace();
     } else if (face < 1 || face > 10) {
         face = 0;
     }

@@ -88,6 +88,10 @@ const char* usageText()
            "                          in design coordinates (960 x 640, origin bottom left)\n"
            "  --dump-state FILE       write the game records as JSON when the run ends\n"
            "  --assets DIR            the asset pack (default: the one built with the game)\n"
+           "  --demo-store            a local stand-in for the billing store and the ad network\n"
+           "                          (prices \"demo\", a confirmation, then the store's answers);\n"
+           "                          without it packs answer \"product information invalid\"\n"
+           "                          and no rewarded ad is ever ready\n"
            "  --data DIR              where the profile and save files go\n"
            "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
            "  --help                  this text\n";
@@ -198,6 +202,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--offscreen") {
             if (!flag()) return false;
             o.offscreen = true;
+        } else if (arg == "--demo-store") {
+            if (!flag()) return false;
+            o.demoStore = true;
         } else if (arg == "--fullscreen") {
             if (!flag()) return false;
             o.fullscreen = true;
