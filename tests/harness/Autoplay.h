@@ -94,7 +94,9 @@ public:
         case stateEnemyStore: {
             // The toll may leave an owner of stores a little in debt, which a forced sale
             // settles; nobody goes bankrupt, so the match runs on.
-            const int toll = mapblock[record.targetBlock].storeMoney;
+            // A loaded match may name no block: no toll then.
+            const bool onBoard = record.targetBlock >= 0 && record.targetBlock < kBlockCount;
+            const int toll = onBoard ? mapblock[record.targetBlock].storeMoney : 0;
             const int stores = moneyInStores(player);
             const int most = p.cash + (stores > 300 ? 300 : (stores > 0 ? stores - 1 : 0));
             if (toll > most) p.cash += toll - most;
