@@ -3,7 +3,6 @@
 //
 // What the host's callbacks post is taken in by the frame hook (menu/ShopInbox.cpp), so a
 // credit is booked and saved even while a match runs; this file is the menu's part.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +10,7 @@
 #include "engine/Host.h"
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 #include "state/ShopState.h"
 
 namespace {
@@ -49,12 +49,6 @@ void status(const char* text)
 // No ad to show while none is loaded or the cool-down runs.
 bool adOffered() { return unityAdReady && config.adTime == 0; }
 
-int addReward(int jewels, int reward)
-{
-    const long long sum = static_cast<long long>(jewels) + reward;
-    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
-
 }  // namespace
 
 void MenuScene::updateShopCredits()
@@ -83,7 +77,7 @@ void MenuScene::updateShopCredits()
         char text[32];
         std::snprintf(text, sizeof text, "Reward: +%d Jewel", reward);
         engine::messageBox(text, "AD Bonus");
-        config.jewels = addReward(config.jewels, reward);
+        config.jewels = addJewels(config.jewels, reward);
         RedrawMenuInfos();
         config.adTime = adClock();
         saveMenuProfile();
