@@ -92,6 +92,8 @@ void MenuScene::updateShopCredits()
             show(popup[popAdButton], true);
             show(popup[popAdBadge], true);
         }
+        // An ad that loads or a cool-down that ends while the shop is open lifts its cover.
+        if (adOffered() && shown(shopPanel)) show(shopAdCover, false);
         if (!unityAdReady) engine::callHostMethod("cppUnityAdLoaded");
         if (config.adTime != 0) {
             // Twenty minutes; a clock gone back or a new month ends it as well.

@@ -84,6 +84,11 @@ TEST_F(ShopMenuTest, OpeningShowsPricesAndTheCoverClosingHidesThem)
 
     h.tap(kShopAdX, kShopAdY);
     EXPECT_EQ(host.count("cppRewardAdShow"), 0) << "the cover blocks the ad button";
+    postAdReady();
+    h.step(30);
+    EXPECT_FALSE(shown(m->shopAdCover)) << "an ad loaded while the shop is open";
+    h.tap(kShopAdX, kShopAdY);
+    EXPECT_EQ(host.count("cppRewardAdShow"), 1);
 
     h.tap(40, 40);  // close
     EXPECT_EQ(iap_state, 0);
