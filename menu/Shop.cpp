@@ -149,6 +149,7 @@ void MenuScene::updateShopState()
     case 10: {
         const int pack = iap_state - 8;
         iap_state = 0;
+        iap_not_consumed[pack] = false;
         engine::callHostMethod(kConsumeMethods[pack]);
         break;
     }

@@ -181,6 +181,22 @@ TEST_F(ShopMenuTest, NotConsumedPacksAreConsumedWhenTheMenuIsSetUp)
     EXPECT_EQ(host.count("cppConsumeSecond"), 0);
     EXPECT_EQ(host.count("cppConsumeThird"), 1);
     EXPECT_FALSE(iap_not_consumed[0] || iap_not_consumed[2]);
+    h.step(5);
+    EXPECT_EQ(host.count("cppConsumeFirst"), 1) << "each pack once";
+}
+
+TEST_F(ShopMenuTest, APackBoughtDuringAMatchIsConsumedByTheNextMenu)
+{
+    openMenu();
+    MenuScene::startMatch(1, false);
+    h.step(3);
+    postPackBought(1);
+    h.step(3);
+    EXPECT_EQ(host.count("cppConsumeSecond"), 0) << "the match does not talk to the store";
+    engine::Director::getInstance().replaceScene(MenuScene::scene());
+    h.step(3);
+    EXPECT_EQ(host.count("cppConsumeSecond"), 1);
+    EXPECT_FALSE(iap_not_consumed[1]);
 }
 
 // The reward draws: 2 or 3, one in five or so 1 instead; 2 more after a purchase.
