@@ -69,6 +69,7 @@ void Director::end()
 
 void Director::mainLoop()
 {
+    if (frameHook_) frameHook_();
     if (!animating_) return;
     applyPendingScene();
     compactListeners();

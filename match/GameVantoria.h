@@ -304,6 +304,8 @@ public:
     void doDiceRolling();
     int getRandomSpincard();
     int getFixedSpincard(int face);
+    // Face of the rank the roulette's visible needle points at (shared with the duel).
+    int pointedNeedleFace();
     void drawDiceNum(int move, int left, int right);
     int checkSpincardPair();
     // Hand of three spin cards 0..6 and its profit multiplier.
@@ -332,6 +334,9 @@ public:
     // The target bar under a map pick, shared by every target handler.
     enum MapBarButton { mapBarNone, mapBarPrevious, mapBarNext, mapBarConfirm };
     static MapBarButton mapBarButton(float x, float y);
+    // The bar's previous / next move actionBlock to the given search result (kept when -1).
+    MapBarButton stepTargetCursor(float x, float y, int previous, int next);
+    void confirmTarget();
     void touchesChanceOpen(float x, float y);
     void touchesChanceFranchiseOpen(float x, float y);
     void touchesChanceTollbreak(float x, float y);
@@ -362,6 +367,12 @@ public:
     // 0 when the player's hand wins, 1 when the house's does.
     int checkChambercardPair();
     void doJewelChamberCardPlay();
+    // Hand value of three duel cards (no pair-of-sevens rule) and the duel's winner for two
+    // hands: 0 the player's, 1 the house's.
+    static int chamberHand(const int cards[3]);
+    static int chamberWinner(const int house[3], const int player[3]);
+    // Jewels a won duel pays for a stake holding storeMoney (r: one random draw).
+    static int chamberJewels(int storeMoney, long r);
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
@@ -385,12 +396,25 @@ public:
 
     // ---- input/CardTaps.cpp: card browser and card use (state 2) ----
     void touchesCardBrowser(float x, float y);
+    // Shows the held kind in place of the selected one; -1 (an end of the hand) keeps it.
+    void browseChanceCard(int kind);
+    void useChanceCard();
+    void useFranchiseCard(int kind, int price);
+    // Takes one card of the kind from the current player and pays its price in jewels.
+    void spendChanceCard(int kind, int price);
+    void hideShownCard();
+    void drawThreeTap();
+    void drawTripleCard();
+    // Fills luckyDrawBlocks / luckyDrawCount and arms luckyDrawTimer when any store qualifies.
+    void chooseLuckyDrawStores();
 
     // ---- input/OwnStoreTaps.cpp: own store, store bonus panels, teleport ----
     void touchesOwnStore(float x, float y);
     // The tap on store bonus panel 0..4 (sandchick, steak, saladbar, familyresto, buffet).
     void touchesStoreBonus(int panel, float x, float y);
     void touchesChanceTeleport(float x, float y);
+    // Places the own-store knob for fundDelta and prints the store and purse after the move.
+    void refreshFundSlider();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);
@@ -401,6 +425,10 @@ public:
     void onTouchMoved(float x, float y);
     void onTouchEnded(float x, float y);
     void onTouchCancelled(float x, float y);
+    // Stops this match's frame update and makes a new menu the running scene.
+    void switchToMenu();
+    // The one finger the match follows; a second finger down at the same time is ignored.
+    int touchFinger = -1;
 
 private:
     GameVantoria() : engine::Layer(), VantoriaMembers() {}

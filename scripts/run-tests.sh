@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
-# may remove what a test relies on), then under AddressSanitizer and UndefinedBehaviorSanitizer.
+# may remove what a test relies on), then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
+# ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
@@ -14,4 +17,25 @@ for preset in debug release asan; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== tsan: configure and build (desktop host off)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+# The game and its shared object build without the desktop's libraries: no SDL or cairo
+# header may be among what any of it includes.
+if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
+  echo "the build without the desktop host includes SDL or cairo headers" >&2
+  exit 1
+fi
+nm -D --defined-only build/tsan/libtradavoro.so | grep -q ' JNI_OnLoad$' || {
+  echo "libtradavoro.so carries no JNI_OnLoad" >&2
+  exit 1
+}
+echo "=== tsan: tests"
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
+
+# The fuzz targets (clang only) get a few seconds each: enough to replay the seeds and
+# catch what a change breaks; see the README for a long campaign.
+echo "=== fuzz: seeds and a short run of every target"
+scripts/run-fuzz.sh "${FUZZ_SECONDS:-5}"
 echo "All tests passed."

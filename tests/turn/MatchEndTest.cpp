@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
+#include "state/Limits.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
@@ -121,9 +123,11 @@ TEST_F(Shortfall, ForcedSaleProceedsStopAtATenthOfTheGoal)
     EXPECT_EQ(g->forcedSaleBlock, 9) << "the richest store goes first";
     EXPECT_TRUE(played(h, "sound/0_you_male.mp3"));
 
-    // The dispatcher's tap on the notice starts the sale.
-    g->forcedSaleNotice->setVisible(false);
-    g->forcedSaleTimer = 60;
+    // A tap on the notice starts the sale.
+    h.touch(engine::TouchPhase::Began, 480, 320);
+    h.touch(engine::TouchPhase::Ended, 480, 320);
+    EXPECT_FALSE(g->forcedSaleNotice->isVisible());
+    EXPECT_EQ(g->forcedSaleTimer, 60);
     h.step(2);
     EXPECT_EQ(me.cash, 1000);
     EXPECT_EQ(g->floatText[0].text->getString(), "+1500 G");
@@ -149,8 +153,8 @@ TEST_F(Shortfall, AStoreSmallerThanTheDebtLeavesTheSellerShortForTheNextSale)
     me.cash = -700;
     g->TurnOver();
     ASSERT_EQ(g->forcedSaleBlock, 3);
-    g->forcedSaleNotice->setVisible(false);
-    g->forcedSaleTimer = 60;
+    h.touch(engine::TouchPhase::Began, 480, 320);
+    h.touch(engine::TouchPhase::Ended, 480, 320);
     h.step(60);
     EXPECT_EQ(me.cash, -100);
     EXPECT_EQ(mapblock[3].kind, emptyLot);
@@ -221,7 +225,7 @@ TEST_F(MatchEnd, ExactlyTheGoalWinsWhenTheMovePassesTheHeadquarters)
     vantplayer[1].cash = record.goalCash * 5;
     placePiece(0, 30);
     me.cardEffect[diceCardFor(4)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     me.cash = record.goalCash;  // the spin's payout aside
     const int jewels = config.jewels;
@@ -278,6 +282,9 @@ TEST_F(MatchEnd, WinRewardRaisesExperienceLevelsAndOpensOneStage)
         {99, 30, 1, 0, 99, 30, 5000, 0, 1},
         {1, 0, 1, 150, 1, 20, 100, 0, 2},
         {5, 0, 10, 0, 5, 20, 300, 0, 11},
+        // Far more experience than level 98 can hold: the level stops at 99 and the rest wraps.
+        {98, 1000000, 2, 0, 99, (1000020 - 4950) % 5000, 5000, 1, 2},
+        {98, INT_MAX, 2, 0, 99, static_cast<int>((2147483647LL - 4950) % 5000), 5000, 1, 2},
     };
     for (const ExperienceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", experience " << c.experience);
@@ -305,6 +312,28 @@ TEST_F(MatchEnd, WinRewardRaisesExperienceLevelsAndOpensOneStage)
         EXPECT_EQ(config.experience, c.newExperience);
         EXPECT_EQ(config.totalMoney, c.totalMoney + record.rewardMoney);
     }
+}
+
+TEST_F(MatchEnd, WinRewardStopsAtTheCaps)
+{
+    config.totalMoney = kMoneyMax - 1;
+    config.jewels = kJewelsMax - 1;
+    config.stagesOpen = kStagesOpenMax;
+    config.level = kLevelMax - 1;
+    config.expNeeded = expNeededFor(config.level);
+    config.experience = config.expNeeded - 1;
+    config.skillPoints = kSkillPointsMax;
+    record.rewardGiven = false;
+    record.curPlayer = 0;
+    vantplayer[0].cash = record.goalCash;
+    g->checkGameEnds();
+    EXPECT_EQ(config.totalMoney, kMoneyMax);
+    EXPECT_EQ(config.jewels, kJewelsMax);
+    EXPECT_EQ(g->jewelLabel->getString(), std::to_string(kJewelsMax));
+    EXPECT_EQ(config.stagesOpen, kStagesOpenMax);
+    EXPECT_EQ(config.level, kLevelMax);
+    EXPECT_EQ(config.skillPoints, kSkillPointsMax);
+    EXPECT_EQ(config.experience, 19);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSa
         PlayerState& me = vantplayer[0];
         placePiece(0, c.from);
         me.cardEffect[diceCardFor(c.face)] = 1;
-        g->enterSpin(false);
+        roll();
         spinAndWaitForMove();
         ASSERT_TRUE(stepUntil([&] { return g->moveDelay > 0; }, 40));
         EXPECT_EQ(g->moveDelay, 40);
@@ -57,9 +57,7 @@ TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSa
             h.step(90);
             EXPECT_EQ(me.position, c.from) << "the arrival waits for the salary panel";
             EXPECT_EQ(me.state, stateMovePending);
-            // The panel's two taps (the dispatcher's) close it.
-            g->salaryPanel->setVisible(false);
-            h.step();
+            collectSalary();
         }
         EXPECT_EQ(me.position, c.to);
         EXPECT_EQ(g->moveDelay, 0);
@@ -92,8 +90,8 @@ TEST_F(PhaseMachine, PassingTheHeadquartersPaysPendingJewelsAndEndsTheWillpower)
     EXPECT_EQ(me.statA, -20);
     EXPECT_EQ(me.statB, 10);
     EXPECT_EQ(me.statC, 20);
-    g->salaryPanel->setVisible(false);
-    h.step(90);
+    collectSalary();
+    h.step(86);
     EXPECT_FALSE(g->jewelBonusIcon->isVisible());
     EXPECT_FALSE(g->jewelGetNotice->isVisible());
     EXPECT_EQ(me.position, 2);
@@ -166,9 +164,12 @@ TEST_F(PhaseMachine, ConfirmedStoreOpeningBlinksThenHandsOver)
 {
     PlayerState& me = vantplayer[0];
     placePiece(0, 5);
-    me.state = stateEmptyLot;
-    record.arrivalKind = 4;
-    record.confirmTimer = 1;
+    g->arrivingAction(5);
+    ASSERT_EQ(me.state, stateEmptyLot);
+    // The open button takes the price and leaves the opening to the frame update.
+    h.touch(engine::TouchPhase::Began, 480, 399);
+    h.touch(engine::TouchPhase::Ended, 480, 399);
+    EXPECT_EQ(record.confirmTimer, 1);
     h.step();
     EXPECT_EQ(mapblock[5].kind, store);
     EXPECT_EQ(mapblock[5].owner, 0);
@@ -312,6 +313,30 @@ TEST_F(PhaseMachine, OutOfRangeIndicesAreSkippedAndTheMatchGoesOn)
     g->forcedSaleTimer = 60;
     ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 1; }, 70));
     for (engine::Sprite* c : g->cardPic) EXPECT_FALSE(c->isVisible());
+}
+
+TEST_F(PhaseMachine, MovesWrapWithTheBoardSizeWhateverThePosition)
+{
+    struct Case {
+        int blocks, from, face, to;
+    } cases[] = {{32, 31, 10, 9}, {32, 25, 7, 0}, {8, 5, 10, 7}, {8, 7, 9, 0}, {8, 20, 3, 7}, {1, 0, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blocks << " blocks, " << c.from << " + " << c.face);
+        record.blockCount = c.blocks;
+        PlayerState& me = vantplayer[0];
+        me.position = c.from;
+        me.state = stateMovePending;
+        me.moveCountdown = 1;
+        record.spinCardMove = c.face;
+        g->moveDelay = 0;
+        h.step();
+        EXPECT_EQ(me.moveTarget, c.to);
+        EXPECT_EQ(g->moveDest, c.to);
+        EXPECT_EQ(g->moveDelay, 40);
+        g->moveDelay = 0;
+        me.state = stateTurnStart;
+    }
+    record.blockCount = kBlockCount;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <set>
 #include <vector>
 
+#include "state/Limits.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(SpinRoll, FaceTenMovesTenBlocksAndShowsTen)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[diceCardFor(10)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     EXPECT_EQ(record.spinCardMove % 10, 0);
     EXPECT_EQ(g->spinFaceLabel->getString(), "10");
@@ -140,7 +141,7 @@ TEST_F(SpinRoll, TwoArmedDiceCardsTheLaterDecidesAndBothAreUsed)
     PlayerState& me = vantplayer[0];
     me.cardEffect[diceCardFor(2)] = 1;
     me.cardEffect[diceCardFor(8)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     EXPECT_EQ(record.spinCardMove % 10, 8);
     EXPECT_EQ(me.cardEffect[diceCardFor(2)], 0);
@@ -151,7 +152,7 @@ TEST_F(SpinRoll, SureHitGivesThePointedRankAndHoldsTheMatchForTheReward)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[21] = 1;
-    g->enterSpin(false);
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     ASSERT_TRUE(g->pressSpinRoulette(480, 90));
     h.step(5);
@@ -169,9 +170,10 @@ TEST_F(SpinRoll, SureHitGivesThePointedRankAndHoldsTheMatchForTheReward)
     const int timer = g->spinTimer;
     h.step(30);
     EXPECT_EQ(g->spinTimer, timer) << "the spin waits for the reward choice";
-    // The reward taps close the panel.
-    g->willpowerPanel->setVisible(false);
-    g->outburstFlag = 0;
+    // The reward's two taps close the panel.
+    h.tap(480, 320);
+    h.tap(480, 320);
+    EXPECT_FALSE(g->willpowerPanel->isVisible());
     ASSERT_TRUE(stepUntil([&] { return me.state == stateMovePending; }, 600));
 }
 
@@ -179,7 +181,7 @@ TEST_F(SpinRoll, ThirdCardCardSpinsAgainForTheHumanButNeverForTheComputer)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[20] = 1;
-    g->enterSpin(false);
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     ASSERT_TRUE(g->pressSpinRoulette(480, 90));
     h.step(2);
@@ -209,11 +211,12 @@ TEST_F(SpinRoll, ThirdCardCardSpinsAgainForTheHumanButNeverForTheComputer)
     PlayerState& com = vantplayer[1];
     com.cardEffect[20] = 1;
     com.cardEffect[21] = 1;
-    g->enterSpin(false);
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
-    ASSERT_TRUE(g->pressSpinRoulette(480, 90));
+    g->onTouchBegan(480, 90);
+    ASSERT_TRUE(g->diceBase1->isVisible());
     h.step(2);
-    ASSERT_TRUE(g->releaseSpinRoulette());
+    g->touchesActions(480, 90);  // the computer's stop
     EXPECT_FALSE(g->willpowerPanel->isVisible());
     EXPECT_EQ(com.cardEffect[21], 1);
     bool sawThirdSpin = false;
@@ -314,6 +317,23 @@ TEST_F(SpinPayout, ProfitTimesTheHandIsPaidIntoCashAndEveryOwnStore)
         for (EffectSlot& s : g->moneyBigFx) ASSERT_FALSE(s.active);
         for (EffectSlot& s : g->moneyAFx) ASSERT_FALSE(s.active);
     }
+}
+
+TEST_F(SpinPayout, CashAndStoreMoneyStopAtTheMoneyCap)
+{
+    clearBoard();
+    openStore(3, 0, 14, kMoneyMax - 5);
+    PlayerState& me = vantplayer[0];
+    me.cash = kMoneyMax - 5;
+    me.statC = 99;
+    me.state = stateSpin;
+    record.spinCardMove = 7, record.spinCardLeft = 17, record.spinCardRight = 27;  // three sevens
+    g->diceBase->setVisible(true);
+    g->spinStep = 6;
+    g->spinTimer = 60;
+    ASSERT_TRUE(stepUntil([&] { return g->spinStep == 8 && g->spinTimer == 21; }, 300));
+    EXPECT_EQ(me.cash, kMoneyMax);
+    EXPECT_EQ(mapblock[3].storeMoney, kMoneyMax);
 }
 
 }  // namespace
