@@ -107,7 +107,23 @@ MatchResult playMatch(int stage, long seed, long frameCap)
             lastPlayer = record.curPlayer;
         }
     }
-    if (GameVantoria* g = runningMatch()) r.winner = ReferencePlayer::winner(*g);
+    if (GameVantoria* g = runningMatch()) {
+        r.winner = ReferencePlayer::winner(*g);
+        if (r.winner < 0) {
+            // A match that never ends is a fault worth seeing: say where it stood.
+            const PlayerState& p = vantplayer[record.curPlayer];
+            std::fprintf(stderr,
+                         "stage %d seed %ld unfinished after %ld frames: player %d state %d, aiTimer %d aiStep %d, "
+                         "moveDelay %d, confirmTimer %d, actionTimer %d, spinStep %d, turnStartDelay %d, "
+                         "notice %d salary %d forcedSale %d bonus %d%d%d%d%d pause %d\n",
+                         stage, seed, r.frames, record.curPlayer, p.state, g->aiTimer, g->aiStep, g->moveDelay,
+                         record.confirmTimer, g->actionTimer, g->spinStep, g->turnStartDelay,
+                         g->impossibleNotice->isVisible(), g->salaryPanel->isVisible(),
+                         g->forcedSaleNotice->isVisible(), g->storeBonusPanel[0]->isVisible(),
+                         g->storeBonusPanel[1]->isVisible(), g->storeBonusPanel[2]->isVisible(),
+                         g->storeBonusPanel[3]->isVisible(), g->storeBonusPanel[4]->isVisible(), g->pauseOpen);
+        }
+    }
     r.humanCash = vantplayer[0].cash;
     r.computerCash = vantplayer[1].cash;
     return r;
