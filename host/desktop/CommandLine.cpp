@@ -14,6 +14,29 @@ namespace desktop {
 
 namespace {
 
+// Text from the command line or a tap file as it goes into a one-line message: control
+// characters (a newline above all) and the backslash come out escaped.
+std::string shown(const std::string& s)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 bool parseLong(const std::string& s, long lo, long hi, long& out)
 {
     if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
@@ -65,6 +88,10 @@ const char* usageText()
            "                          in design coordinates (960 x 640, origin bottom left)\n"
            "  --dump-state FILE       write the game records as JSON when the run ends\n"
            "  --assets DIR            the asset pack (default: the one built with the game)\n"
+           "  --demo-store            a local stand-in for the billing store and the ad network\n"
+           "                          (prices \"demo\", a confirmation, then the store's answers);\n"
+           "                          without it packs answer \"product information invalid\"\n"
+           "                          and no rewarded ad is ever ready\n"
            "  --data DIR              where the profile and save files go\n"
            "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
            "  --help                  this text\n";
@@ -85,23 +112,23 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
         if (w.empty() || w[0][0] == '#') continue;
         const std::string at = "line " + std::to_string(lineNo) + ": ";
         if (w.size() != 4) {
-            error = at + "expected \"FRAME began|moved|ended X Y\", got \"" + line + "\"";
+            error = at + "expected \"FRAME began|moved|ended X Y\", got \"" + shown(line) + "\"";
             return false;
         }
         ScriptedTap tap;
         if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
-            error = at + "bad frame number \"" + w[0] + "\"";
+            error = at + "bad frame number \"" + shown(w[0]) + "\"";
             return false;
         }
         if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
         else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
         else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
         else {
-            error = at + "unknown touch phase \"" + w[1] + "\" (began, moved or ended)";
+            error = at + "unknown touch phase \"" + shown(w[1]) + "\" (began, moved or ended)";
             return false;
         }
         if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
-            error = at + "bad coordinates \"" + w[2] + " " + w[3] + "\"";
+            error = at + "bad coordinates \"" + shown(w[2]) + " " + shown(w[3]) + "\"";
             return false;
         }
         taps.push_back(tap);
@@ -117,22 +144,22 @@ bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std:
     constexpr long long kMaxScriptBytes = 16LL << 20;
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        error = "cannot read the tap file " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
-        error = "the tap file " + file + " is not a regular file of at most 16 MB";
+        error = "the tap file " + shown(file) + " is not a regular file of at most 16 MB";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        error = "cannot read the tap file " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (!parseTapScript(text.str(), taps, error)) {
-        error = file + ", " + error;
+        error = shown(file) + ", " + error;
         return false;
     }
     return true;
@@ -153,13 +180,13 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         }
         auto flag = [&]() {
             if (!hasValue) return true;
-            error = arg + " takes no value";
+            error = shown(arg) + " takes no value";
             return false;
         };
         auto need = [&]() {
             if (hasValue) return true;
             if (i + 1 >= argc) {
-                error = arg + " needs a value";
+                error = shown(arg) + " needs a value";
                 return false;
             }
             value = argv[++i];
@@ -175,32 +202,35 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--offscreen") {
             if (!flag()) return false;
             o.offscreen = true;
+        } else if (arg == "--demo-store") {
+            if (!flag()) return false;
+            o.demoStore = true;
         } else if (arg == "--fullscreen") {
             if (!flag()) return false;
             o.fullscreen = true;
         } else if (arg == "--stage") {
             if (!need()) return false;
             if (!parseLong(value, 1, 10, n)) {
-                error = "--stage wants a stage number 1..10, got \"" + value + "\"";
+                error = "--stage wants a stage number 1..10, got \"" + shown(value) + "\"";
                 return false;
             }
             o.stage = static_cast<int>(n);
         } else if (arg == "--seed") {
             if (!need()) return false;
             if (!parseLong(value, 0, 2147483647L, o.seed)) {
-                error = "--seed wants a number 0..2147483647, got \"" + value + "\"";
+                error = "--seed wants a number 0..2147483647, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--frames") {
             if (!need()) return false;
             if (!parseLong(value, 1, 1000000000L, o.frames)) {
-                error = "--frames wants a positive number of frames, got \"" + value + "\"";
+                error = "--frames wants a positive number of frames, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--window") {
             if (!need()) return false;
             if (!parseSize(value, o.windowWidth, o.windowHeight)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + value + "\"";
+                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--screenshot") {
@@ -209,7 +239,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             Screenshot shot;
             if (colon == std::string::npos || !parseLong(value.substr(0, colon), 0, 1000000000L, shot.frame) ||
                 colon + 1 >= value.size()) {
-                error = "--screenshot wants FRAME:FILE, got \"" + value + "\"";
+                error = "--screenshot wants FRAME:FILE, got \"" + shown(value) + "\"";
                 return false;
             }
             shot.file = value.substr(colon + 1);
@@ -235,7 +265,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             if (!need()) return false;
             o.dataDir = value;
         } else {
-            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            error = "unknown option \"" + shown(argv[i]) + "\"";
             return false;
         }
     }

@@ -29,6 +29,7 @@ struct HostOptions {
     long seed = -1;
     bool offscreen = false;
     bool fullscreen = false;
+    bool demoStore = false;
     int windowWidth = 960;
     int windowHeight = 640;
     long frames = -1;  // -1: until the window is closed

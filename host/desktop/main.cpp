@@ -12,7 +12,9 @@
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
+#include "engine/Host.h"
 #include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopStore.h"
 #include "host/desktop/SdlBackend.h"
 #include "host/desktop/StateDump.h"
 #include "menu/MenuScene.h"
@@ -36,7 +38,10 @@ bool isDirectory(const std::string& path)
 
 class HostRun {
 public:
-    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app) : o_(o), backend_(b), app_(app) {}
+    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app, desktop::DesktopStore& store)
+        : o_(o), backend_(b), app_(app), store_(store)
+    {
+    }
 
     // One game frame with its scripted input; false once the run should stop.
     bool frame()
@@ -49,6 +54,7 @@ public:
         }
         for (const desktop::Screenshot& s : o_.screenshots)
             if (s.frame == f) backend_.requestScreenshot(s.file);
+        store_.tick(f);
         director.mainLoop();
         if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
         return o_.frames < 0 || static_cast<long>(director.getTotalFrames()) < o_.frames;
@@ -123,9 +129,38 @@ private:
     const desktop::HostOptions& o_;
     engine::SdlBackend& backend_;
     GameApp& app_;
+    desktop::DesktopStore& store_;
     size_t nextTap_ = 0;
     bool resync_ = false;
 };
+
+// The demo store's screens: a real box in a window, a line on stdout offscreen (where every
+// purchase is confirmed).
+bool confirmPurchase(SDL_Window* window, int pack)
+{
+    static const char* const kPacks[] = {"2200 jewels", "1000 jewels", "400 jewels"};
+    char text[96];
+    std::snprintf(text, sizeof text, "Buy %s for demo money? Nothing is charged.", kPacks[pack]);
+    if (!window) {
+        std::printf("demo store: %s yes\n", text);
+        return true;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Buy"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window, "Demo store", text, 2, buttons, nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
+    return chosen == 1;
+}
+
+void showDemoAd(SDL_Window* window)
+{
+    const char* text = "A real host plays a video here. The reward follows in three seconds.";
+    if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Rewarded ad (demo)", text, window) != 0)
+        std::printf("demo store: rewarded ad playing\n");
+}
 
 }  // namespace
 
@@ -167,6 +202,13 @@ int main(int argc, char** argv)
         director.setBackend(&backend);
         if (o.seed >= 0) fixedSeed = o.seed;
 
+        // The window exists once the game has created its view.
+        auto window = [&] { return o.offscreen ? nullptr : backend.window(); };
+        desktop::DesktopStore store(
+            o.demoStore, o.offscreen, [window](int pack) { return confirmPurchase(window(), pack); },
+            [window] { showDemoAd(window()); });
+        engine::setHost(&store);
+
         GameApp app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
@@ -175,7 +217,7 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        HostRun run(o, backend, app);
+        HostRun run(o, backend, app, store);
         if (o.offscreen) run.runUnpaced();
         else run.runPaced();
 
@@ -188,6 +230,7 @@ int main(int argc, char** argv)
         if (backend.failedScreenshots()) status = 1;
         director.end();
         director.setBackend(nullptr);
+        engine::setHost(nullptr);
     }
     return status;
 }
