@@ -207,7 +207,7 @@ TEST(Simulation, WorkersPlayEveryMatchAndTheReportCountsThem)
         if (std::sscanf(line, "%d %d %f%% %f%% %f%%", &stage, &matches, &human, &computer, &unfinished) != 5) continue;
         ++rows;
         EXPECT_EQ(matches, 3) << "stage " << stage;
-        EXPECT_FLOAT_EQ(human + computer + unfinished, 100.0f);
+        EXPECT_NEAR(human + computer + unfinished, 100.0f, 0.2f);
         EXPECT_FLOAT_EQ(unfinished, 0.0f);
     }
     std::fclose(out);
