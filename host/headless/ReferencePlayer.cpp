@@ -33,6 +33,19 @@ constexpr float kHQDrawX = 482, kHQDrawY = 289;
 constexpr float kLeaveX = 479, kLeaveY = 252;
 constexpr float kResumeX = 480, kResumeY = 241;
 constexpr float kCancelX = 411, kCancelY = 167;
+constexpr float kUseCardX = 478, kUseCardY = 399;
+constexpr float kUseX = 479, kUseY = 226;
+constexpr float kPutTenX = 547, kPutTenY = 320;
+
+// Tutorial steps that wait for a tap anywhere.
+bool tapOnlyLesson(int turn)
+{
+    return turn == 1 || turn == 3 || turn == 5 || turn == 6 || turn == 8 || turn == 13 || turn == 15 ||
+           turn == 21 || turn == 22;
+}
+
+// The tutorial's stops count only on the marked section of the roulette.
+bool needleLesson() { return tutorialOn && (tutorTurn == 4 || tutorTurn == 12); }
 
 }  // namespace
 
@@ -49,6 +62,8 @@ bool ReferencePlayer::choose(const GameVantoria& g, float& x, float& y, bool& ho
     x = kCentreX;
     y = kCentreY;
     if (visible(g.prologuePic)) return true;
+    // The tutorial's tap-only lessons take a tap whoever's turn it is.
+    if (tutorialOn && tapOnlyLesson(tutorTurn)) return true;
     if (record.curPlayer != 0) return false;
     if (visible(g.impossibleNotice) || visible(g.forcedSaleNotice)) return true;
     if (g.forcedSaleTimer > 0 || g.luckyDrawTimer > 0) return false;
@@ -66,6 +81,8 @@ bool ReferencePlayer::choose(const GameVantoria& g, float& x, float& y, bool& ho
     if (g.teleportMode) return g.moveDelay < 1;
     if (g.moveDelay > 0) return false;
 
+    if (tutorialOn && chooseInTutorial(g, x, y, hold)) return true;
+
     const PlayerState& me = vantplayer[0];
     switch (me.state) {
     case stateTurnStart:
@@ -73,6 +90,10 @@ bool ReferencePlayer::choose(const GameVantoria& g, float& x, float& y, bool& ho
         y = kRollY;
         return true;
     case stateCardUse:
+        if (g.franchiseMode || g.openMode || g.upgradeMode || g.salesCutMode || g.salesBoostMode) {
+            // A target on the map: the one offered first.
+            return g.actionTimer >= 0;
+        }
         x = kCancelX;
         y = kCancelY;
         return true;
@@ -115,14 +136,62 @@ bool ReferencePlayer::choose(const GameVantoria& g, float& x, float& y, bool& ho
     }
 }
 
+bool ReferencePlayer::chooseInTutorial(const GameVantoria& g, float& x, float& y, bool& hold)
+{
+    const PlayerState& me = vantplayer[0];
+    if (tutorTurn == 18 && me.state == stateTurnStart) {
+        x = kUseCardX;
+        y = kUseCardY;
+        return true;
+    }
+    if (tutorTurn == 19 && me.state == stateCardUse) {
+        x = kUseX;
+        y = kUseY;
+        return true;
+    }
+    if (tutorTurn == 10 && me.state == stateEmptyLot) {
+        x = kOpenX;
+        y = kOpenY;
+        return record.confirmTimer == 0;
+    }
+    if (tutorTurn == 16 && me.state == stateOwnStore) {
+        // The lesson's OK wants at least 100 left in the store: put money in until it is.
+        const int b = record.targetBlock;
+        const int left = b >= 0 && b < kBlockCount ? mapblock[b].storeMoney - g.fundDelta : 0;
+        if (left < 100 && me.cash > 9) {
+            x = kPutTenX;
+            y = kPutTenY;
+        } else {
+            x = kOwnStoreOkX;
+            y = kOwnStoreOkY;
+        }
+        return true;
+    }
+    (void)hold;
+    return false;
+}
+
+bool ReferencePlayer::releaseNow(const GameVantoria& g) const
+{
+    if (!needleLesson()) return holding_ <= 0;
+    if (held_ >= kMaxHoldFrames) return true;
+    return visible(g.needlePic[12]) || visible(g.needlePic[13]);
+}
+
 bool ReferencePlayer::step()
 {
     engine::Director& director = engine::Director::getInstance();
     GameVantoria* g = runningMatch();
     if (!g || winner(*g) >= 0) return false;
 
-    if (holding_ > 0) {
-        if (--holding_ == 0) touch(engine::TouchPhase::Ended, holdX_, holdY_);
+    if (holding_ > 0 || held_ > 0) {
+        --holding_;
+        ++held_;
+        if (releaseNow(*g)) {
+            touch(engine::TouchPhase::Ended, holdX_, holdY_);
+            holding_ = 0;
+            held_ = 0;
+        }
         director.mainLoop();
         return true;
     }
@@ -136,6 +205,7 @@ bool ReferencePlayer::step()
         touch(engine::TouchPhase::Began, x, y);
         if (hold) {
             holding_ = kHoldFrames;
+            held_ = 1;
             holdX_ = x;
             holdY_ = y;
         } else {

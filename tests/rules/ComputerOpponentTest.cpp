@@ -215,3 +215,30 @@ TEST(Simulation, WorkersPlayEveryMatchAndTheReportCountsThem)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReferencePlayerTutorial, PlaysTheTutorialFromItsFirstPictureToTheMenu)
+{
+    GameHarness h;
+    h.boot();
+    fixedSeed = 1234;
+    MenuScene::startMatch(1, true);
+    h.step();
+    ASSERT_NE(dynamic_cast<GameVantoria*>(h.layer<engine::Layer>()), nullptr);
+    ReferencePlayer player;
+    int frames = 0, deepest = 0;
+    while (frames < 20000 && player.step()) {
+        ++frames;
+        if (tutorTurn > deepest && tutorTurn != 22) deepest = tutorTurn;
+    }
+    h.step();
+    EXPECT_NE(dynamic_cast<MenuScene*>(h.layer<engine::Layer>()), nullptr)
+        << "stopped at tutorial step " << tutorTurn << " after " << frames << " frames";
+    EXPECT_EQ(deepest, 21) << "every lesson up to the last";
+    EXPECT_EQ(vantplayer[0].cardCount[24], 0) << "the free franchise card was played";
+    fixedSeed = -1;
+    tutorialOn = false;
+}
+
+}  // namespace
