@@ -199,8 +199,6 @@ public:
 
     // ---- match/UpdateGame.cpp: frame update and phase machine ----
     void updateGame(float dt);
-    // The computer's decision step; true when it ended the frame.
-    bool doComputerStep();
     void runTurnBanner();
     void runForcedSale();
     void runLuckyDraw();
@@ -373,6 +371,25 @@ public:
     static int chamberWinner(const int house[3], const int player[3]);
     // Jewels a won duel pays for a stake holding storeMoney (r: one random draw).
     static int chamberJewels(int storeMoney, long r);
+
+    // ---- rules/ComputerOpponent.cpp: the computer's decision step and card decisions ----
+    // One frame of the computer's play; true when it ended the frame.
+    bool doComputerStep();
+    int AI_haveFranchiseCard(int p);
+    int AI_haveDiceCard(int p);
+    int AI_haveFinancingCard(int p);
+    int AI_haveSalesTollCard(int p);
+    int AI_haveDrawpeopleCard(int p);
+    int AI_haveFoodpoisoningCard(int p);
+    int AI_haveOpenCard(int p);
+    int AI_haveUpgradeCard(int p);
+    int AI_haveTripleCard(int p);
+    int AI_haveETCCard(int p);
+    // Taps the card button and selects kind, with the wait and tap sequence that follow.
+    int aiPlayCard(int kind, int step);
+    void aiTurnStart();
+    void aiCardStep();
+    void aiOwnStore();
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);

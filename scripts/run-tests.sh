@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 scripts/need-packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Sanitizer builds take a lot of memory per compiler: more than eight at once can run a
+# shared machine out of it.
+[ "$jobs" -gt 8 ] && jobs=8
 for preset in debug release asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

@@ -49,6 +49,7 @@ TEST_F(TurnStartTaps, TheComputersTurnTakesNoTapButTheRouletteStillPresses)
 {
     g->TurnOver();
     ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 70));
+    g->aiTimer = -1;  // the test gives the computer's taps itself
     PlayerState& com = vantplayer[1];
     tap(kRollX, kRollY);
     EXPECT_EQ(com.state, stateTurnStart) << "the human's finger reaches no button";

@@ -1,6 +1,5 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture.
-#include "tests/harness/Autoplay.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -46,17 +45,10 @@ protected:
         ASSERT_FALSE(g->diceBase1->isVisible());
     }
 
-    // The computer's turn, played at its fixed points until the turn comes back.
+    // The computer plays its own turn; the test waits until the turn comes back.
     void playComputerTurn()
     {
-        ASSERT_EQ(record.curPlayer, 1);
-        Autoplay com(*g);
-        ASSERT_TRUE(stepUntil(
-            [&] {
-                if (record.curPlayer == 1) com.act();
-                return record.curPlayer == 0 && g->turnStartDelay == 0;
-            },
-            3000));
+        ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 0 && g->turnStartDelay == 0; }, 3000));
     }
 };
 
@@ -256,14 +248,7 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPicture)
     ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 1; }, 200));
 
     // The computer's six brings it to the human's store: the toll lesson holds its turn.
-    Autoplay com(*g);
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            if (tutorTurn == 22) return true;
-            com.act();
-            return false;
-        },
-        3000));
+    ASSERT_TRUE(stepUntil([&] { return tutorTurn == 22; }, 3000));
     EXPECT_EQ(record.curPlayer, 1);
     EXPECT_EQ(vantplayer[1].position, 12);
     EXPECT_EQ(vantplayer[1].state, stateEnemyStore);
