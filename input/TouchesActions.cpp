@@ -12,6 +12,7 @@
 #include "engine/Types.h"
 #include "input/TapRect.h"
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void GameVantoria::pickOnMap(int block)
 void GameVantoria::payJewels(int cost)
 {
     config.jewels -= cost;
-    config.jewelsUsed += cost;
+    config.jewelsUsed = addJewels(config.jewelsUsed, cost);
     saveConfig();
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);

@@ -17,6 +17,7 @@
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
+#include "state/Limits.h"
 
 using engine::Director;
 
@@ -393,8 +394,10 @@ void MenuScene::onTouchEnded(float x, float y)
 
     // 2. Raising an ability.
     if (visible(popup[popConfirm])) {
-        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
-            int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
+        int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
+        // An ability at its top takes no more points.
+        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0 &&
+            *stat[abilityChoice - 1] < kAbilityMax) {
             *stat[abilityChoice - 1] += 1;
             config.skillPoints -= 1;
             RedrawMenuInfos();
@@ -415,7 +418,7 @@ void MenuScene::onTouchEnded(float x, float y)
             if (config.jewels < config.level) return;
             for (int* stat : {&config.baseStatA, &config.baseStatB, &config.baseStatC}) {
                 if (*stat > 1) {
-                    config.skillPoints += *stat - 1;
+                    config.skillPoints = clampInt(config.skillPoints + (*stat - 1LL), 0, kSkillPointsMax);
                     *stat = 1;
                 }
             }

@@ -1,12 +1,12 @@
 #include "menu/ShopInbox.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "engine/Audio.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
+#include "state/Limits.h"
 
 void applyShopInbox()
 {
@@ -31,8 +31,7 @@ void applyShopInbox()
         engine::messageBox(text, "Purchase Info");
     }
     if (credit > 0) {
-        const long long sum = static_cast<long long>(config.jewels) + credit;
-        config.jewels = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+        config.jewels = addJewels(config.jewels, credit);
         config.hasPurchased = 1;
         saveConfig();
         buyDone = true;
