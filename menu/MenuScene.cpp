@@ -394,10 +394,8 @@ void MenuScene::onTouchEnded(float x, float y)
 
     // 2. Raising an ability.
     if (visible(popup[popConfirm])) {
-        int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
-        // An ability at its top takes no more points.
-        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0 &&
-            *stat[abilityChoice - 1] < kAbilityMax) {
+        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
+            int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
             *stat[abilityChoice - 1] += 1;
             config.skillPoints -= 1;
             RedrawMenuInfos();
