@@ -28,7 +28,7 @@ constexpr int expNeededFor(int level) { return level * 50 + 50; }
 // ---- money and jewels ----------------------------------------------------------------
 
 // Cash, store money and money won. A stage is won with at most 15,000 and pays at most 2,000,
-// so this leaves room to spare, and stays exact in the single-precision products of the rules.
+// so this leaves room to spare.
 constexpr int kMoneyMax = 100000000;
 // Jewels: the largest pack gives 2,200, so even a host that credits packs in bulk between
 // two frames stays far below this.
