@@ -1,8 +1,11 @@
 #include "host/desktop/CommandLine.h"
 
+#include "host/desktop/Recording.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -63,11 +66,52 @@ const char* usageText()
            "  --screenshot FRAME:FILE write frame FRAME (0 is the first) as PNG; repeatable\n"
            "  --taps FILE             replay touches, lines \"FRAME began|moved|ended X Y\"\n"
            "                          in design coordinates (960 x 640, origin bottom left)\n"
+           "                          (also \"cancelled\"; lines starting with # are skipped)\n"
            "  --dump-state FILE       write the game records as JSON when the run ends\n"
+           "  --record FILE           write the seed, the start, the profile and save files and\n"
+           "                          every touch with its frame, as a tap script with a header\n"
+           "  --replay FILE           play a recorded game back exactly, in a data directory of\n"
+           "                          its own (runs to the recorded end; --frames stops sooner)\n"
+           "  --speed 1|2|4           frame updates per shown frame (F5 in the window cycles)\n"
            "  --assets DIR            the asset pack (default: the one built with the game)\n"
            "  --data DIR              where the profile and save files go\n"
            "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
            "  --help                  this text\n";
+}
+
+bool parseTapWords(const std::vector<std::string>& w, const std::string& line, ScriptedTap& tap, std::string& error)
+{
+    if (w.size() != 4) {
+        error = "expected \"FRAME began|moved|ended|cancelled X Y\", got \"" + line + "\"";
+        return false;
+    }
+    if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
+        error = "bad frame number \"" + w[0] + "\"";
+        return false;
+    }
+    if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
+    else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
+    else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
+    else if (w[1] == "cancelled") tap.phase = engine::TouchPhase::Cancelled;
+    else {
+        error = "unknown touch phase \"" + w[1] + "\" (began, moved, ended or cancelled)";
+        return false;
+    }
+    if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
+        error = "bad coordinates \"" + w[2] + " " + w[3] + "\"";
+        return false;
+    }
+    return true;
+}
+
+std::string formatTap(const ScriptedTap& tap)
+{
+    static const char* const phases[] = {"began", "moved", "ended", "cancelled"};
+    char line[96];
+    // Nine significant digits bring every float back exactly.
+    std::snprintf(line, sizeof line, "%ld %s %.9g %.9g", tap.frame, phases[static_cast<int>(tap.phase)],
+                  static_cast<double>(tap.x), static_cast<double>(tap.y));
+    return line;
 }
 
 bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error)
@@ -83,25 +127,9 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
-        const std::string at = "line " + std::to_string(lineNo) + ": ";
-        if (w.size() != 4) {
-            error = at + "expected \"FRAME began|moved|ended X Y\", got \"" + line + "\"";
-            return false;
-        }
         ScriptedTap tap;
-        if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
-            error = at + "bad frame number \"" + w[0] + "\"";
-            return false;
-        }
-        if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
-        else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
-        else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
-        else {
-            error = at + "unknown touch phase \"" + w[1] + "\" (began, moved or ended)";
-            return false;
-        }
-        if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
-            error = at + "bad coordinates \"" + w[2] + " " + w[3] + "\"";
+        if (!parseTapWords(w, line, tap, error)) {
+            error = "line " + std::to_string(lineNo) + ": " + error;
             return false;
         }
         taps.push_back(tap);
@@ -111,27 +139,35 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
     return true;
 }
 
-bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
+bool readSmallTextFile(const std::string& file, const char* what, std::string& text, std::string& error)
 {
     // A script is a small text file; a device or a huge file would only fill memory.
     constexpr long long kMaxScriptBytes = 16LL << 20;
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + file + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
-        error = "the tap file " + file + " is not a regular file of at most 16 MB";
+        error = std::string("the ") + what + " " + file + " is not a regular file of at most 16 MB";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the tap file " + file + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + file + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseTapScript(text.str(), taps, error)) {
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    text = buf.str();
+    return true;
+}
+
+bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
+{
+    std::string text;
+    if (!readSmallTextFile(file, "tap file", text, error)) return false;
+    if (!parseTapScript(text, taps, error)) {
         error = file + ", " + error;
         return false;
     }
@@ -228,6 +264,27 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 return false;
             }
             o.dumpStateFile = value;
+        } else if (arg == "--record") {
+            if (!need()) return false;
+            if (value.empty()) {
+                error = "--record needs a file name";
+                return false;
+            }
+            o.recordFile = value;
+        } else if (arg == "--replay") {
+            if (!need()) return false;
+            if (value.empty()) {
+                error = "--replay needs a file name";
+                return false;
+            }
+            o.replayFile = value;
+        } else if (arg == "--speed") {
+            if (!need()) return false;
+            if (value != "1" && value != "2" && value != "4") {
+                error = "--speed wants 1, 2 or 4, got \"" + value + "\"";
+                return false;
+            }
+            o.speed = value[0] - '0';
         } else if (arg == "--assets") {
             if (!need()) return false;
             o.assetDir = value;
@@ -243,6 +300,18 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
     if (o.stage && o.tutorial) {
         error = "--stage and --tutorial exclude each other";
         return false;
+    }
+    if (!o.replayFile.empty()) {
+        // The record says how the game starts and what it is given; nothing may change that.
+        const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.seed >= 0 ? "--seed"
+                          : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
+                          : !o.dataDir.empty() ? "--data" : nullptr;
+        if (clash) {
+            error = std::string("--replay and ") + clash + " exclude each other: the record holds the start";
+            return false;
+        }
+        if (!loadRecord(o.replayFile, o.replay, error)) return false;
+        if (o.frames < 0) o.frames = o.replay.framesToPlay();
     }
     if (o.offscreen && o.frames < 0) o.frames = kDefaultOffscreenFrames;
     for (const Screenshot& s : o.screenshots) {

@@ -2,6 +2,7 @@
 // bad option or tap line comes back as a message the host prints before it stops.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,22 @@ struct ScriptedTap {
     engine::TouchPhase phase = engine::TouchPhase::Began;
     float x = 0;  // design coordinates, origin bottom left
     float y = 0;
+};
+
+// A recorded game (host/desktop/Recording.h has the file format).
+struct RecordedGame {
+    long seed = 0;
+    int stage = 0;  // 1..10 started directly; 0 with tutorial false: from the logo
+    bool tutorial = false;
+    bool hasProfile = false;
+    std::string profile;  // raw bytes of the profile file
+    bool hasSave = false;
+    std::string save;  // raw bytes of the match save file
+    std::vector<ScriptedTap> taps;
+    long endFrame = -1;  // -1: no end line
+
+    // Frames a playback runs: the recorded count, or up to the last touch when it is missing.
+    long framesToPlay() const;
 };
 
 struct Screenshot {
@@ -36,6 +53,10 @@ struct HostOptions {
     std::string tapsFile;
     std::vector<ScriptedTap> taps;  // filled from tapsFile, ordered by frame
     std::string dumpStateFile;
+    std::string recordFile;
+    std::string replayFile;
+    RecordedGame replay;  // filled from replayFile
+    int speed = 1;        // frame updates per shown frame: 1, 2 or 4
     std::string assetDir;
     std::string dataDir;  // empty: the user's data directory
 };
@@ -48,9 +69,16 @@ const char* usageText();
 // Fills options from argv (tap file included); false with a one-line reason on error.
 bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
 
-// Parses a tap script: lines "FRAME began|moved|ended X Y"; blank lines and lines starting
-// with '#' are skipped. false with "line N: ..." on the first bad line.
+// Parses a tap script: lines "FRAME began|moved|ended|cancelled X Y"; blank lines and lines
+// starting with '#' are skipped. false with "line N: ..." on the first bad line.
 bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error);
 bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error);
+// One tap line without its line number: the words of the line, already split.
+bool parseTapWords(const std::vector<std::string>& words, const std::string& line, ScriptedTap& tap,
+                   std::string& error);
+// The line parseTapScript reads back into the same tap (coordinates round-trip exactly).
+std::string formatTap(const ScriptedTap& tap);
+// A text file of at most 16 MB into text; what names the file in messages is `what`.
+bool readSmallTextFile(const std::string& file, const char* what, std::string& text, std::string& error);
 
 }  // namespace desktop

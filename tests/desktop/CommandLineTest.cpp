@@ -143,7 +143,7 @@ TEST(CommandLine, TapScriptsAreReadByFrameAndBadLinesNamed)
         {"1 began 1 y\n", "line 1: bad coordinates"},
         {"1 began nan 2\n", "line 1: bad coordinates"},
         {"1 began 1e99 2\n", "line 1: bad coordinates"},
-        {"\n\n1 cancelled 1 2\n", "line 3: unknown touch phase"},
+        {"\n\n1 lifted 1 2\n", "line 3: unknown touch phase"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(desktop::parseTapScript(c.text, taps, error)) << c.text;
