@@ -20,6 +20,14 @@ public:
     // The record part of startMatch alone: the next match scene created deals this stage.
     static void prepareMatch(int stage, bool tutorial);
 
+    // ---- menu/ContinueMatch.cpp: continuing a saved match ----
+    // True when the save can be continued. A damaged save is set aside as ".bad" and a
+    // finished one removed, so neither is offered.
+    static bool findSavedMatch();
+    // Loads the save and replaces the running scene by the match rebuilt from it; false
+    // (nothing changed) when there is no match to continue.
+    static bool continueMatch();
+
     // ---- menu/Shop.cpp: shop and rewarded ads ----
     // Menu update steps that come before the pending experience: a credited purchase, a
     // finished rewarded ad, the ad offer and its cool-down.

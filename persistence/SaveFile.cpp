@@ -119,26 +119,58 @@ void transferBody(IO& io, MatchRecord& rec, PlayerState* players, BlockState* bl
     for (int i = 0; i < kReservedInts; ++i) io.reserved();
 }
 
-int clampTo(int v, int lo, int hi, int fallback) { return v < lo || v > hi ? fallback : v; }
+// Brings v into lo..hi (fallback outside); clears inRange when it had to.
+int clampTo(int v, int lo, int hi, int fallback, bool& inRange)
+{
+    if (v >= lo && v <= hi) return v;
+    inRange = false;
+    return fallback;
+}
 
 // Values the rules use as indices, divisors or loop bounds are kept inside their tables.
-void bringIntoRange(SaveImage& img)
+// False when any value had to be changed: the file was not one the game wrote.
+bool bringIntoRange(SaveImage& img)
 {
+    bool ok = true;
     MatchRecord& r = img.rec;
-    r.blockCount = clampTo(r.blockCount, 1, kBlockCount, kBlockCount);
-    r.curPlayer = clampTo(r.curPlayer, 0, 1, 0);
-    r.targetBlock = clampTo(r.targetBlock, -1, kBlockCount - 1, -1);
-    r.stage = clampTo(r.stage, 1, 10, 1);
+    r.blockCount = clampTo(r.blockCount, 1, kBlockCount, kBlockCount, ok);
+    r.curPlayer = clampTo(r.curPlayer, 0, 1, 0, ok);
+    r.targetBlock = clampTo(r.targetBlock, -1, kBlockCount - 1, -1, ok);
+    r.stage = clampTo(r.stage, 1, 10, 1, ok);
     for (PlayerState& p : img.players) {
-        p.position = clampTo(p.position, 0, kBlockCount - 1, 0);
-        p.moveTarget = clampTo(p.moveTarget, 0, kBlockCount - 1, p.position);
-        if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0;
-        p.walkFrame = clampTo(p.walkFrame, 0, 6, 0);
+        p.position = clampTo(p.position, 0, kBlockCount - 1, 0, ok);
+        p.moveTarget = clampTo(p.moveTarget, 0, kBlockCount - 1, p.position, ok);
+        if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0, ok = false;
+        p.walkFrame = clampTo(p.walkFrame, 0, 6, 0, ok);
     }
     for (BlockState& b : img.blocks) {
-        b.owner = clampTo(b.owner, 0, 2, 2);
-        b.storeLevel = clampTo(b.storeLevel, 0, 15, 0);
+        b.owner = clampTo(b.owner, 0, 2, 2, ok);
+        b.storeLevel = clampTo(b.storeLevel, 0, 15, 0, ok);
     }
+    return ok;
+}
+
+enum class ReadResult { missing, refused, repaired, clean };
+
+// Reads the whole file into img (which starts as a copy of memory, so the fields the file
+// does not hold come out as they were). Nothing global changes here.
+ReadResult readSave(SaveImage& img)
+{
+    bzFile f;
+    if (!f.rOpenF(kSaveFileName)) return f.missing() ? ReadResult::missing : ReadResult::refused;
+    if (f.size() != kSaveFileSize) return ReadResult::refused;
+    if (f.readInt() != kSaveFileVersion) return ReadResult::refused;
+
+    img.rec = record;
+    img.players[0] = vantplayer[0];
+    img.players[1] = vantplayer[1];
+    for (int i = 0; i < kBlockCount; ++i) img.blocks[i] = mapblock[i];
+    img.scroll = {scrSx, scrSy, adjSx, adjSy};
+
+    bzFileReader r{f};
+    transferBody(r, img.rec, img.players, img.blocks, img.scroll);
+    if (f.failed() || f.remaining() != 0) return ReadResult::refused;
+    return bringIntoRange(img) ? ReadResult::clean : ReadResult::repaired;
 }
 
 }  // namespace
@@ -156,27 +188,13 @@ void saveData()
 
 bool loadData(bool full)
 {
-    bzFile f;
-    if (!f.rOpenF(kSaveFileName)) return false;
-    if (!full) return true;
-    if (f.size() != kSaveFileSize) return false;
-    if (f.readInt() != kSaveFileVersion) return false;
-
-    // Start from memory so the fields the file does not hold (node handles, stats, the
-    // backup) come out as they were.
+    if (!full) {
+        bzFile f;
+        return f.rOpenF(kSaveFileName);
+    }
     auto img = std::make_unique<SaveImage>();
-    img->rec = record;
-    img->players[0] = vantplayer[0];
-    img->players[1] = vantplayer[1];
-    for (int i = 0; i < kBlockCount; ++i) img->blocks[i] = mapblock[i];
-    img->scroll = {scrSx, scrSy, adjSx, adjSy};
-
-    bzFileReader r{f};
-    transferBody(r, img->rec, img->players, img->blocks, img->scroll);
-    if (f.failed() || f.remaining() != 0) return false;
-    f.close();
-
-    bringIntoRange(*img);
+    const ReadResult result = readSave(*img);
+    if (result != ReadResult::clean && result != ReadResult::repaired) return false;
     record = img->rec;
     vantplayer[0] = img->players[0];
     vantplayer[1] = img->players[1];
@@ -187,3 +205,15 @@ bool loadData(bool full)
     adjSy = img->scroll.ay;
     return true;
 }
+
+SavedMatch checkSaveData()
+{
+    auto img = std::make_unique<SaveImage>();
+    switch (readSave(*img)) {
+    case ReadResult::missing: return SavedMatch::none;
+    case ReadResult::clean: return img->rec.rewardGiven ? SavedMatch::finished : SavedMatch::ready;
+    default: return SavedMatch::damaged;
+    }
+}
+
+bool removeSaveData() { return bzFile::removeFile(kSaveFileName); }

@@ -1,0 +1,35 @@
+// The menu's side of continuing a match: whether the save offers one, and opening it.
+#include "engine/Director.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "persistence/SaveFile.h"
+#include "persistence/bzFile.h"
+#include "state/GameState.h"
+
+bool MenuScene::findSavedMatch()
+{
+    switch (checkSaveData()) {
+    case SavedMatch::ready:
+        return true;
+    case SavedMatch::finished:
+        // Left by a win the app did not outlive; a won match is never continued.
+        removeSaveData();
+        return false;
+    case SavedMatch::damaged:
+        // Kept for recovery by hand, out of the way of the next save.
+        bzFile::setAside(kSaveFileName);
+        return false;
+    case SavedMatch::none:
+        break;
+    }
+    return false;
+}
+
+bool MenuScene::continueMatch()
+{
+    if (!findSavedMatch() || !loadData(true)) return false;
+    record.newMatch = false;
+    record.resumeSaved = true;
+    engine::Director::getInstance().replaceScene(GameVantoria::scene());
+    return true;
+}
