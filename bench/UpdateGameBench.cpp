@@ -51,7 +51,7 @@ void BM_UpdateGameFrame(benchmark::State& st)
     d.runWithScene(GameVantoria::scene());
     d.mainLoop();
     auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
-    g->prologuePic->setVisible(false);
+    g->onTouchEnded(480, 320);  // the start tap
     vantplayer[0].cash = vantplayer[1].cash = 100000;
     Autoplay play(*g);
 

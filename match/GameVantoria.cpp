@@ -35,10 +35,23 @@ void GameVantoria::onEnter()
     Layer::onEnter();
     engine::TouchListener listener;
     listener.swallowTouches = true;
-    listener.onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t.location.x, t.location.y); };
+    // One finger at a time: a touch that begins while another is down is not claimed, so
+    // none of its phases reach the match.
+    listener.onTouchBegan = [this](const engine::Touch& t) {
+        if (touchFinger >= 0) return false;
+        const bool claimed = onTouchBegan(t.location.x, t.location.y);
+        if (claimed) touchFinger = t.id;
+        return claimed;
+    };
     listener.onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t.location.x, t.location.y); };
-    listener.onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t.location.x, t.location.y); };
-    listener.onTouchCancelled = [this](const engine::Touch& t) { onTouchCancelled(t.location.x, t.location.y); };
+    listener.onTouchEnded = [this](const engine::Touch& t) {
+        touchFinger = -1;
+        onTouchEnded(t.location.x, t.location.y);
+    };
+    listener.onTouchCancelled = [this](const engine::Touch& t) {
+        touchFinger = -1;
+        onTouchCancelled(t.location.x, t.location.y);
+    };
     Director::getInstance().addTouchListener(this, listener);
 }
 

@@ -337,6 +337,9 @@ public:
     // The target bar under a map pick, shared by every target handler.
     enum MapBarButton { mapBarNone, mapBarPrevious, mapBarNext, mapBarConfirm };
     static MapBarButton mapBarButton(float x, float y);
+    // The bar's previous / next move actionBlock to the given search result (kept when -1).
+    MapBarButton stepTargetCursor(float x, float y, int previous, int next);
+    void confirmTarget();
     void touchesChanceOpen(float x, float y);
     void touchesChanceFranchiseOpen(float x, float y);
     void touchesChanceTollbreak(float x, float y);
@@ -390,6 +393,17 @@ public:
 
     // ---- input/CardTaps.cpp: card browser and card use (state 2) ----
     void touchesCardBrowser(float x, float y);
+    // Shows the held kind in place of the selected one; -1 (an end of the hand) keeps it.
+    void browseChanceCard(int kind);
+    void useChanceCard();
+    void useFranchiseCard(int kind, int price);
+    // Takes one card of the kind from the current player and pays its price in jewels.
+    void spendChanceCard(int kind, int price);
+    void hideShownCard();
+    void drawThreeTap();
+    void drawTripleCard();
+    // Fills luckyDrawBlocks / luckyDrawCount and arms luckyDrawTimer when any store qualifies.
+    void chooseLuckyDrawStores();
 
     // ---- input/OwnStoreTaps.cpp: own store, store bonus panels, teleport ----
     void touchesOwnStore(float x, float y);
@@ -406,6 +420,10 @@ public:
     void onTouchMoved(float x, float y);
     void onTouchEnded(float x, float y);
     void onTouchCancelled(float x, float y);
+    // Stops this match's frame update and makes a new menu the running scene.
+    void switchToMenu();
+    // The one finger the match follows; a second finger down at the same time is ignored.
+    int touchFinger = -1;
 
 private:
     GameVantoria() : engine::Layer(), VantoriaMembers() {}

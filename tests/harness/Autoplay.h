@@ -1,5 +1,8 @@
-// Plays both sides of a match by standing in for the taps the action dispatcher and the
-// computer opponent will give, so long stretches of play can run in tests and benchmarks.
+// Plays both sides of a match with the taps a player gives: the roulette press goes to
+// the touch-began handler, every other tap to the action dispatcher at the computer's fixed
+// points, for either player. Panels whose taps are not answered yet (own store, chamber,
+// event block, jail, store bonus notices) are still stood in for. Long stretches of play
+// can run in tests and benchmarks; a tap allocates nothing.
 #pragma once
 
 #include "match/GameVantoria.h"
@@ -14,27 +17,35 @@ public:
     };
     Seen seen;
 
+    // The computer's tap points.
+    static constexpr int kX = 480;
+    static constexpr int kRollY = 294;  // roll, pass, notices
+    static constexpr int kOpenY = 396;
+    static constexpr int kTollY = 356;
+    static constexpr int kHqY = 284;
+    static constexpr int kStopY = 90;
+    static constexpr int kCentreY = 320;
+
     // One round of taps for whatever the match waits on; call it before each frame.
     void act()
     {
         GameVantoria& g = *g_;
+        const int player = record.curPlayer;
+        countHandOver(player);
         if (g.turnStartDelay > 0 || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return;
-        PlayerState& p = vantplayer[record.curPlayer];
+        PlayerState& p = vantplayer[player];
+        if (g.impossibleNotice->isVisible()) {
+            tap(kX, kCentreY);
+            return;
+        }
         if (g.forcedSaleNotice->isVisible()) {
-            g.forcedSaleNotice->setVisible(false);
-            g.forcedSaleTimer = 60;
+            tap(kX, kRollY);
             ++seen.forcedSales;
             return;
         }
         if (g.forcedSaleTimer > 0) return;
-        if (g.salaryPanel->isVisible()) {
-            g.salaryPanel->setVisible(false);
-            ++seen.salaries;
-            return;
-        }
-        if (g.willpowerPanel->isVisible()) {
-            g.willpowerPanel->setVisible(false);
-            g.outburstFlag = 0;
+        if (g.willpowerPanel->isVisible() && g.outburstFlag < 0) {
+            tap(kX, kCentreY);
             return;
         }
         for (engine::Sprite* n : g.storeBonusPanel) {
@@ -43,40 +54,47 @@ public:
             p.state = stateOwnStore;
             return;
         }
+        if (g.salaryPanel->isVisible()) {
+            tap(kX, kRollY);
+            if (!g.salaryPanel->isVisible()) ++seen.salaries;
+            return;
+        }
         if (g.moveDelay > 0) {
             if (g.moveDelay == 40) ++seen.warps;
             return;
         }
         switch (p.state) {
         case stateTurnStart:
-            g.enterSpin(false);
-            ++seen.spins;
+            tap(kX, kRollY);
+            if (p.state == stateSpin) ++seen.spins;
             held_ = 0;
             break;
         case stateSpin:
-            if ((g.spinStep == 0 && g.spinTimer > 40) || g.spinStep == 4) g.pressSpinRoulette(480, 90);
-            else if ((g.spinStep == 1 || g.spinStep == 5) && ++held_ > 9) g.releaseSpinRoulette();
+            if ((g.spinStep == 0 && g.spinTimer > 40) || g.spinStep == 4) g.onTouchBegan(kX, kStopY);
+            else if ((g.spinStep == 1 || g.spinStep == 5) && ++held_ > 9) tap(kX, kStopY);
             break;
         case stateEmptyLot:
             if (record.confirmTimer != 0) break;
             if (p.cash >= 100) {
-                p.cash -= 100;
-                record.confirmTimer = 1;
-                ++seen.openings;
+                tap(kX, kOpenY);
+                if (record.confirmTimer == 1) ++seen.openings;
             } else {
-                endTurn();
+                tap(kX, kRollY);
             }
             break;
         case stateEnemyStore: {
             // The toll may leave an owner of stores a little in debt, which a forced sale
             // settles; nobody goes bankrupt, so the match runs on.
             const int toll = mapblock[record.targetBlock].storeMoney;
-            const int stores = moneyInStores(record.curPlayer);
+            const int stores = moneyInStores(player);
             const int most = p.cash + (stores > 300 ? 300 : (stores > 0 ? stores - 1 : 0));
-            p.cash -= toll < most ? toll : most;
-            endTurn();
+            if (toll > most) p.cash += toll - most;
+            tap(kX, kTollY);
             break;
         }
+        case stateHeadquarters:
+            tap(kX, kHqY);
+            break;
         case stateJewelChamber:
         case stateEventBlock:
             if (g.actionTimer == 30) endTurn();
@@ -86,7 +104,6 @@ public:
             endTurn();
             break;
         case stateOwnStore:
-        case stateHeadquarters:
             endTurn();
             break;
         default:
@@ -95,14 +112,18 @@ public:
     }
 
 private:
-    void endTurn()
+    void tap(int x, int y) { g_->touchesActions(x, y); }
+
+    void endTurn() { g_->TurnOver(); }
+
+    // Every hand-over, whether a tap or the frame update made it.
+    void countHandOver(int now)
     {
-        const int before = record.curPlayer;
-        g_->TurnOver();
-        if (record.curPlayer != before) {
+        if (last_ >= 0 && now != last_) {
             ++seen.turns;
-            if (record.curPlayer == 0) ++seen.humanStarts;
+            if (now == 0) ++seen.humanStarts;
         }
+        last_ = now;
     }
 
     int moneyInStores(int p)
@@ -115,4 +136,5 @@ private:
 
     GameVantoria* g_;
     int held_ = 0;
+    int last_ = -1;
 };

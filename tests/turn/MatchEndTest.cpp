@@ -121,9 +121,11 @@ TEST_F(Shortfall, ForcedSaleProceedsStopAtATenthOfTheGoal)
     EXPECT_EQ(g->forcedSaleBlock, 9) << "the richest store goes first";
     EXPECT_TRUE(played(h, "sound/0_you_male.mp3"));
 
-    // The dispatcher's tap on the notice starts the sale.
-    g->forcedSaleNotice->setVisible(false);
-    g->forcedSaleTimer = 60;
+    // A tap on the notice starts the sale.
+    h.touch(engine::TouchPhase::Began, 480, 320);
+    h.touch(engine::TouchPhase::Ended, 480, 320);
+    EXPECT_FALSE(g->forcedSaleNotice->isVisible());
+    EXPECT_EQ(g->forcedSaleTimer, 60);
     h.step(2);
     EXPECT_EQ(me.cash, 1000);
     EXPECT_EQ(g->floatText[0].text->getString(), "+1500 G");
@@ -149,8 +151,8 @@ TEST_F(Shortfall, AStoreSmallerThanTheDebtLeavesTheSellerShortForTheNextSale)
     me.cash = -700;
     g->TurnOver();
     ASSERT_EQ(g->forcedSaleBlock, 3);
-    g->forcedSaleNotice->setVisible(false);
-    g->forcedSaleTimer = 60;
+    h.touch(engine::TouchPhase::Began, 480, 320);
+    h.touch(engine::TouchPhase::Ended, 480, 320);
     h.step(60);
     EXPECT_EQ(me.cash, -100);
     EXPECT_EQ(mapblock[3].kind, emptyLot);

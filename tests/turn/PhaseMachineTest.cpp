@@ -57,9 +57,7 @@ TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSa
             h.step(90);
             EXPECT_EQ(me.position, c.from) << "the arrival waits for the salary panel";
             EXPECT_EQ(me.state, stateMovePending);
-            // The panel's two taps (the dispatcher's) close it.
-            g->salaryPanel->setVisible(false);
-            h.step();
+            collectSalary();
         }
         EXPECT_EQ(me.position, c.to);
         EXPECT_EQ(g->moveDelay, 0);
@@ -92,8 +90,8 @@ TEST_F(PhaseMachine, PassingTheHeadquartersPaysPendingJewelsAndEndsTheWillpower)
     EXPECT_EQ(me.statA, -20);
     EXPECT_EQ(me.statB, 10);
     EXPECT_EQ(me.statC, 20);
-    g->salaryPanel->setVisible(false);
-    h.step(90);
+    collectSalary();
+    h.step(86);
     EXPECT_FALSE(g->jewelBonusIcon->isVisible());
     EXPECT_FALSE(g->jewelGetNotice->isVisible());
     EXPECT_EQ(me.position, 2);

@@ -169,9 +169,10 @@ TEST_F(SpinRoll, SureHitGivesThePointedRankAndHoldsTheMatchForTheReward)
     const int timer = g->spinTimer;
     h.step(30);
     EXPECT_EQ(g->spinTimer, timer) << "the spin waits for the reward choice";
-    // The reward taps close the panel.
-    g->willpowerPanel->setVisible(false);
-    g->outburstFlag = 0;
+    // The reward's two taps close the panel.
+    h.tap(480, 320);
+    h.tap(480, 320);
+    EXPECT_FALSE(g->willpowerPanel->isVisible());
     ASSERT_TRUE(stepUntil([&] { return me.state == stateMovePending; }, 600));
 }
 

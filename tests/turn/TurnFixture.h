@@ -1,5 +1,5 @@
 // A match in progress on the headless harness, at the human's first turn with the board
-// cleared of stores, plus helpers that drive the turn the way the taps will.
+// cleared of stores, plus helpers that drive the turn with taps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,7 +36,8 @@ protected:
         g = h.layer<GameVantoria>();
         ASSERT_NE(g, nullptr);
         // The start tap takes the prologue away.
-        g->prologuePic->setVisible(false);
+        h.tap(480, 320);
+        ASSERT_FALSE(g->prologuePic->isVisible());
         ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
         if (emptyBoard) clearBoard();
         // No lucky stops unless a test asks for one.
@@ -75,15 +76,27 @@ protected:
 
     PlayerState& current() { return vantplayer[record.curPlayer]; }
 
-    // Presses and releases the roulette as the touch handler and the dispatcher do, then
-    // runs the spin until the piece is about to move.
+    // A finger on the roulette, lifted three frames later, then the spin runs until the
+    // piece is about to move. The computer's release is its own tap on the stop point.
     void spinAndWaitForMove()
     {
         ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
-        ASSERT_TRUE(g->pressSpinRoulette(480, 90));
+        h.touch(engine::TouchPhase::Began, 480, 90);
+        ASSERT_TRUE(g->diceBase1->isVisible());
         h.step(3);
-        ASSERT_TRUE(g->releaseSpinRoulette());
+        h.touch(engine::TouchPhase::Ended, 480, 90);
+        if (record.curPlayer == 1) g->touchesActions(480, 90);
+        ASSERT_FALSE(g->diceBase1->isVisible());
         ASSERT_TRUE(stepUntil([&] { return current().state == stateMovePending; }, 600));
+    }
+
+    // Both taps of the salary panel, anywhere on the screen.
+    void collectSalary()
+    {
+        ASSERT_TRUE(g->salaryPanel->isVisible());
+        h.tap(700, 500);
+        h.tap(700, 500);
+        ASSERT_FALSE(g->salaryPanel->isVisible());
     }
 
     int visibleIndex(engine::Sprite* const* pics, int n)

@@ -1,0 +1,31 @@
+// Button rectangles of the match screen, in design coordinates. Every edge is strict: a
+// tap exactly on an edge misses, so two buttons that share an edge never both hit.
+#pragma once
+
+struct TapRect {
+    float left, right, bottom, top;
+    bool hit(float x, float y) const { return left < x && x < right && bottom < y && y < top; }
+};
+
+// The pause button sits on every state panel.
+constexpr TapRect kPauseButton{530, 600, 135, 210};
+constexpr TapRect kResumeButton{399, 560, 206, 276};
+constexpr TapRect kGiveUpButton{399, 560, 390, 473};
+constexpr TapRect kQuitYesButton{294, 456, 252, 315};
+constexpr TapRect kQuitNoButton{507, 668, 252, 315};
+
+// Turn start and the spin screen.
+constexpr TapRect kUseCardButton{400, 557, 368, 430};
+constexpr TapRect kRollButton{400, 557, 263, 330};
+constexpr TapRect kRouletteButton{333, 662, 48, 130};
+constexpr TapRect kSpinBackButton{0, 85, 0, 48};
+
+// Arrival panels.
+constexpr TapRect kPayTollButton{402, 558, 310, 378};
+constexpr TapRect kOpenStoreButton{402, 563, 368, 431};
+constexpr TapRect kPassButton{402, 563, 260, 330};
+constexpr TapRect kFranchiseDrawButton{404, 560, 258, 321};
+constexpr TapRect kChanceDrawButton{404, 560, 360, 425};
+
+// The own-store slider strip, grabbed at touch-began.
+constexpr TapRect kFundSlider{380, 582, 356, 396};
