@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/desktop/CommandLine.h"
@@ -239,7 +240,10 @@ TEST(DesktopProgram, TheRecordedGameInTheRepositoryReplays)
               0)
         << err;
     EXPECT_EQ(readText(dir.path + "a.json"), readText(dir.path + "b.json"));
-    EXPECT_EQ(readText(dir.path + "a.json").find("\"newMatch\": true"), std::string::npos) << "the match was dealt";
+    const nlohmann::json played = nlohmann::json::parse(readText(dir.path + "a.json"), nullptr, false);
+    ASSERT_FALSE(played.is_discarded());
+    EXPECT_FALSE(played["record"]["newMatch"]) << "the match was dealt";
+    EXPECT_NE(played["vantplayer"][0]["position"], 0) << "the touches played the human's turn";
 
     // The same touches given as a plain tap script with the same seed and start give the same game.
     const std::string start = game.tutorial ? "--tutorial" : game.stage ? "--stage " + std::to_string(game.stage) : "";

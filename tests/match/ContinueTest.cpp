@@ -183,22 +183,30 @@ TEST_F(SaveLifetime, IsGoneOnceTheMatchIsWonLostOrReplaced)
 {
     const struct {
         const char* how;
-        void (*end)(GameVantoria&);
+        void (*end)(GameVantoria&, GameHarness&);
     } endings[] = {
+        {"given up",
+         [](GameVantoria& g, GameHarness& h) {
+             h.step(g.turnStartDelay + 1);
+             h.tap(565, 170);  // pause
+             h.tap(480, 430);  // give up
+             h.tap(375, 280);  // yes
+             EXPECT_TRUE(g.gameOverPic->isVisible());
+         }},
         {"won at the headquarters",
-         [](GameVantoria& g) {
+         [](GameVantoria& g, GameHarness&) {
              record.curPlayer = 0;
              vantplayer[0].cash = record.goalCash;
              g.checkGameEnds();
          }},
         {"lost at the headquarters",
-         [](GameVantoria& g) {
+         [](GameVantoria& g, GameHarness&) {
              record.curPlayer = 1;
              vantplayer[1].cash = record.goalCash;
              g.checkGameEnds();
          }},
         {"won by the rival's bankruptcy",
-         [](GameVantoria& g) {
+         [](GameVantoria& g, GameHarness&) {
              for (BlockState& b : mapblock)
                  if (b.kind == store && b.owner == 1) g.setStoreToEmpty(static_cast<int>(&b - mapblock));
              record.curPlayer = 1;
@@ -206,19 +214,19 @@ TEST_F(SaveLifetime, IsGoneOnceTheMatchIsWonLostOrReplaced)
              g.checkOutOfCash();
          }},
         {"lost by bankruptcy",
-         [](GameVantoria& g) {
+         [](GameVantoria& g, GameHarness&) {
              for (BlockState& b : mapblock)
                  if (b.kind == store && b.owner == 0) g.setStoreToEmpty(static_cast<int>(&b - mapblock));
              record.curPlayer = 0;
              vantplayer[0].cash = -1;
              g.checkOutOfCash();
          }},
-        {"replaced by a new game", [](GameVantoria&) { MenuScene::prepareMatch(1, false); }},
-        {"replaced by the tutorial", [](GameVantoria&) { MenuScene::prepareMatch(1, true); }},
+        {"replaced by a new game", [](GameVantoria&, GameHarness&) { MenuScene::prepareMatch(1, false); }},
+        {"replaced by the tutorial", [](GameVantoria&, GameHarness&) { MenuScene::prepareMatch(1, true); }},
     };
     for (const auto& e : endings) {
         savedMatch();
-        e.end(*g);
+        e.end(*g, h);
         EXPECT_FALSE(exists(save())) << e.how;
         EXPECT_FALSE(exists(save() + ".tmp")) << e.how;
         EXPECT_FALSE(MenuScene::findSavedMatch()) << e.how;
