@@ -58,6 +58,7 @@ const char* usageText()
     return "usage: tradavoro_desktop [options]\n"
            "  --stage N               start stage N (1..10) directly, as the menu does\n"
            "  --tutorial              start the tutorial match directly\n"
+           "  --continue              continue the saved match directly, as the menu's Continue\n"
            "  --seed N                fix the random seed (N >= 0) so the run can be replayed\n"
            "  --fullscreen            open full screen (F11 toggles, F12 saves a screenshot)\n"
            "  --window WxH            window size in pixels (default 960x640)\n"
@@ -208,6 +209,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--tutorial") {
             if (!flag()) return false;
             o.tutorial = true;
+        } else if (arg == "--continue") {
+            if (!flag()) return false;
+            o.continueMatch = true;
         } else if (arg == "--offscreen") {
             if (!flag()) return false;
             o.offscreen = true;
@@ -297,13 +301,14 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         }
     }
     if (o.help) return true;
-    if (o.stage && o.tutorial) {
-        error = "--stage and --tutorial exclude each other";
+    if ((o.stage != 0) + o.tutorial + o.continueMatch > 1) {
+        error = "--stage, --tutorial and --continue exclude each other";
         return false;
     }
     if (!o.replayFile.empty()) {
         // The record says how the game starts and what it is given; nothing may change that.
-        const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.seed >= 0 ? "--seed"
+        const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.continueMatch ? "--continue"
+                          : o.seed >= 0 ? "--seed"
                           : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
                           : !o.dataDir.empty() ? "--data" : nullptr;
         if (clash) {

@@ -23,6 +23,7 @@ struct RecordedGame {
     long seed = 0;
     int stage = 0;  // 1..10 started directly; 0 with tutorial false: from the logo
     bool tutorial = false;
+    bool continued = false;  // the saved match continued directly
     bool hasProfile = false;
     std::string profile;  // raw bytes of the profile file
     bool hasSave = false;
@@ -43,6 +44,7 @@ struct HostOptions {
     bool help = false;
     int stage = 0;  // 1..10; 0: start at the logo as a player would
     bool tutorial = false;
+    bool continueMatch = false;  // continue the saved match directly, as the menu's Continue does
     long seed = -1;
     bool offscreen = false;
     bool fullscreen = false;

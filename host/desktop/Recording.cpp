@@ -127,10 +127,12 @@ bool parseRecord(const std::string& text, RecordedGame& game, std::string& error
                 game.stage = 0;
             } else if (w.size() == 3 && w[2] == "tutorial") {
                 game.tutorial = true;
+            } else if (w.size() == 3 && w[2] == "continue") {
+                game.continued = true;
             } else if (w.size() == 4 && w[2] == "stage" && parseNumber(w[3], 1, 10, stage)) {
                 game.stage = static_cast<int>(stage);
             } else {
-                return fail("expected \"# start menu\", \"# start tutorial\" or \"# start stage N\" (1..10)");
+                return fail("expected \"# start menu\", \"# start tutorial\", \"# start continue\" or \"# start stage N\" (1..10)");
             }
         } else if (w[0] == "#" && w.size() >= 2 && w[1] == "profile") {
             if (!parseFileLine(w, game.hasProfile, game.profile, error)) return fail(error);
@@ -227,6 +229,7 @@ bool Recorder::open(const std::string& file, const RecordedGame& start, std::str
     std::string header = std::string(kRecordHeader) + "\n";
     header += "# seed " + std::to_string(start.seed) + "\n";
     if (start.tutorial) header += "# start tutorial\n";
+    else if (start.continued) header += "# start continue\n";
     else if (start.stage > 0) header += "# start stage " + std::to_string(start.stage) + "\n";
     else header += "# start menu\n";
     header += "# profile " + (start.hasProfile ? toHex(start.profile) : std::string("none")) + "\n";

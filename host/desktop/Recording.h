@@ -7,7 +7,8 @@
 //
 //   # tradavoro record 1
 //   # seed 1234
-//   # start stage 3            (or "start tutorial", or "start menu" for the logo)
+//   # start stage 3            (or "start tutorial", "start continue", or "start menu"
+//                                for the logo)
 //   # profile none             (or the profile file's bytes in hex, as it was at launch)
 //   # save none                (likewise the match save file)
 //   12 began 480 320

@@ -106,6 +106,7 @@ public:
         }
         director.runFrame(draw);
         if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
+        if (f == 0 && o_.continueMatch) MenuScene::continueMatch();
         return o_.frames < 0 || static_cast<long>(director.getTotalFrames()) < o_.frames;
     }
 
@@ -246,6 +247,7 @@ int main(int argc, char** argv)
         o.seed = o.replay.seed;
         o.stage = o.replay.stage;
         o.tutorial = o.replay.tutorial;
+        o.continueMatch = o.replay.continued;
     }
 
     engine::SdlOptions so;
@@ -273,6 +275,7 @@ int main(int argc, char** argv)
             start.seed = o.seed;
             start.stage = o.stage;
             start.tutorial = o.tutorial;
+            start.continued = o.continueMatch;
             const std::string dir = backend.writablePath();
             if (!desktop::readDataFile(dir + kProfileFileName, start.hasProfile, start.profile, error) ||
                 !desktop::readDataFile(dir + kSaveFileName, start.hasSave, start.save, error) ||
@@ -283,6 +286,10 @@ int main(int argc, char** argv)
             director.setTouchObserver(recordTouch, &recorder);
         }
         if (o.seed >= 0) fixedSeed = o.seed;
+        if (o.continueMatch && !MenuScene::findSavedMatch()) {
+            std::fprintf(stderr, "tradavoro_desktop: no saved match to continue in %s\n", backend.writablePath().c_str());
+            return 1;
+        }
 
         GameApp app;
         app.initGLContextAttrs();

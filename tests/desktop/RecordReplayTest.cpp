@@ -219,6 +219,43 @@ TEST(DesktopProgram, ARecordedGamePlaysBackToByteEqualRecordsAtAnySpeed)
     EXPECT_EQ(readText(data + "tradavorospec.cfg"), sampleProfile()) << "a replay leaves the player's files alone";
 }
 
+TEST(DesktopProgram, AContinuedMatchIsRecordedWithItsSaveAndReplays)
+{
+    desktoptest::TempDir dir;
+    const std::string data = dir.path + "data/";
+    const std::string saved = readText(std::string(TRADAVORO_SOURCE_DIR) + "/tests/desktop/data/stage5-turn6.sav");
+    ASSERT_EQ(saved.size(), 2735u);
+    ASSERT_EQ(std::system(("mkdir -p '" + data + "'").c_str()), 0);
+    writeText(data + "tradavorospec.sav", saved);
+    // Roll once the banner is gone, then press and release the roulette twice.
+    writeText(dir.path + "taps.txt", "80 began 480 294\n82 ended 480 294\n160 began 480 90\n180 ended 480 90\n"
+                                     "240 began 480 90\n242 ended 480 90\n");
+    std::string out, err;
+    ASSERT_EQ(run("--offscreen --continue --frames 400 --taps '" + dir.path + "taps.txt' --record '" + dir.path +
+                      "game.rec' --data '" + data + "' --dump-state '" + dir.path + "recorded.json'",
+                  dir.path, out, err),
+              0)
+        << err;
+    RecordedGame game;
+    std::string error;
+    ASSERT_TRUE(desktop::loadRecord(dir.path + "game.rec", game, error)) << error;
+    EXPECT_TRUE(game.continued);
+    EXPECT_EQ(game.save, saved) << "the save the match was continued from";
+    const nlohmann::json j = nlohmann::json::parse(readText(dir.path + "recorded.json"), nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["record"]["stage"], 5) << "the saved match, not a new one";
+    EXPECT_EQ(j["record"]["resumeSaved"], false);
+
+    ASSERT_EQ(run("--offscreen --replay '" + dir.path + "game.rec' --dump-state '" + dir.path + "replay.json'",
+                  dir.path, out, err),
+              0)
+        << err;
+    EXPECT_EQ(readText(dir.path + "replay.json"), readText(dir.path + "recorded.json"));
+
+    EXPECT_EQ(run("--offscreen --continue --data '" + dir.path + "nothing'", dir.path, out, err), 1);
+    EXPECT_NE(err.find("no saved match to continue"), std::string::npos) << err;
+}
+
 TEST(DesktopProgram, TheRecordedGameInTheRepositoryReplays)
 {
     desktoptest::TempDir dir;
