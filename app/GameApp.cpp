@@ -3,6 +3,7 @@
 #include "app/LogoScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "menu/ShopInbox.h"
 
 using engine::Director;
 
@@ -19,6 +20,7 @@ bool GameApp::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.startAnimation();
+    director.setFrameHook(applyShopInbox);
     director.runWithScene(LogoScene::scene());
     return true;
 }

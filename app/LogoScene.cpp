@@ -35,6 +35,7 @@ bool LogoScene::init()
 
     if (!loadConfig()) setDefaultConfig();
     config.expNeeded = config.level * 50 + 50;
+    profileReady = true;
     admob_on = false;
     unityAdReady = false;
     return true;

@@ -56,6 +56,7 @@ double baselineSeconds(engine::Director& d, size_t sprites, int rounds)
 void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
 {
     engine::HeadlessBackend backend("/tmp/");
+    backend.walkTree = true;  // the first frame orders every child list, as a drawing host does
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(&backend);
     setDefaultConfig();

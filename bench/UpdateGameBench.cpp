@@ -2,6 +2,7 @@
 // sides), both players spinning, warping, opening stores and handing over, with money
 // effects and rising texts playing. Reports the median frame and its share of the
 // 16.67 ms budget of a 60 Hz frame.
+// Then the frame of a match waiting for a tap, with and without stores on the board.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,5 +96,58 @@ void BM_UpdateGameFrame(benchmark::State& st)
          FTW_DEPTH | FTW_PHYS);
 }
 BENCHMARK(BM_UpdateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The frame while the match waits for a tap at a turn start, on a stage-10 board with no
+// store (argument 0) and with every lot a store (argument 1). The second run also reports
+// what the stores add per frame against the first, measured in the same run.
+void BM_UpdateGameWaitingFrame(benchmark::State& st)
+{
+    static double medianWithoutStores = 0;
+    const bool stores = st.range(0) != 0;
+    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
+    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    engine::HeadlessBackend backend(dir);
+    engine::Director& d = engine::Director::getInstance();
+    d.setBackend(&backend);
+    setDefaultConfig();
+    fixedSeed = 1;
+    tutorialOn = false;
+    record.stage = record.selectedStage = 10;
+    MenuScene::ResetStageStats(10);
+    record.newMatch = true;
+    d.runWithScene(GameVantoria::scene());
+    d.mainLoop();
+    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    g->prologuePic->setVisible(false);
+    int count = 0;
+    for (int b = 0; b < kBlockCount; ++b) {
+        if (mapblock[b].kind == store) g->setStoreToEmpty(b);
+        if (stores && mapblock[b].kind == emptyLot) g->setEmptyToStore(b, b % 2, b % 16), ++count;
+    }
+    for (int f = 0; f < 300; ++f) g->updateGame(0);  // the banner passes, the camera settles
+
+    std::vector<double> ns;
+    ns.reserve(1 << 20);
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        g->updateGame(0);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (ns.size() < ns.capacity()) ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+    }
+    std::sort(ns.begin(), ns.end());
+    const double median = ns.empty() ? 0 : ns[ns.size() / 2];
+    st.counters["median_ns"] = median;
+    st.counters["stores"] = count;
+    st.counters["waiting"] = vantplayer[record.curPlayer].state == stateTurnStart;
+    if (!stores) medianWithoutStores = median;
+    else st.counters["stores_add_ns"] = median - medianWithoutStores;
+
+    d.end();
+    d.setBackend(nullptr);
+    fixedSeed = -1;
+    nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
+         FTW_DEPTH | FTW_PHYS);
+}
+BENCHMARK(BM_UpdateGameWaitingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // labels, sales-stall badges and step markers. Everything is created once per block at
 // set-up and afterwards only switched.
 #include <cstdio>
+#include <string>
 
 #include "match/GameVantoria.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kFont = "fonts/arial.ttf";
 constexpr engine::Color3B kBlack{0, 0, 0};
+const std::string kNoBadge = "---";
 
 bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
 
@@ -56,6 +58,7 @@ void setShown(engine::Node* n, int mode)
 void GameVantoria::setMapBlockInfo(int shape)
 {
     record.blockCount = kBlockCount;
+    boardObjectsPlaced = false;
     for (BlockState& b : mapblock) b.inUse = false;
     for (int b = 0; b < kBlockCount; ++b) setMapBlockDetails(shape, b);
     if (shape == 2) {
@@ -186,12 +189,12 @@ void GameVantoria::resetStoreInfo(int block, int mode)
 
     setShown(b.infoPlate, mode);
     if (Label* money = b.infoLabel[0]) {
-        money->setFormat("%d", b.storeMoney);
+        money->setInteger(b.storeMoney);
         setShown(money, mode);
         money->setPosition(x + 2, y - 6);
     }
     if (Label* income = b.infoLabel[2]) {
-        income->setFormat("%d", getStoreIncome(b.storeLevel));
+        income->setInteger(getStoreIncome(b.storeLevel));
         setShown(income, mode);
         income->setPosition(x + 2, y - 20);
     }
@@ -202,10 +205,20 @@ void GameVantoria::resetStoreInfo(int block, int mode)
             s->setPosition(x, y + 17);
         }
     } else if (Label* line = b.infoLabel[1]) {
-        line->setString("---");
+        line->setString(kNoBadge);
         setShown(line, mode);
         line->setPosition(x, y + 17);
     }
+}
+
+void GameVantoria::refreshStoreTexts(int block)
+{
+    if (!onBoard(block)) return;
+    BlockState& b = mapblock[block];
+    if (b.infoLabel[0]) b.infoLabel[0]->setInteger(b.storeMoney);
+    if (b.infoLabel[2]) b.infoLabel[2]->setInteger(getStoreIncome(b.storeLevel));
+    const int badge = b.kind == store ? salesStallBadge(b.storeLevel) : 0;
+    if (badge == 0 && b.infoLabel[1]) b.infoLabel[1]->setString(kNoBadge);
 }
 
 void GameVantoria::resetStoreMoney(int block)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int GameVantoria::getBaseincome(int level)
     return money[level];
 }
 
-int GameVantoria::getCapacity(int) { return 10000; }
+int GameVantoria::getCapacity(int) { return kStoreCapacity; }
 
 int GameVantoria::getProperty(int level)
 {
@@ -135,15 +136,16 @@ int GameVantoria::getHowmanyStoreTarget(int player, int storeClass)
 void GameVantoria::calcBusinessProfits(int player)
 {
     if (player != 0 && player != 1) return;
-    int profit = 0;
+    long long profit = 0;
     if (getHowmanyStore(player) > 0) {
         for (int c = 0; c < 6; ++c) profit += kClassIncome[c] * getHowmanyStoreTarget(player, c);
-        profit += 2 * vantplayer[player].statC;
+        profit += 2LL * vantplayer[player].statC;
         const int triple = vantplayer[player].cardEffect[kProfitTriple];
         if (triple == 3) profit *= 3;
         else if (triple == 1 || triple == 2) profit = 0;
     }
-    (player == 0 ? bizProfit0 : bizProfit1) = profit;
+    // Abilities are bounded, but the profit is money all the same: never past the cap.
+    (player == 0 ? bizProfit0 : bizProfit1) = clampInt(profit, -kMoneyMax, kMoneyMax);
 }
 
 int GameVantoria::getRandomExpensiveStore(int player)

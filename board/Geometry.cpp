@@ -1,6 +1,7 @@
 // Board geometry and camera: where each block lies on the board picture, which sides are
 // drawn mirrored, and how the camera scrolls the picture and everything placed on it.
 #include "match/GameVantoria.h"
+#include "state/BoardGeometry.h"
 
 namespace {
 
@@ -12,43 +13,17 @@ bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
 
 int GameVantoria::getMapBlockPosX(int shape, int block)
 {
-    if (shape != kShape || !onBoard(block)) return 0;
-    if (block == 0) return 480;
-    if (block == 1) return 530;
-    if (block <= 7) return 575 + 45 * (block - 2);
-    if (block == 8) return 850;
-    if (block == 9) return 799;
-    if (block <= 15) return 754 - 45 * (block - 10);
-    if (block == 16) return 480;
-    if (block == 17) return 433;
-    if (block <= 23) return 388 - 45 * (block - 18);
-    if (block == 24) return 107;
-    if (block == 25) return 160;
-    return 205 + 45 * (block - 26);
+    return shape == kShape && onBoard(block) ? boardBlockX(block) : 0;
 }
 
 int GameVantoria::getMapBlockPosY(int shape, int block)
 {
-    if (shape != kShape || !onBoard(block)) return 0;
-    if (block == 0) return 566;
-    if (block == 1) return 524;
-    if (block <= 7) return 495 - 29 * (block - 2);
-    if (block == 8) return 320;
-    if (block == 9) return 286;
-    if (block <= 15) return 257 - 29 * (block - 10);
-    if (block == 16) return 72;
-    if (block == 17) return 112;
-    if (block <= 23) return 141 + 29 * (block - 18);
-    if (block == 24) return 320;
-    if (block == 25) return 350;
-    return 379 + 29 * (block - 26);
+    return shape == kShape && onBoard(block) ? boardBlockY(block) : 0;
 }
 
 bool GameVantoria::getMapBlockFlip(int shape, int block)
 {
-    if (shape != kShape) return false;
-    // The two sides that run right-to-left on screen.
-    return (block >= 9 && block <= 15) || (block >= 25 && block <= 31);
+    return shape == kShape && boardBlockFlipped(block);
 }
 
 int GameVantoria::costpanX(int block) { return block > 21 ? -12 : 12; }
@@ -88,6 +63,14 @@ void GameVantoria::adjScreenPos(float x, float y)
 
 void GameVantoria::adjObjectPos()
 {
+    // A still camera leaves every object where it is; only the plates' texts follow the money.
+    if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
+        for (int b = 0; b < record.blockCount && b < kBlockCount; ++b)
+            if (mapblock[b].kind == store) refreshStoreTexts(b);
+        return;
+    }
+    boardObjectsPlaced = true;
+
     for (PlayerState& pl : vantplayer) {
         if (!pl.active) continue;
         pl.pieceX -= adjSx;

@@ -51,6 +51,9 @@ public:
     virtual BackendTexture* loadTexture(const std::string& file, int& width, int& height) = 0;
     virtual void releaseTexture(BackendTexture* texture) = 0;
 
+    // True when nothing drawn would be seen anywhere: the director then skips the walk over
+    // the scene and the frame calls below.
+    virtual bool drawsNothing() const { return false; }
     // One frame: begin, the visible nodes back to front, end.
     virtual void beginFrame() = 0;
     virtual void drawSprite(const SpriteQuad& quad) = 0;

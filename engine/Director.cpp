@@ -69,6 +69,7 @@ void Director::end()
 
 void Director::runFrame(bool draw)
 {
+    if (frameHook_) frameHook_();
     if (!animating_) return;
     applyPendingScene();
     compactListeners();
@@ -88,7 +89,7 @@ void Director::runFrame(bool draw)
 
 void Director::drawScene()
 {
-    if (!backend_) return;
+    if (!backend_ || backend_->drawsNothing()) return;
     backend_->beginFrame();
     if (running_) visit(running_, 0, 0, 1, 1);
     backend_->endFrame();

@@ -58,12 +58,17 @@ public:
     void startAnimation() { animating_ = true; }
     void stopAnimation() { animating_ = false; }
     bool isAnimating() const { return animating_; }
-    // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped.
+    // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped,
+    // apart from the frame hook.
     void mainLoop() { runFrame(true); }
     // The same frame, drawn or not: a host running the game faster than it shows it skips
     // the drawing of the frames in between.
     void runFrame(bool draw);
+    // Runs first in every frame the host asks for, whatever scene runs and even while the
+    // loop is stopped: where the game takes in what other threads handed it.
+    void setFrameHook(void (*hook)()) { frameHook_ = hook; }
     // Draws the running scene as it stands, with no update: still frames for screenshots and tests.
+    // Skipped for a backend that draws nothing.
     void drawScene();
     unsigned long getTotalFrames() const { return frames_; }
     // Tears down the running scene (process end, tests).
@@ -110,6 +115,7 @@ private:
     };
 
     Backend* backend_ = nullptr;
+    void (*frameHook_)() = nullptr;
     std::string writablePath_;
     bool hasView_ = false;
     std::string viewName_;

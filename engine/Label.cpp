@@ -1,6 +1,7 @@
 #include "engine/Label.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,15 @@ Label::~Label()
 
 void Label::setString(const char* text)
 {
+    showsInteger_ = false;
+    if (text_ == text) return;
+    text_.assign(text);
+    ++revision_;
+}
+
+void Label::setString(const std::string& text)
+{
+    showsInteger_ = false;
     if (text_ == text) return;
     text_.assign(text);
     ++revision_;
@@ -43,6 +53,16 @@ void Label::setFormat(const char* fmt, ...)
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setString(buf);
+}
+
+void Label::setIntegerText(int value)
+{
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
+    *end = 0;
+    setString(buf);
+    showsInteger_ = true;
+    integer_ = value;
 }
 
 void Label::draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const

@@ -15,9 +15,15 @@ public:
     ~Label() override;
 
     void setString(const char* text);
-    void setString(const std::string& text) { setString(text.c_str()); }
+    void setString(const std::string& text);
     // printf-style relabel into the reserved buffer.
     void setFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // The decimal text of value; free when the label already shows that value.
+    void setInteger(int value)
+    {
+        if (showsInteger_ && value == integer_) return;
+        setIntegerText(value);
+    }
     const std::string& getString() const { return text_; }
     void setTextColor(Color3B c) { setColor(c); }
     const std::string& getFontFile() const { return font_; }
@@ -34,10 +40,13 @@ public:
 private:
     Label() = default;
     void onColorChanged() override { ++revision_; }
+    void setIntegerText(int value);
     std::string text_;
     std::string font_;
     float size_ = 12;
     unsigned revision_ = 1;
+    bool showsInteger_ = false;  // the text is exactly integer_ in decimal
+    int integer_ = 0;
 };
 
 }  // namespace engine

@@ -18,15 +18,24 @@ public:
     // ---- tree ----
     // Takes ownership of child.
     void addChild(Node* child, int zOrder = 0);
-    // Destroys child; with cleanup its scheduled update is stopped first.
+    // Destroys child at once; with cleanup its scheduled update is stopped first. Costs the
+    // same however many children there are: the gap it leaves is closed on the next look.
     void removeChild(Node* child, bool cleanup = true);
     void removeFromParentAndCleanup(bool cleanup = true);
     void removeAllChildren();
     Node* getParent() const { return parent_; }
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const std::vector<Node*>& getChildren() const
+    {
+        if (holes_) closeGaps();
+        return children_;
+    }
 
     // ---- placement ----
-    void setPosition(float x, float y);
+    void setPosition(float x, float y)
+    {
+        position_.x = x;
+        position_.y = y;
+    }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
@@ -63,7 +72,7 @@ public:
     void unscheduleUpdate();
     bool isScheduled() const { return static_cast<bool>(update_); }
 
-    // Called by the director's traversal.
+    // Called by the director's traversal: children in z order, equal z in order of arrival.
     void sortChildrenIfNeeded();
     virtual void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const;
 
@@ -72,8 +81,23 @@ private:
     void runUpdate(float dt) { update_(dt); }
     virtual void onColorChanged() {}
 
+    // Order of drawing: z, then arrival (unique, so the order is total and stable).
+    static bool drawnBefore(const Node* a, const Node* b)
+    {
+        return a->zOrder_ < b->zOrder_ || (a->zOrder_ == b->zOrder_ && a->arrival_ < b->arrival_);
+    }
+    void noteOutOfOrder(Node* child);
+    void moveIntoPlace(Node* child);
+    void closeGaps() const;
+
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // Removed children leave nullptr until closeGaps runs; slot_ is a child's index here.
+    mutable std::vector<Node*> children_;
+    mutable size_t holes_ = 0;
+    size_t slot_ = 0;
+    // Out of order since the last sort: one child (moved into place in linear time) or,
+    // with childrenDirty_, any number (sorted in full).
+    Node* misplaced_ = nullptr;
     bool childrenDirty_ = false;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};

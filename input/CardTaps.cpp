@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
+#include "input/TapRect.h"
 #include "match/MatchHelpers.h"
 #include "rules/ChanceCards.h"
 
@@ -19,16 +20,6 @@ constexpr const char* kSndDrawCards = "sound/drawcards.wav";
 constexpr const char* kSndFinance = "sound/ef_finan_ultimawill_bless.mp3";
 constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
 constexpr const char* kSndTollbreak = "sound/ef_foodpoison_tollbreak.mp3";
-
-bool hit(float x, float y, float left, float right, float bottom, float top)
-{
-    return left < x && x < right && bottom < y && y < top;
-}
-
-bool cancelButton(float x, float y) { return hit(x, y, 374, 449, 143, 191); }
-bool previousButton(float x, float y) { return hit(x, y, 374, 431, 444, 501); }
-bool nextButton(float x, float y) { return hit(x, y, 533, 584, 449, 504); }
-bool useButton(float x, float y) { return hit(x, y, 407, 551, 200, 252); }
 
 constexpr int kMaxLuckyStores = 5;
 
@@ -52,22 +43,22 @@ void GameVantoria::touchesCardBrowser(float x, float y)
         // A card's effect is still playing on the board (the people draw, the poisoning):
         // the browser is hidden, and leaving it or playing another card now would strand
         // the effect. A tap on the use button is refused; the others do nothing.
-        if (useButton(x, y)) {
+        if (kCardUseButton.hit(x, y)) {
             playSound(kSndUseCard);
             refuseAction();
         }
-    } else if (cancelButton(x, y)) {
+    } else if (kCardCancelButton.hit(x, y)) {
         playSound(kSndButton);
         vantplayer[record.curPlayer].state = stateTurnStart;
         setVantPlayturnFrame(true);
         closeCardBrowser();
-    } else if (previousButton(x, y)) {
+    } else if (kCardPreviousButton.hit(x, y)) {
         playSound(kSndButton);
         browseChanceCard(getPrevChanceCard(selectedCard, mixedGroup));
-    } else if (nextButton(x, y)) {
+    } else if (kCardNextButton.hit(x, y)) {
         playSound(kSndButton);
         browseChanceCard(getNextChanceCard(selectedCard, mixedGroup));
-    } else if (useButton(x, y)) {
+    } else if (kCardUseButton.hit(x, y)) {
         playSound(kSndUseCard);
         useChanceCard();
     }

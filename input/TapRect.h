@@ -20,6 +20,12 @@ constexpr TapRect kRollButton{400, 557, 263, 330};
 constexpr TapRect kRouletteButton{333, 662, 48, 130};
 constexpr TapRect kSpinBackButton{0, 85, 0, 48};
 
+// The card browser.
+constexpr TapRect kCardCancelButton{374, 449, 143, 191};
+constexpr TapRect kCardPreviousButton{374, 431, 444, 501};
+constexpr TapRect kCardNextButton{533, 584, 449, 504};
+constexpr TapRect kCardUseButton{407, 551, 200, 252};
+
 // Arrival panels.
 constexpr TapRect kPayTollButton{402, 558, 310, 378};
 constexpr TapRect kOpenStoreButton{402, 563, 368, 431};
@@ -29,3 +35,12 @@ constexpr TapRect kChanceDrawButton{404, 560, 360, 425};
 
 // The own-store slider strip, grabbed at touch-began.
 constexpr TapRect kFundSlider{380, 582, 356, 396};
+
+// The own-store panel.
+constexpr TapRect kTakeTenButton{370, 464, 301, 340};
+constexpr TapRect kPutTenButton{503, 592, 301, 340};
+constexpr TapRect kOwnStoreOkButton{401, 560, 207, 272};
+
+// The jewel chamber's and the event block's offer of a duel.
+constexpr TapRect kBetButton{402, 556, 400, 465};
+constexpr TapRect kLeaveButton{402, 556, 220, 284};

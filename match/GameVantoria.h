@@ -266,13 +266,18 @@ public:
     int costpanX(int block);
     int costpanY(int block);
     void adjScreenPos(float x, float y);
+    // Moves the board objects by the camera shift; with no shift it moves nothing, unless
+    // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
+    bool boardObjectsPlaced;
 
     // ---- board/BlockDisplay.cpp: block and store display ----
     void setMapBlockInfo(int shape);
     void setMapBlockDetails(int shape, int block);
     void resetStoreGrp(int block, int level, float x, float y, bool visible, float scale);
     void resetStoreInfo(int block, int mode);
+    // The texts of resetStoreInfo alone: no visibility, no position.
+    void refreshStoreTexts(int block);
     void resetStoreMoney(int block);
     void hideStoreMoney(int block);
     // Puts the block's step markers beside its current anchor.
@@ -309,6 +314,8 @@ public:
     void doDiceRolling();
     int getRandomSpincard();
     int getFixedSpincard(int face);
+    // Face of the rank the roulette's visible needle points at (shared with the duel).
+    int pointedNeedleFace();
     void drawDiceNum(int move, int left, int right);
     int checkSpincardPair();
     // Hand of three spin cards 0..6 and its profit multiplier.
@@ -370,6 +377,12 @@ public:
     // 0 when the player's hand wins, 1 when the house's does.
     int checkChambercardPair();
     void doJewelChamberCardPlay();
+    // Hand value of three duel cards (no pair-of-sevens rule) and the duel's winner for two
+    // hands: 0 the player's, 1 the house's.
+    static int chamberHand(const int cards[3]);
+    static int chamberWinner(const int house[3], const int player[3]);
+    // Jewels a won duel pays for a stake holding storeMoney (r: one random draw).
+    static int chamberJewels(int storeMoney, long r);
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
@@ -410,6 +423,8 @@ public:
     // The tap on store bonus panel 0..4 (sandchick, steak, saladbar, familyresto, buffet).
     void touchesStoreBonus(int panel, float x, float y);
     void touchesChanceTeleport(float x, float y);
+    // Places the own-store knob for fundDelta and prints the store and purse after the move.
+    void refreshFundSlider();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);

@@ -7,6 +7,7 @@
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr const char* kSndTurn = "sound/turn.mp3";
 
 constexpr int kProfitTripleCard = 23;
 constexpr int kStepMarkers = 10;
-constexpr int kMaxLevel = 99;
+constexpr int kWinExperience = 20;
 
 }  // namespace
 
@@ -70,19 +71,22 @@ void GameVantoria::grantWinReward(int money, int jewels)
     setShown(rewardJewelLabel, true);
     setShown(rewardMoneyLabel, true);
 
-    config.totalMoney += money;
-    config.jewels += jewels;
+    config.totalMoney = clampInt(static_cast<long long>(config.totalMoney) + money, 0, kMoneyMax);
+    config.jewels = addJewels(config.jewels, jewels);
     setNumber(jewelLabel, config.jewels);
     // At most one stage opens per win.
-    if (config.totalMoney >= getStageOpenMoney(config.stagesOpen)) ++config.stagesOpen;
-    if (config.level < kMaxLevel) {
-        config.experience += 20;
-        while (config.expNeeded > 0 && config.experience >= config.expNeeded) {
+    if (config.totalMoney >= getStageOpenMoney(config.stagesOpen) && config.stagesOpen < kStagesOpenMax)
+        ++config.stagesOpen;
+    if (config.level < kLevelMax) {
+        config.experience = clampInt(static_cast<long long>(config.experience) + kWinExperience, 0, INT_MAX);
+        while (config.level < kLevelMax && config.expNeeded > 0 && config.experience >= config.expNeeded) {
             config.experience -= config.expNeeded;
             ++config.level;
-            ++config.skillPoints;
-            config.expNeeded = (config.level + 1) * 50;
+            config.skillPoints = clampInt(static_cast<long long>(config.skillPoints) + 1, 0, kSkillPointsMax);
+            config.expNeeded = expNeededFor(config.level);
         }
+        // Levels stop at the top; what is left over wraps as it does in the menu.
+        if (config.level == kLevelMax && config.expNeeded > 0) config.experience %= config.expNeeded;
     }
     saveConfig();
     record.rewardGiven = true;

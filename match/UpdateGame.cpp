@@ -12,6 +12,7 @@
 //   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -255,7 +256,8 @@ void GameVantoria::runChamberCardBlink()
             if (validCard(actionBlock)) setShown(cardPic[actionBlock], true);
         }
     }
-    // The jewel-chamber duel (actionTimer 60 once the bet is taken) is not played yet.
+    // A taken bet sets actionTimer to 60 for as long as the duel runs.
+    if (actionTimer == 60) doJewelChamberCardPlay();
 }
 
 void GameVantoria::runMoveStart()
@@ -267,8 +269,9 @@ void GameVantoria::runMoveStart()
     pl.moveCountdown = 0;
     int steps = record.spinCardMove % 10;
     if (steps == 0) steps = 10;
-    pl.moveTarget = pl.position + steps;
-    if (pl.moveTarget >= boardSize()) pl.moveTarget -= boardSize();
+    // Wraps with the board's size, however far the move and whatever the position.
+    const int n = boardSize();
+    pl.moveTarget = ((pl.position + steps) % n + n) % n;
     moveDest = pl.moveTarget;
     moveDelay = 40;
     setVantPlayturnFrame(false);
@@ -351,7 +354,7 @@ void GameVantoria::runWarp()
         landedOnHQ = moveDest == 0;
         if (shown(jewelBonusIcon) && c == 0) {
             jewelBonusTimer = 90;
-            config.jewels += pendingJewels;
+            config.jewels = addJewels(config.jewels, pendingJewels);
             pendingJewels = 0;
             setNumber(jewelLabel, config.jewels);
             setShown(jewelGetNotice, true);

@@ -1,6 +1,115 @@
+// The menu scene: its nodes, its frame update and its one touch handler.
+//
+// Sections:
+//   1. Small helpers
+//   2. Creation and set-up
+//   3. Leaving
+//   4. Frame update and redraws
+//   5. Touch handler
 #include "menu/MenuScene.h"
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/Audio.h"
 #include "engine/Director.h"
+#include "persistence/ProfileFile.h"
+#include "state/GameState.h"
+#include "state/ShopState.h"
+
+using engine::Director;
+
+// ===========================================================================
+// 1. Small helpers
+// ===========================================================================
+
+namespace {
+
+constexpr const char* kFont = "fonts/arial.ttf";
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+// Open intervals, as every menu button is hit-tested.
+bool inside(float x, float y, float x0, float x1, float y0, float y1)
+{
+    return x0 < x && x < x1 && y0 < y && y < y1;
+}
+
+bool visible(const engine::Node* n) { return n && n->isVisible(); }
+void show(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+engine::Sprite* picture(engine::Node* parent, const char* file, float x, float y, int z, bool shown)
+{
+    engine::Sprite* s = engine::Sprite::create(file);
+    s->setPosition(x, y);
+    s->setVisible(shown);
+    parent->addChild(s, z);
+    return s;
+}
+
+engine::Label* label(engine::Node* parent, float size, engine::Color3B color, float x, float y, int z, bool shown)
+{
+    engine::Label* l = engine::Label::createWithTTF("", kFont, size);
+    l->setTextColor(color);
+    l->setPosition(x, y);
+    l->setVisible(shown);
+    parent->addChild(l, z);
+    return l;
+}
+
+OutlinedLabel outlined(engine::Node* parent, float size, float x, float y, int z, bool shown)
+{
+    static const float kOffsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    OutlinedLabel o{};
+    for (int i = 0; i < 4; ++i)
+        o.copies[i] = label(parent, size, kBlack, x + kOffsets[i][0], y + kOffsets[i][1], z, shown);
+    o.copies[4] = label(parent, size, kWhite, x, y, z, shown);
+    return o;
+}
+
+// Which of the five costume pages holds a costume.
+int costumePageOf(int costume)
+{
+    if (costume >= 0 && costume <= 15) return costume / 4;
+    return 4;
+}
+
+}  // namespace
+
+void OutlinedLabel::setFormat(const char* fmt, ...)
+{
+    char text[96];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    for (engine::Label* l : copies)
+        if (l) l->setString(text);
+}
+
+void OutlinedLabel::setVisible(bool on)
+{
+    for (engine::Label* l : copies)
+        if (l) l->setVisible(on);
+}
+
+void saveMenuProfile()
+{
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved; playing on\n");
+}
+
+void playMenuSound()
+{
+    if (config.soundOn) engine::Audio::playEffect("sound/btn.mp3");
+}
+
+// ===========================================================================
+// 2. Creation and set-up
+// ===========================================================================
 
 engine::Scene* MenuScene::scene()
 {
@@ -19,11 +128,463 @@ MenuScene* MenuScene::create()
     return layer;
 }
 
-bool MenuScene::init() { return Layer::init(); }
+void MenuScene::buildNodes()
+{
+    char file[64];
+    background = picture(this, "grp/mainmenu.png", 480, 320, 0, true);
+    soundOffMark = picture(this, "grp/titlemenubutton7.png", 930, 30, 1, !config.soundOn);
+    musicOffMark = picture(this, "grp/titlemenubutton6.png", 839, 30, 1, !config.soundOn || !config.musicOn);
+
+    static const float kAbilityX[3] = {494, 619, 744};
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(file, sizeof file, "grp/titlemenubutton%d.png", i + 1);
+        abilityPanel[i] = picture(this, file, kAbilityX[i], 289, 5, false);
+    }
+    resetPanel = picture(this, "grp/titlemenubutton4.png", 885, 303, 5, false);
+    expPanel = picture(this, "grp/titlemenubutton5.png", 678, 130, 5, false);
+
+    stagePanel = picture(this, "grp/stage_base.png", 480, 320, 20, false);
+    for (int s = 2; s <= 10; ++s) {
+        std::snprintf(file, sizeof file, "grp/stagec%d_vela.png", s - 1);
+        stagePic[s - 2] = picture(this, file, ((s - 1) % 5) * 167 + 146, 487 - ((s - 1) / 5) * 165, 21, false);
+    }
+    stageCursor = picture(this, "grp/checkmark.png", 146, 552, 22, false);
+
+    gaugeLabel = outlined(this, 22, 126, 609, 19, true);
+    jewelLabel = outlined(this, 22, 311, 609, 19, true);
+    moneyLabel = outlined(this, 22, 499, 609, 19, true);
+    static const float kAbilityLabelY[3] = {506, 446, 385};
+    for (int i = 0; i < 3; ++i) abilityLabel[i] = outlined(this, 26, 856, kAbilityLabelY[i], 7, true);
+    skillPointLabel = label(this, 24, kBlack, 780, 337, 7, true);
+    levelLabel = label(this, 24, kBlack, 599, 219, 7, true);
+    expLabel = label(this, 20, kBlack, 819, 222, 7, true);
+    expGauge = picture(this, "grp/titlemenugaugebar.png", 722, 222, 5, true);
+    expGauge->setAnchorPoint(0, 0.5f);
+
+    stageMoneyLabel[0] = outlined(this, 20, 523, 195, 21, false);
+    stageMoneyLabel[1] = outlined(this, 20, 842, 194, 21, false);
+    // Rival and player abilities in two rows; the goal and the rewards beside them.
+    static const float kDetail[9][2] = {{272, 103}, {392, 103}, {544, 103}, {272, 70}, {392, 70},
+                                        {544, 70},  {690, 103}, {652, 70},  {734, 70}};
+    for (int i = 0; i < 9; ++i) stageDetailLabel[i] = label(this, 18, kBlack, kDetail[i][0], kDetail[i][1], 21, false);
+
+    static const float kPopPos[kMenuPopups][2] = {{480, 415}, {480, 415}, {480, 415},
+                                                  {292, 476}, {359, 386}, {115, 40}};
+    for (int k = 1; k <= kMenuPopups; ++k) {
+        std::snprintf(file, sizeof file, "grp/titlemenupop%d.png", k);
+        popup[k - 1] = picture(this, file, kPopPos[k - 1][0], kPopPos[k - 1][1], k <= 4 ? 52 - k : 7, false);
+    }
+    resetCostLabel = label(this, 20, kWhite, 497, 432, 53, false);
+
+    for (int p = 1; p <= 13; ++p) {
+        std::snprintf(file, sizeof file, "grp/help_vela%d.png", p);
+        helpPagePic[p - 1] = picture(this, file, 480, 320, 99, false);
+    }
+    helpFrame = picture(this, "grp/helpbase_vela.png", 480, 320, 98, false);
+
+    // The shop panel; the costume pages live on it.
+    shopPanel = picture(this, "grp/shop_base.png", 480, 320, 30, false);
+    for (int p = 1; p <= 5; ++p) {
+        std::snprintf(file, sizeof file, "grp/costume_page%d.png", p);
+        costumePagePic[p - 1] = picture(shopPanel, file, 0, 0, 1, false);
+    }
+    for (int i = 0; i < 4; ++i) costumeLockPic[i] = picture(shopPanel, "grp/costume_lock.png", 194 + 164 * i - 480, 304 - 320, 2, false);
+    costumeSelectFrame = picture(shopPanel, "grp/costume_select.png", 194 - 480, 304 - 320, 3, false);
+    shopAdCover = picture(this, "grp/shop_adcover.png", 825, 490, 32, false);
+    static const float kPriceX[3] = {145, 365, 585};
+    for (int i = 0; i < 3; ++i) shopPriceLabel[i] = label(this, 18, kWhite, kPriceX[i], 462, 33, false);
+    shopStatusLabel = label(this, 22, kBlack, 480, 170, 33, false);
+    costumeBuyDialog = picture(this, "grp/costume_buy.png", 480, 320, 60, false);
+    costumePriceLabel = label(this, 20, kBlack, 494, 372, 61, false);
+
+    for (int c = 0; c < kCostumes; ++c) {
+        std::snprintf(file, sizeof file, "grp/charactor%d_%d.png", c / 2 + 1, c % 2 + 1);
+        characterPic[c] = picture(this, file, 500, 442, 7, c == config.costume);
+        characterPic[c]->setScale(1.5f);
+    }
+}
+
+bool MenuScene::init()
+{
+    if (!Layer::init()) return false;
+    buildNodes();
+    applyCostumeStat();
+    RedrawMenuInfos();
+    redrawExperience();
+    consumePendingPacks();
+    shopBlink = 0;
+    frameCounter = 0;
+    pendingExpSmall = pendingExpLarge = 0;
+    expChoice = 0;
+    leaving = false;
+    costumePage = costumePageOf(config.costume);
+    RedrawCostumePanel(costumePage);
+    scheduleUpdate([this](float dt) { updateGame(dt); });
+    return true;
+}
+
+void MenuScene::onEnter()
+{
+    Layer::onEnter();
+    engine::TouchListener listener;
+    listener.swallowTouches = true;
+    listener.onTouchBegan = [this](const engine::Touch& t) { return onTouchBegan(t.location.x, t.location.y); };
+    listener.onTouchMoved = [](const engine::Touch&) {};
+    listener.onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t.location.x, t.location.y); };
+    listener.onTouchCancelled = [](const engine::Touch&) {};
+    Director::getInstance().addTouchListener(this, listener);
+}
+
+// ===========================================================================
+// 3. Leaving
+// ===========================================================================
 
 void MenuScene::onExit()
 {
+    Director::getInstance().removeTouchListeners(this);
+    unscheduleUpdate();
     removeAllChildren();
-    engine::Director::getInstance().purgeCachedData();
+    // The handles die with the nodes.
+    background = soundOffMark = musicOffMark = resetPanel = expPanel = expGauge = nullptr;
+    stagePanel = stageCursor = helpFrame = shopPanel = shopAdCover = costumeSelectFrame = costumeBuyDialog = nullptr;
+    skillPointLabel = levelLabel = expLabel = resetCostLabel = shopStatusLabel = costumePriceLabel = nullptr;
+    std::fill(std::begin(abilityPanel), std::end(abilityPanel), nullptr);
+    std::fill(std::begin(popup), std::end(popup), nullptr);
+    std::fill(std::begin(characterPic), std::end(characterPic), nullptr);
+    std::fill(std::begin(stagePic), std::end(stagePic), nullptr);
+    std::fill(std::begin(helpPagePic), std::end(helpPagePic), nullptr);
+    std::fill(std::begin(costumePagePic), std::end(costumePagePic), nullptr);
+    std::fill(std::begin(costumeLockPic), std::end(costumeLockPic), nullptr);
+    std::fill(std::begin(shopPriceLabel), std::end(shopPriceLabel), nullptr);
+    std::fill(std::begin(stageDetailLabel), std::end(stageDetailLabel), nullptr);
+    for (OutlinedLabel* o : {&gaugeLabel, &jewelLabel, &moneyLabel, &abilityLabel[0], &abilityLabel[1], &abilityLabel[2],
+                             &stageMoneyLabel[0], &stageMoneyLabel[1]})
+        *o = OutlinedLabel{};
+    Director::getInstance().purgeCachedData();  // drops the unused textures as well
     Layer::onExit();
+}
+
+// ===========================================================================
+// 4. Frame update and redraws
+// ===========================================================================
+
+void MenuScene::updateGame(float)
+{
+    updateShopCredits();
+    // Bought experience flows in over a few frames; the profile is saved once it is all in.
+    if (pendingExpSmall > 0) {
+        const int step = pendingExpSmall < 10 ? pendingExpSmall : 10;
+        pendingExpSmall -= step;
+        addExperience(step);
+        if (pendingExpSmall == 0) saveMenuProfile();
+    }
+    if (pendingExpLarge > 0) {
+        const int step = pendingExpLarge < 100 ? pendingExpLarge : 100;
+        pendingExpLarge -= step;
+        addExperience(step);
+        if (pendingExpLarge == 0) saveMenuProfile();
+    }
+    updateShopState();
+    ++frameCounter;
+}
+
+void MenuScene::RedrawMenuInfos()
+{
+    gaugeLabel.setFormat("%d/%d", config.gaugePoints, 30);
+    jewelLabel.setFormat("%d", config.jewels);
+    moneyLabel.setFormat("%d", config.totalMoney);
+    const int base[3] = {config.baseStatA, config.baseStatB, config.baseStatC};
+    const int bonus[3] = {config.costumeStatA, config.costumeStatB, config.costumeStatC};
+    for (int i = 0; i < 3; ++i) {
+        if (bonus[i] >= 1)
+            abilityLabel[i].setFormat("%d (+%d)", base[i], bonus[i]);
+        else
+            abilityLabel[i].setFormat("%d", base[i]);
+    }
+    if (skillPointLabel) skillPointLabel->setFormat("%d", config.skillPoints);
+}
+
+void MenuScene::showStageSelect(bool on)
+{
+    show(stagePanel, on);
+    for (int i = 0; i < 9; ++i) show(stagePic[i], config.stagesOpen < i + 2 ? false : on);
+    const int sel = record.selectedStage;
+    if (stageCursor) {
+        stageCursor->setPosition(((sel - 1) % 5) * 167 + 146, 552 - ((sel - 1) / 5) * 165);
+        stageCursor->setVisible(on);
+    }
+    stageMoneyLabel[0].setFormat("%d", getStageOpenMoney(config.stagesOpen));
+    stageMoneyLabel[1].setFormat("%d", config.totalMoney);
+    stageMoneyLabel[0].setVisible(on);
+    stageMoneyLabel[1].setVisible(on);
+    const int values[9] = {record.rivalStatA,
+                           record.rivalStatB,
+                           record.rivalStatC,
+                           config.baseStatA + config.costumeStatA,
+                           config.baseStatB + config.costumeStatB,
+                           config.baseStatC + config.costumeStatC,
+                           record.goalCash,
+                           record.rewardJewels,
+                           record.rewardMoney};
+    for (int i = 0; i < 9; ++i) {
+        if (!stageDetailLabel[i]) continue;
+        stageDetailLabel[i]->setFormat("%d", values[i]);
+        stageDetailLabel[i]->setVisible(on);
+    }
+}
+
+// ===========================================================================
+// 5. Touch handler
+// ===========================================================================
+// The first case that applies takes the tap: the experience offer, the ability confirmation,
+// the reset confirmation, the costume purchase, the stage panel, the help book, the shop, and
+// last the main menu.
+
+bool MenuScene::onTouchBegan(float, float) { return true; }
+
+void MenuScene::onTouchEnded(float x, float y)
+{
+    const bool yes = inside(x, y, 295, 456, 345, 410);
+    const bool no = inside(x, y, 507, 668, 345, 410);
+    auto closeChoicePanels = [this] {
+        for (engine::Sprite* p : abilityPanel) show(p, false);
+        show(resetPanel, false);
+    };
+
+    // 1. The experience offer, and its confirmation.
+    if (visible(popup[popExpOffer])) {
+        if (visible(popup[popConfirm])) {
+            if (yes) {
+                playMenuSound();
+                if (expChoice == 2) {
+                    config.jewels -= 50;
+                    pendingExpLarge = 2500;
+                } else {
+                    config.jewels -= 5;
+                    pendingExpSmall = 250;
+                }
+                RedrawMenuInfos();
+            }
+            if (yes || no) {
+                if (no) playMenuSound();
+                show(popup[popConfirm], false);
+                show(popup[popExpOffer], false);
+                show(expPanel, false);
+            }
+            return;
+        }
+        if (inside(x, y, 234, 460, 395, 480)) {
+            playMenuSound();
+            if (config.jewels > 49) {
+                expChoice = 2;
+                show(popup[popConfirm], true);
+            }
+        } else if (inside(x, y, 506, 730, 395, 480)) {
+            playMenuSound();
+            expChoice = 1;
+            show(popup[popConfirm], true);
+        } else if (inside(x, y, 348, 617, 300, 372)) {
+            playMenuSound();
+            show(popup[popExpOffer], false);
+            show(expPanel, false);
+        }
+        return;
+    }
+
+    // 2. Raising an ability.
+    if (visible(popup[popConfirm])) {
+        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
+            int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
+            *stat[abilityChoice - 1] += 1;
+            config.skillPoints -= 1;
+            RedrawMenuInfos();
+            saveMenuProfile();
+        }
+        if (yes || no) {
+            playMenuSound();
+            show(popup[popConfirm], false);
+            closeChoicePanels();
+        }
+        return;
+    }
+
+    // 3. Resetting the abilities for `level` jewels.
+    if (visible(popup[popReset])) {
+        if (yes) {
+            playMenuSound();
+            if (config.jewels < config.level) return;
+            for (int* stat : {&config.baseStatA, &config.baseStatB, &config.baseStatC}) {
+                if (*stat > 1) {
+                    config.skillPoints += *stat - 1;
+                    *stat = 1;
+                }
+            }
+            config.jewels -= config.level;
+            RedrawMenuInfos();
+            saveMenuProfile();
+        } else if (no) {
+            playMenuSound();
+        }
+        if (yes || no) {
+            show(popup[popReset], false);
+            show(resetCostLabel, false);
+            closeChoicePanels();
+        }
+        return;
+    }
+
+    // 4. The costume purchase dialog.
+    if (touchesCostumeDialog(x, y)) return;
+
+    // 5. The stage select.
+    if (visible(stagePanel) && !leaving) {
+        if (inside(x, y, 800, 960, 0, 60)) {
+            playMenuSound();
+            startChosenMatch();
+        } else if (inside(x, y, 0, 160, 0, 60)) {
+            playMenuSound();
+            showStageSelect(false);
+        }
+        // After start and back: a tap that starts the match may also pick a stage.
+        for (int i = 0; i < 10 && i < config.stagesOpen; ++i) {
+            const float x0 = (i % 5) * 167 + 80, y0 = 423 - (i / 5) * 165;
+            if (inside(x, y, x0, x0 + 133, y0, y0 + 129)) {
+                playMenuSound();
+                record.selectedStage = i + 1;
+                ResetStageStats(i + 1);
+                showStageSelect(true);
+                break;
+            }
+        }
+        return;
+    }
+
+    // 6. The help book.
+    if (helpOpen) {
+        if (inside(x, y, 140, 233, 275, 370)) {
+            playMenuSound();
+            show(helpPagePic[helpPage], false);
+            helpPage = helpPage > 0 ? helpPage - 1 : 0;
+            show(helpPagePic[helpPage], true);
+        } else if (inside(x, y, 730, 815, 275, 370)) {
+            playMenuSound();
+            show(helpPagePic[helpPage], false);
+            helpPage = helpPage < 12 ? helpPage + 1 : 12;
+            show(helpPagePic[helpPage], true);
+        } else if (inside(x, y, 0, 144, 0, 80)) {
+            playMenuSound();
+            show(helpPagePic[helpPage], false);
+            show(helpFrame, false);
+            helpOpen = false;
+        }
+        return;
+    }
+
+    // 7. The shop: packs, ads and closing are the shop's; pages and slots are the costumes'.
+    if (visible(shopPanel)) {
+        if (!touchesShop(x, y)) touchesCostumePanel(x, y);
+        return;
+    }
+
+    // 8. The main menu.
+    if (!leaving) touchesMainMenu(x, y);
+}
+
+void MenuScene::touchesMainMenu(float x, float y)
+{
+    enum { none, newGame, tutorial } choice = none;
+    if (visible(popup[popStartChoice])) {
+        if (inside(x, y, 37, 302, 432, 522)) {
+            playMenuSound();
+            show(popup[popStartChoice], false);
+            choice = newGame;
+        } else if (inside(x, y, 345, 572, 432, 522)) {
+            playMenuSound();
+            choice = tutorial;
+        } else {
+            show(popup[popStartChoice], false);
+        }
+    } else if (inside(x, y, 37, 342, 432, 522)) {
+        playMenuSound();
+        show(popup[popStartChoice], true);
+    }
+
+    static const float kAbilityX[3][2] = {{440, 548}, {563, 672}, {689, 800}};
+    if (inside(x, y, 37, 342, 103, 193)) {
+        playMenuSound();
+        helpOpen = true;
+        helpPage = 0;
+        show(helpFrame, true);
+        show(helpPagePic[0], true);
+    } else if (inside(x, y, 790, 880, 0, 70)) {
+        if (config.soundOn) {
+            playMenuSound();
+            config.musicOn = !config.musicOn;
+            show(musicOffMark, !config.musicOn);
+            saveMenuProfile();
+        }
+    } else if (inside(x, y, 880, 960, 0, 70)) {
+        playMenuSound();  // heard only when switching off
+        config.soundOn = !config.soundOn;
+        show(soundOffMark, !config.soundOn);
+        show(musicOffMark, !config.soundOn || !config.musicOn);
+        saveMenuProfile();
+    } else if (inside(x, y, 37, 342, 268, 359) || inside(x, y, 340, 393, 589, 640)) {
+        // Asked before the panel shows, so the shop sees this as its opening tap.
+        if (!touchesShop(x, y)) playMenuSound();
+        costumePage = costumePageOf(config.costume);
+        RedrawCostumePanel(costumePage);
+        show(shopPanel, true);
+    } else if (inside(x, y, 564, 793, 89, 171)) {
+        if (pendingExpSmall == 0 && pendingExpLarge == 0 && config.level <= 98) {
+            playMenuSound();
+            show(expPanel, true);
+            if (config.jewels > 4) show(popup[popExpOffer], true);
+        }
+    } else if (inside(x, y, 440, 800, 261, 320)) {
+        const int values[3] = {config.baseStatA, config.baseStatB, config.baseStatC};
+        for (int i = 0; i < 3; ++i) {
+            if (!inside(x, y, kAbilityX[i][0], kAbilityX[i][1], 261, 320) || config.skillPoints <= 0) continue;
+            playMenuSound();
+            show(abilityPanel[i], true);
+            if (values[i] < 99) {
+                abilityChoice = i + 1;
+                show(popup[popConfirm], true);
+            }
+        }
+    } else if (inside(x, y, 834, 933, 248, 357)) {
+        playMenuSound();
+        show(resetPanel, true);
+        abilityChoice = 4;
+        show(popup[popReset], true);
+        if (resetCostLabel) {
+            resetCostLabel->setFormat("%d", config.level);
+            resetCostLabel->setVisible(true);
+        }
+    } else if (inside(x, y, 38, 197, 0, 71)) {
+        if (visible(popup[popAdButton]) && unityAdReady && config.adTime == 0) touchesShop(x, y);
+    }
+
+    // 9. What the start choice picked.
+    if (choice == newGame) {
+        const int open = config.stagesOpen;
+        record.selectedStage = open >= 1 && open <= 10 ? open : 1;
+        tutorialOn = false;
+        ResetStageStats(record.selectedStage);
+        showStageSelect(true);
+    } else if (choice == tutorial) {
+        record.selectedStage = 1;
+        tutorialOn = true;
+        startChosenMatch();
+    }
+}
+
+void MenuScene::startChosenMatch()
+{
+    leaving = true;
+    unscheduleUpdate();
+    // Leaving the menu stores what was bought in it.
+    saveMenuProfile();
+    const int stage = record.selectedStage >= 1 && record.selectedStage <= 10 ? record.selectedStage : 1;
+    startMatch(tutorialOn ? 1 : stage, tutorialOn);
 }

@@ -2,6 +2,7 @@
 
 #include "persistence/bzFile.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -32,24 +33,53 @@ void transferProfile(IO& io, Profile& c)
     for (int i = 0; i < kReservedInts; ++i) io.reserved();
 }
 
-// Values used as table indices or loop bounds elsewhere are kept inside their tables.
+// ---- range rules ----------------------------------------------------------------------
+//
+// One rule per stored field: a value no playing game can reach is brought into range, to
+// its nearest bound for a quantity, to the first-launch value for an index. Nothing in
+// this file is worth refusing the whole profile for: the player keeps everything else.
+
+int orElse(int v, int lo, int hi, int fallback) { return v < lo || v > hi ? fallback : v; }
+
 void bringIntoRange(ProfileData& c)
 {
-    if (c.costume < 0 || c.costume >= kCostumes) c.costume = 0;
-    if (c.level < 1) c.level = 1;
-    if (c.level > 99) c.level = 99;
-    if (c.stagesOpen < 1) c.stagesOpen = 1;  // grows past 10 on purpose, see the menu
+    // profileSpare: nothing reads it, any value will do.
+    c.jewelsUsed = clampInt(c.jewelsUsed, 0, kJewelsMax);
+    c.gaugePoints = clampInt(c.gaugePoints, 0, kGaugePointsMax);
+    c.jewels = clampInt(c.jewels, 0, kJewelsMax);
+    c.totalMoney = clampInt(c.totalMoney, 0, kMoneyMax);
+    // A stamp that is no minute of a month ends the cool-down.
+    c.adTime = orElse(c.adTime, 0, kAdTimeMax, 0);
+    c.hasPurchased = c.hasPurchased != 0 ? 1 : 0;
+    c.costume = orElse(c.costume, 0, kCostumes - 1, 0);
+    c.baseStatA = clampInt(c.baseStatA, 0, kAbilityMax);
+    c.baseStatB = clampInt(c.baseStatB, 0, kAbilityMax);
+    c.baseStatC = clampInt(c.baseStatC, 0, kAbilityMax);
+    c.skillPoints = clampInt(c.skillPoints, 0, kSkillPointsMax);
+    c.level = clampInt(c.level, 1, kLevelMax);
+    // Experience left over always lies below the next threshold.
+    c.expNeeded = expNeededFor(c.level);
+    c.experience = clampInt(c.experience, 0, c.expNeeded - 1);
+    // Grows past 10 on purpose: every win from the last stage on opens one more.
+    c.stagesOpen = clampInt(c.stagesOpen, 1, kStagesOpenMax);
+    for (int& owned : c.costumeOwned) owned = owned != 0 ? 1 : 0;
+    c.costumeOwned[0] = c.costumeOwned[1] = 1;  // owned from the start
+    // Not stored: the bonuses of the worn costume, from their table.
+    const CostumeBonus& bonus = costumeBonus(c.costume);
+    c.costumeStatA = bonus.a;
+    c.costumeStatB = bonus.b;
+    c.costumeStatC = bonus.c;
 }
 
 }  // namespace
 
-void saveConfig()
+bool saveConfig()
 {
     bzFile f;
-    if (!f.wOpenF(kProfileFileName)) return;
+    if (!f.wOpenF(kProfileFileName)) return false;
     bzFileWriter w{f};
     transferProfile(w, config);
-    f.commit();
+    return f.commit();
 }
 
 bool loadConfig()

@@ -5,7 +5,8 @@ constexpr const char* kProfileFileName = "tradavorospec.cfg";
 constexpr int kProfileFileSize = 282;
 
 // Writes the stored part of config atomically; failures leave the previous file intact.
-void saveConfig();
+// False when the file could not be written (config in memory is kept either way).
+bool saveConfig();
 // Reads config from the file. False (config untouched) when the file is missing, short or
 // unreadable; an unreadable file is kept aside so the next save does not destroy it.
 bool loadConfig();

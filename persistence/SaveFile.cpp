@@ -1,9 +1,12 @@
 #include "persistence/SaveFile.h"
 
+#include <cmath>
 #include <memory>
 
 #include "persistence/bzFile.h"
+#include "state/BoardGeometry.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -119,35 +122,150 @@ void transferBody(IO& io, MatchRecord& rec, PlayerState* players, BlockState* bl
     for (int i = 0; i < kReservedInts; ++i) io.reserved();
 }
 
-// Brings v into lo..hi (fallback outside); clears inRange when it had to.
-int clampTo(int v, int lo, int hi, int fallback, bool& inRange)
+// ---- range rules ----------------------------------------------------------------------
+//
+// One rule per stored field. Values a playing game cannot reach are brought into range (a
+// quantity to its nearest bound, an index or a code to the value a fresh match would hold)
+// or the whole file is refused; nothing out of range reaches the rules.
+
+// Values the rules below had to change. The normalisations of fields nothing reads (spare
+// words, the walk's angle, the fixed capacity and geometry) are not counted: a file with
+// any counted change was not written by the game, and is not offered to continue.
+int repairs = 0;
+
+int orElse(int v, int lo, int hi, int fallback)
 {
     if (v >= lo && v <= hi) return v;
-    inRange = false;
+    ++repairs;
     return fallback;
 }
 
-// Values the rules use as indices, divisors or loop bounds are kept inside their tables.
-// False when any value had to be changed: the file was not one the game wrote.
+int bounded(long long v, int lo, int hi)
+{
+    const int r = clampInt(v, lo, hi);
+    if (r != v) ++repairs;
+    return r;
+}
+
+// Board-layer coordinates, scroll and camera steps: finite and on the board.
+bool onLayer(float v, float lo, float hi)
+{
+    const bool ok = std::isfinite(v) && v >= lo && v <= hi;
+    if (!ok) ++repairs;
+    return ok;
+}
+
+bool knownState(int s)
+{
+    switch (s) {
+    case stateTurnStart: case stateCardUse: case stateSpin: case stateMovePending: case stateOwnStore:
+    case stateEnemyStore: case stateEmptyLot: case stateHeadquarters: case stateJewelChamber: case stateJail:
+    case stateEventBlock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool knownKind(int k)
+{
+    return k == emptyLot || k == headquarters || k == jewelChamber || k == jail || k == store || k == eventBlock;
+}
+
+// Cards whose effect slot is a counter (draw three, profit triple); the others are armed or not.
+bool counterCard(int k) { return k == 13 || k == 23; }
+
+void bringRecordIntoRange(MatchRecord& r)
+{
+    r.matchDealt = r.matchDealt == 0 ? 0 : 1;
+    r.curPlayer = orElse(r.curPlayer, 0, 1, 0);
+    r.spinCardMove = orElse(r.spinCardMove, 0, kSpinCardMax, 0);
+    r.spinCardLeft = orElse(r.spinCardLeft, 0, kSpinCardMax, 0);
+    r.spinCardRight = orElse(r.spinCardRight, 0, kSpinCardMax, 0);
+    if (r.arrivalKind != 4 && r.arrivalKind != 0 && r.arrivalKind != -1) r.arrivalKind = -1, ++repairs;
+    r.confirmTimer = orElse(r.confirmTimer, -kConfirmBlinkFrames, 1, 0);
+    r.targetBlock = orElse(r.targetBlock, -1, kBlockCount - 1, -1);
+    r.pendingMode = 0;
+    r.goalCash = bounded(r.goalCash, kGoalCashMin, kGoalCashMax);
+    r.reservedA = 0;
+    r.stage = orElse(r.stage, 1, kStages, 1);
+    r.rewardMoney = bounded(r.rewardMoney, 0, kRewardMoneyMax);
+    r.rewardJewels = bounded(r.rewardJewels, 0, kRewardJewelsMax);
+    r.reservedB = 0;
+}
+
+void bringScrollIntoRange(Scroll& s)
+{
+    if (!onLayer(s.sx, 0, kBoardExtent)) s.sx = 0;
+    if (!onLayer(s.sy, 0, kBoardExtent)) s.sy = 0;
+    if (!onLayer(s.ax, -kBoardExtent, kBoardExtent)) s.ax = 0;
+    if (!onLayer(s.ay, -kBoardExtent, kBoardExtent)) s.ay = 0;
+}
+
+// The board's geometry is fixed: where a block lies and which way it faces come from the
+// table; its anchor on the layer is that place scrolled by the camera.
+void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
+{
+    b.mapX = boardBlockX(i);
+    b.mapY = boardBlockY(i);
+    b.flipped = boardBlockFlipped(i);
+    b.facing = b.flipped ? -1.0f : 1.0f;
+    if (!onLayer(b.posX, -kBoardExtent, kBoardExtent)) b.posX = b.mapX + kBlockAnchorDx * b.facing - scroll.sx;
+    if (!onLayer(b.posY, -kBoardExtent, kBoardExtent)) b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scroll.sy;
+    if (!knownKind(b.kind)) b.kind = emptyLot, ++repairs;
+    b.owner = orElse(b.owner, 0, 2, 2);
+    b.storeLevel = orElse(b.storeLevel, 0, 15, 0);
+    b.prevLevel = 0;
+    if (b.toll != 0 && b.toll != 100) b.toll = b.kind == store ? 100 : 0, ++repairs;
+    b.customers = bounded(b.customers, 0, kCountMax);
+    // Rolls add to a store past its capacity; only doubling and deposits stop there.
+    b.storeMoney = bounded(b.storeMoney, 0, kMoneyMax);
+    // Every store holds the one capacity; a lot keeps 0 until its first store opened there.
+    if (b.kind == store || b.capacity != 0) b.capacity = kStoreCapacity;
+    b.propertyValue = bounded(b.propertyValue, 0, kPropertyValueMax);
+}
+
+void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks)
+{
+    p.playerNo = index + 1;
+    p.moving = 0;
+    if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart, ++repairs;
+    p.moveCountdown = orElse(p.moveCountdown, 0, kMoveCountdownMax, 0);
+    p.cash = bounded(p.cash, -kMoneyMax, kMoneyMax);
+    p.totalProperty = bounded(p.totalProperty, 0, kBlockCount * kPropertyValueMax);
+    p.position = orElse(p.position, 0, kBlockCount - 1, 0);
+    p.nextBlock = orElse(p.nextBlock, 0, kBlockCount - 1, 0);
+    p.moveTarget = orElse(p.moveTarget, 0, kBlockCount - 1, p.position);
+    p.walkDir = orElse(p.walkDir, 0, 3, 0);
+    p.walkAngle = 0;
+    p.walkSpeed = 0;
+    // A piece off the board goes back to where it stands: beside its block, the human on the
+    // left and the computer on the right.
+    const BlockState& at = blocks[p.position];
+    if (!onLayer(p.pieceX, -kBoardExtent, kBoardExtent))
+        p.pieceX = at.posX - kBlockAnchorDx * at.facing - 16 + 32 * index;
+    if (!onLayer(p.pieceY, -kBoardExtent, kBoardExtent)) p.pieceY = at.posY - kBlockAnchorDy;
+    p.walkHold = 0;
+    if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0, ++repairs;
+    p.walkFrame = orElse(p.walkFrame, 0, 6, 0);
+    p.playerReserved = 0;
+    for (int k = 0; k < kCardKinds; ++k) {
+        p.cardCount[k] = bounded(p.cardCount[k], 0, kCountMax);
+        p.cardEffect[k] = orElse(p.cardEffect[k], 0, counterCard(k) ? 3 : 1, 0);
+    }
+    p.jailTurns = bounded(p.jailTurns, 0, kCountMax);
+    p.salaryLevel = bounded(p.salaryLevel, 1, kCountMax);
+}
+
+// False when the file cannot be a match of this game at all.
 bool bringIntoRange(SaveImage& img)
 {
-    bool ok = true;
-    MatchRecord& r = img.rec;
-    r.blockCount = clampTo(r.blockCount, 1, kBlockCount, kBlockCount, ok);
-    r.curPlayer = clampTo(r.curPlayer, 0, 1, 0, ok);
-    r.targetBlock = clampTo(r.targetBlock, -1, kBlockCount - 1, -1, ok);
-    r.stage = clampTo(r.stage, 1, 10, 1, ok);
-    for (PlayerState& p : img.players) {
-        p.position = clampTo(p.position, 0, kBlockCount - 1, 0, ok);
-        p.moveTarget = clampTo(p.moveTarget, 0, kBlockCount - 1, p.position, ok);
-        if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0, ok = false;
-        p.walkFrame = clampTo(p.walkFrame, 0, 6, 0, ok);
-    }
-    for (BlockState& b : img.blocks) {
-        b.owner = clampTo(b.owner, 0, 2, 2, ok);
-        b.storeLevel = clampTo(b.storeLevel, 0, 15, 0, ok);
-    }
-    return ok;
+    if (img.rec.blockCount != kBlockCount) return false;
+    bringRecordIntoRange(img.rec);
+    bringScrollIntoRange(img.scroll);
+    for (int i = 0; i < kBlockCount; ++i) bringBlockIntoRange(img.blocks[i], i, img.scroll);
+    for (int i = 0; i < 2; ++i) bringPlayerIntoRange(img.players[i], i, img.blocks);
+    return true;
 }
 
 enum class ReadResult { missing, refused, repaired, clean };
@@ -170,7 +288,9 @@ ReadResult readSave(SaveImage& img)
     bzFileReader r{f};
     transferBody(r, img.rec, img.players, img.blocks, img.scroll);
     if (f.failed() || f.remaining() != 0) return ReadResult::refused;
-    return bringIntoRange(img) ? ReadResult::clean : ReadResult::repaired;
+    repairs = 0;
+    if (!bringIntoRange(img)) return ReadResult::refused;
+    return repairs == 0 ? ReadResult::clean : ReadResult::repaired;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   frame steps       doDiceRolling (steps 0..8)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "state/Limits.h"
 
 #include <cstdlib>
 #include <utility>
@@ -72,15 +73,20 @@ int GameVantoria::getRandomSpincard()
     return n > 0 ? candidates[lrand48() % n] : 0;
 }
 
+int GameVantoria::pointedNeedleFace()
+{
+    int pointed = -1;
+    for (int p = 0; p < kNeedles; ++p)
+        if (shown(needlePic[p])) pointed = p;
+    // With no needle on screen the roulette still points where it stopped.
+    if (pointed < 0) pointed = (needleIndex % kNeedles + kNeedles) % kNeedles;
+    return kNeedleFace[pointed];
+}
+
 int GameVantoria::getFixedSpincard(int face)
 {
     if (face == -1) {
-        int pointed = -1;
-        for (int p = 0; p < kNeedles; ++p)
-            if (shown(needlePic[p])) pointed = p;
-        // With no needle on screen the roulette still points where it stopped.
-        if (pointed < 0) pointed = (needleIndex % kNeedles + kNeedles) % kNeedles;
-        face = kNeedleFace[pointed];
+        face = pointedNeedleFace();
     } else if (face < 1 || face > 10) {
         face = 0;
     }
@@ -432,7 +438,7 @@ void GameVantoria::doDiceRolling()
             playSound(m > 1 ? kSndMoneyBig : kSndMoneyA);
             calcBusinessProfits(record.curPlayer);
             const int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
-            pl.cash += profit + static_cast<int>(profit * m);
+            pl.cash = addMoney(pl.cash, profit + static_cast<long long>(profit * m));
             for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
                 BlockState& b = mapblock[i];
                 if (b.kind != store || b.owner != record.curPlayer) continue;
@@ -443,7 +449,7 @@ void GameVantoria::doDiceRolling()
                 else if (b.storeLevel < 12) base = 14;
                 else if (b.storeLevel < 14) base = 16;
                 const int bonus = static_cast<int>(m * base) + base;
-                b.storeMoney += bonus;
+                b.storeMoney = clampInt(static_cast<long long>(b.storeMoney) + bonus, 0, kMoneyMax);
                 if (b.incomeLabel) {
                     // Over the store where the camera has it now, not where it stood at set-up.
                     b.incomeLabel->setPosition(b.posX, b.posY);

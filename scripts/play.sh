@@ -16,6 +16,16 @@ fi
 shot="$PWD/build/tradavoro-offscreen.png"
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running a short offscreen session instead."
 args=("$@")
-[ ${#args[@]} -eq 0 ] && args=(--stage 1 --seed 1)
+if [ ${#args[@]} -eq 0 ]; then
+  # As a player would: logo, menu, stage select, then the first match, in a throwaway profile.
+  data="$(mktemp -d)"
+  trap 'rm -rf "$data"' EXIT
+  shots="$PWD/build/tradavoro-offscreen"
+  "$game" --offscreen --frames 240 --seed 1 --data "$data" --taps scripts/play-from-logo.taps \
+    --screenshot "20:$shots-logo.png" --screenshot "60:$shots-menu.png" \
+    --screenshot "120:$shots-stages.png" --screenshot "239:$shot"
+  echo "Screenshots: $shots-logo.png, $shots-menu.png, $shots-stages.png and the match at frame 239: $shot"
+  exit 0
+fi
 "$game" --offscreen --frames 240 --screenshot "239:$shot" "${args[@]}"
 echo "Screenshot of frame 239: $shot"

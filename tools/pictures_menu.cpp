@@ -274,6 +274,13 @@ void drawStageBase(Canvas& cv) {
         box(cv, cols[i] - 36, cols[i] + 36, 90, 116, hexRgb(0xfde4e1), 6);
         box(cv, cols[i] - 36, cols[i] + 36, 72 - 14, 72 + 12, hexRgb(0xe1ecfb), 6);
     }
+    // Goal and rewards of the selected stage; the game writes the figures into these boxes.
+    text(cv, "Goal", 690, 140, caption(14, palette::kGrey));
+    box(cv, 636, 744, 90, 116, palette::kWhite, 6);
+    drawJewelIcon(cr, cv.px(614), cv.py(70), 18);
+    box(cv, 626, 678, 58, 84, palette::kWhite, 6);
+    drawCoinIcon(cr, cv.px(694), cv.py(70), 18);
+    box(cv, 706, 762, 58, 84, palette::kWhite, 6);
     text(cv, "Rival", 210, 103, caption(14, palette::kRival));
     text(cv, "You", 210, 70, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Start"), palette::kGreen);
@@ -310,35 +317,40 @@ const HelpPage kHelp[13] = {
     {"Welcome to Tradavoro",
      "Open stores, let them earn and\ncollect the money.\n\nYou win a stage by passing the HQ\nwith the "
      "goal cash in your purse,\nor by bankrupting your rival."},
-    {"Your turn", "At the start of a turn you may\nplay chance cards.\n\nThen tap ROLL to spin the\nroulette."},
+    {"Your turn",
+     "At the start of a turn you may\nplay chance cards.\n\nThen tap ROLL to spin the\nroulette. Where you "
+     "stop decides\nthe rest of the turn."},
     {"The roulette",
      "Hold the button and let go to\nstop the needle. Three cards\nare dealt: the middle card is\nthe number of "
-     "blocks you move."},
+     "blocks you move.\n\nLuck gives a chance that it is\nthe number the needle points at."},
     {"Poker hands",
      "The three cards make a hand:\npair x1.5, flush x2.5,\npair of sevens x2.5, straight x3,\nthree of a kind x8,\n"
      "straight flush x10\n- your business profit grows!"},
     {"Business profit",
-     "Every store earns money each turn.\nThe profit goes into your purse,\nand each of your stores gets\na bonus "
-     "on top."},
+     "Each store earns money every turn,\nmore for bigger stores, and\nBusiness adds to it.\n\nAfter the spin "
+     "the profit, times\nthe hand, goes into your purse,\nand each of your stores gets\na bonus on top."},
     {"Empty lots", "Stop on an empty lot to open\na store for 100 G.\n\nMore stores, more profit."},
     {"Your stores",
      "On your own store you move money\nbetween the store and your purse\nin steps of 10, or with the\nslider. "
      "A store has a capacity."},
     {"Rival stores",
-     "On a rival store you pay a toll\nout of that store's money.\nBargain lowers the toll\n(up to 70 percent off)."},
+     "On a rival store you pay a toll\nout of that store's money.\nBargain lowers the toll\n(up to 70 percent off).\n\n"
+     "Then the store's money doubles,\nup to its capacity."},
     {"Headquarters",
-     "Passing the HQ gives a bonus card.\nStopping on it lets you draw\na franchise or a chance card."},
+     "Passing the HQ shows the salary:\ntap it for a bonus card.\n\nStopping on the HQ lets you draw\na "
+     "franchise or a chance card."},
     {"Chance cards",
      "Cards are paid for with jewels\n(RovIdire). Dice cards fix your\nmove, others change stores or\nthe next spin."},
     {"Franchise stores",
      "Franchise cards build big stores.\nSand Chick, Steak, Salad Bar,\nFamily and Buffet stores give\nspecial bonuses "
      "to their owner."},
     {"Jewel chamber",
-     "The jewel chamber and the event\nblock deal a card and offer a\ncard duel: stake your richest\nstore against "
-     "the house for jewels."},
+     "The jewel chamber and the event\nblock deal you a card. Then you\nmay stake your richest store\n(at least 500 G) "
+     "on a duel: the\nhouse gets three cards, you two,\nand the roulette picks your third.\nWin: jewels. "
+     "Lose: the store."},
     {"Jail and debts",
      "In jail you sit out a turn.\nWhen your cash drops below zero\nyour richest store is sold.\nWith no store "
-     "left you are bankrupt."},
+     "left you are bankrupt.\n\nThe rival wins by the same rules:\nthe goal cash or your bankruptcy."},
 };
 
 void drawHelpPage(Canvas& cv, int page) {
@@ -461,8 +473,9 @@ void drawCostumeLock(Canvas& cv) {
     cairo_t* cr = cv.cr();
     double w = cv.width(), h = cv.height();
     fillRoundRect(cr, 3, 3, w - 6, h - 6, 12, palette::kInk, 0.55);
-    drawLockIcon(cr, w / 2, h / 2 - 10, 56, palette::kWhite);
-    drawText(cr, "locked", w / 2, h / 2 + 40, bigWhite(16));
+    // Above the bonus and price lines of the page, which stay readable through it.
+    drawLockIcon(cr, w / 2, h / 2 - 22, 56, palette::kWhite);
+    drawText(cr, "locked", w / 2, h / 2 + 22, bigWhite(16));
 }
 
 void drawCostumeSelect(Canvas& cv) {

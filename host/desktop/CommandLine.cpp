@@ -15,6 +15,29 @@
 
 namespace desktop {
 
+// Text from the command line or a tap file as it goes into a one-line message: control
+// characters (a newline above all) and the backslash come out escaped.
+std::string shown(const std::string& s)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 bool parseLong(const std::string& s, long lo, long hi, long& out)
@@ -75,6 +98,10 @@ const char* usageText()
            "                          its own (runs to the recorded end; --frames stops sooner)\n"
            "  --speed 1|2|4           frame updates per shown frame (F5 in the window cycles)\n"
            "  --assets DIR            the asset pack (default: the one built with the game)\n"
+           "  --demo-store            a local stand-in for the billing store and the ad network\n"
+           "                          (prices \"demo\", a confirmation, then the store's answers);\n"
+           "                          without it packs answer \"product information invalid\"\n"
+           "                          and no rewarded ad is ever ready\n"
            "  --data DIR              where the profile and save files go\n"
            "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
            "  --help                  this text\n";
@@ -83,11 +110,11 @@ const char* usageText()
 bool parseTapWords(const std::vector<std::string>& w, const std::string& line, ScriptedTap& tap, std::string& error)
 {
     if (w.size() != 4) {
-        error = "expected \"FRAME began|moved|ended|cancelled X Y\", got \"" + line + "\"";
+        error = "expected \"FRAME began|moved|ended|cancelled X Y\", got \"" + shown(line) + "\"";
         return false;
     }
     if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
-        error = "bad frame number \"" + w[0] + "\"";
+        error = "bad frame number \"" + shown(w[0]) + "\"";
         return false;
     }
     if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
@@ -95,11 +122,11 @@ bool parseTapWords(const std::vector<std::string>& w, const std::string& line, S
     else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
     else if (w[1] == "cancelled") tap.phase = engine::TouchPhase::Cancelled;
     else {
-        error = "unknown touch phase \"" + w[1] + "\" (began, moved, ended or cancelled)";
+        error = "unknown touch phase \"" + shown(w[1]) + "\" (began, moved, ended or cancelled)";
         return false;
     }
     if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
-        error = "bad coordinates \"" + w[2] + " " + w[3] + "\"";
+        error = "bad coordinates \"" + shown(w[2]) + " " + shown(w[3]) + "\"";
         return false;
     }
     return true;
@@ -146,16 +173,16 @@ bool readSmallTextFile(const std::string& file, const char* what, std::string& t
     constexpr long long kMaxScriptBytes = 16LL << 20;
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        error = std::string("cannot read the ") + what + " " + file + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
-        error = std::string("the ") + what + " " + file + " is not a regular file of at most 16 MB";
+        error = std::string("the ") + what + " " + shown(file) + " is not a regular file of at most 16 MB";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = std::string("cannot read the ") + what + " " + file + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     std::ostringstream buf;
@@ -169,7 +196,7 @@ bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std:
     std::string text;
     if (!readSmallTextFile(file, "tap file", text, error)) return false;
     if (!parseTapScript(text, taps, error)) {
-        error = file + ", " + error;
+        error = shown(file) + ", " + error;
         return false;
     }
     return true;
@@ -190,13 +217,13 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         }
         auto flag = [&]() {
             if (!hasValue) return true;
-            error = arg + " takes no value";
+            error = shown(arg) + " takes no value";
             return false;
         };
         auto need = [&]() {
             if (hasValue) return true;
             if (i + 1 >= argc) {
-                error = arg + " needs a value";
+                error = shown(arg) + " needs a value";
                 return false;
             }
             value = argv[++i];
@@ -215,32 +242,35 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--offscreen") {
             if (!flag()) return false;
             o.offscreen = true;
+        } else if (arg == "--demo-store") {
+            if (!flag()) return false;
+            o.demoStore = true;
         } else if (arg == "--fullscreen") {
             if (!flag()) return false;
             o.fullscreen = true;
         } else if (arg == "--stage") {
             if (!need()) return false;
             if (!parseLong(value, 1, 10, n)) {
-                error = "--stage wants a stage number 1..10, got \"" + value + "\"";
+                error = "--stage wants a stage number 1..10, got \"" + shown(value) + "\"";
                 return false;
             }
             o.stage = static_cast<int>(n);
         } else if (arg == "--seed") {
             if (!need()) return false;
             if (!parseLong(value, 0, 2147483647L, o.seed)) {
-                error = "--seed wants a number 0..2147483647, got \"" + value + "\"";
+                error = "--seed wants a number 0..2147483647, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--frames") {
             if (!need()) return false;
             if (!parseLong(value, 1, 1000000000L, o.frames)) {
-                error = "--frames wants a positive number of frames, got \"" + value + "\"";
+                error = "--frames wants a positive number of frames, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--window") {
             if (!need()) return false;
             if (!parseSize(value, o.windowWidth, o.windowHeight)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + value + "\"";
+                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + shown(value) + "\"";
                 return false;
             }
         } else if (arg == "--screenshot") {
@@ -249,7 +279,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             Screenshot shot;
             if (colon == std::string::npos || !parseLong(value.substr(0, colon), 0, 1000000000L, shot.frame) ||
                 colon + 1 >= value.size()) {
-                error = "--screenshot wants FRAME:FILE, got \"" + value + "\"";
+                error = "--screenshot wants FRAME:FILE, got \"" + shown(value) + "\"";
                 return false;
             }
             shot.file = value.substr(colon + 1);
@@ -285,7 +315,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--speed") {
             if (!need()) return false;
             if (value != "1" && value != "2" && value != "4") {
-                error = "--speed wants 1, 2 or 4, got \"" + value + "\"";
+                error = "--speed wants 1, 2 or 4, got \"" + shown(value) + "\"";
                 return false;
             }
             o.speed = value[0] - '0';
@@ -296,7 +326,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
             if (!need()) return false;
             o.dataDir = value;
         } else {
-            error = "unknown option \"" + std::string(argv[i]) + "\"";
+            error = "unknown option \"" + shown(argv[i]) + "\"";
             return false;
         }
     }
@@ -310,7 +340,7 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.continueMatch ? "--continue"
                           : o.seed >= 0 ? "--seed"
                           : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
-                          : !o.dataDir.empty() ? "--data" : nullptr;
+                          : !o.dataDir.empty() ? "--data" : o.demoStore ? "--demo-store" : nullptr;
         if (clash) {
             error = std::string("--replay and ") + clash + " exclude each other: the record holds the start";
             return false;

@@ -24,6 +24,7 @@ struct RecordedGame {
     int stage = 0;  // 1..10 started directly; 0 with tutorial false: from the logo
     bool tutorial = false;
     bool continued = false;  // the saved match continued directly
+    bool demoStore = false;  // played with --demo-store (optional line "# store demo")
     bool hasProfile = false;
     std::string profile;  // raw bytes of the profile file
     bool hasSave = false;
@@ -48,6 +49,7 @@ struct HostOptions {
     long seed = -1;
     bool offscreen = false;
     bool fullscreen = false;
+    bool demoStore = false;
     int windowWidth = 960;
     int windowHeight = 640;
     long frames = -1;  // -1: until the window is closed
@@ -80,6 +82,8 @@ bool parseTapWords(const std::vector<std::string>& words, const std::string& lin
                    std::string& error);
 // The line parseTapScript reads back into the same tap (coordinates round-trip exactly).
 std::string formatTap(const ScriptedTap& tap);
+// s with control characters and backslashes escaped, so an echoed argument stays one line.
+std::string shown(const std::string& s);
 // A text file of at most 16 MB into text; what names the file in messages is `what`.
 bool readSmallTextFile(const std::string& file, const char* what, std::string& text, std::string& error);
 

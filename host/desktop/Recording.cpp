@@ -92,7 +92,7 @@ bool parseRecord(const std::string& text, RecordedGame& game, std::string& error
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    bool seenSeed = false, seenStart = false, seenProfile = false, seenSave = false;
+    bool seenSeed = false, seenStart = false, seenProfile = false, seenSave = false, seenStore = false;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -111,10 +111,14 @@ bool parseRecord(const std::string& text, RecordedGame& game, std::string& error
         if (w.empty()) continue;
         if (game.endFrame >= 0) return fail("nothing may follow the end line");
         const bool headerWord = w[0] == "#" && w.size() >= 2 &&
-                                (w[1] == "seed" || w[1] == "start" || w[1] == "profile" || w[1] == "save");
+                                (w[1] == "seed" || w[1] == "start" || w[1] == "profile" || w[1] == "save" || w[1] == "store");
         if (headerWord && !game.taps.empty()) return fail("\"" + w[1] + "\" belongs to the header, before the touches");
         if (headerWord) {
-            bool& seen = w[1] == "seed" ? seenSeed : w[1] == "start" ? seenStart : w[1] == "profile" ? seenProfile : seenSave;
+            bool& seen = w[1] == "seed"      ? seenSeed
+                         : w[1] == "start"   ? seenStart
+                         : w[1] == "profile" ? seenProfile
+                         : w[1] == "save"    ? seenSave
+                                             : seenStore;
             if (seen) return fail("\"" + w[1] + "\" given twice");
             seen = true;
         }
@@ -134,6 +138,9 @@ bool parseRecord(const std::string& text, RecordedGame& game, std::string& error
             } else {
                 return fail("expected \"# start menu\", \"# start tutorial\", \"# start continue\" or \"# start stage N\" (1..10)");
             }
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "store") {
+            if (w.size() != 3 || (w[2] != "demo" && w[2] != "plain")) return fail("expected \"# store demo\" or \"# store plain\"");
+            game.demoStore = w[2] == "demo";
         } else if (w[0] == "#" && w.size() >= 2 && w[1] == "profile") {
             if (!parseFileLine(w, game.hasProfile, game.profile, error)) return fail(error);
         } else if (w[0] == "#" && w.size() >= 2 && w[1] == "save") {
@@ -167,7 +174,7 @@ bool loadRecord(const std::string& file, RecordedGame& game, std::string& error)
     std::string text;
     if (!readSmallTextFile(file, "record file", text, error)) return false;
     if (!parseRecord(text, game, error)) {
-        error = file + ", " + error;
+        error = shown(file) + ", " + error;
         return false;
     }
     return true;
@@ -180,18 +187,18 @@ bool readDataFile(const std::string& path, bool& present, std::string& bytes, st
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return true;
-        error = "cannot read " + path + ": " + std::strerror(errno);
+        error = "cannot read " + shown(path) + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > kMaxRecordedFileBytes) {
-        error = path + " is not a regular file of at most 1 MB, so it cannot be recorded";
+        error = shown(path) + " is not a regular file of at most 1 MB, so it cannot be recorded";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buf;
     if (in) buf << in.rdbuf();
     if (!in) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
+        error = "cannot read " + shown(path) + ": " + std::strerror(errno);
         return false;
     }
     bytes = buf.str();
@@ -205,7 +212,7 @@ bool writeDataFile(const std::string& path, const std::string& bytes, std::strin
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (out) out.close();
     if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + shown(path) + ": " + std::strerror(errno);
         return false;
     }
     return true;
@@ -222,7 +229,7 @@ bool Recorder::open(const std::string& file, const RecordedGame& start, std::str
 {
     file_ = std::fopen(file.c_str(), "wb");
     if (!file_) {
-        error = "cannot write the record file " + file + ": " + std::strerror(errno);
+        error = "cannot write the record file " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     name_ = file;
@@ -232,6 +239,7 @@ bool Recorder::open(const std::string& file, const RecordedGame& start, std::str
     else if (start.continued) header += "# start continue\n";
     else if (start.stage > 0) header += "# start stage " + std::to_string(start.stage) + "\n";
     else header += "# start menu\n";
+    if (start.demoStore) header += "# store demo\n";
     header += "# profile " + (start.hasProfile ? toHex(start.profile) : std::string("none")) + "\n";
     header += "# save " + (start.hasSave ? toHex(start.save) : std::string("none")) + "\n";
     if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) failed_ = true;
@@ -258,7 +266,7 @@ bool Recorder::finish(long frames, std::string& error)
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     if (failed_) {
-        error = "writing the record file " + name_ + " failed";
+        error = "writing the record file " + shown(name_) + " failed";
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 //   # seed 1234
 //   # start stage 3            (or "start tutorial", "start continue", or "start menu"
 //                                for the logo)
+//   # store demo               (only when played with --demo-store)
 //   # profile none             (or the profile file's bytes in hex, as it was at launch)
 //   # save none                (likewise the match save file)
 //   12 began 480 320

@@ -21,7 +21,9 @@
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
+#include "engine/Host.h"
 #include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopStore.h"
 #include "host/desktop/Recording.h"
 #include "host/desktop/SdlBackend.h"
 #include "host/desktop/StateDump.h"
@@ -83,8 +85,8 @@ void recordTouch(void* recorder, engine::TouchPhase phase, int, float x, float y
 
 class HostRun {
 public:
-    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app)
-        : o_(o), backend_(b), app_(app), speed_(o.speed)
+    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app, desktop::DesktopStore& store)
+        : o_(o), backend_(b), app_(app), store_(store), speed_(o.speed)
     {
     }
 
@@ -104,6 +106,7 @@ public:
             backend_.requestScreenshot(s.file);
             draw = true;
         }
+        store_.tick(f);
         director.runFrame(draw);
         if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
         if (f == 0 && o_.continueMatch) MenuScene::continueMatch();
@@ -196,10 +199,39 @@ private:
     const desktop::HostOptions& o_;
     engine::SdlBackend& backend_;
     GameApp& app_;
+    desktop::DesktopStore& store_;
     size_t nextTap_ = 0;
     bool resync_ = false;
     int speed_ = 1;
 };
+
+// The demo store's screens: a real box in a window, a line on stdout offscreen (where every
+// purchase is confirmed).
+bool confirmPurchase(SDL_Window* window, int pack)
+{
+    static const char* const kPacks[] = {"2200 jewels", "1000 jewels", "400 jewels"};
+    char text[96];
+    std::snprintf(text, sizeof text, "Buy %s for demo money? Nothing is charged.", kPacks[pack]);
+    if (!window) {
+        std::printf("demo store: %s yes\n", text);
+        return true;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Buy"},
+    };
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window, "Demo store", text, 2, buttons, nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
+    return chosen == 1;
+}
+
+void showDemoAd(SDL_Window* window)
+{
+    const char* text = "A real host plays a video here. The reward follows in three seconds.";
+    if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Rewarded ad (demo)", text, window) != 0)
+        std::printf("demo store: rewarded ad playing\n");
+}
 
 }  // namespace
 
@@ -248,6 +280,7 @@ int main(int argc, char** argv)
         o.stage = o.replay.stage;
         o.tutorial = o.replay.tutorial;
         o.continueMatch = o.replay.continued;
+        o.demoStore = o.replay.demoStore;
     }
 
     engine::SdlOptions so;
@@ -276,6 +309,7 @@ int main(int argc, char** argv)
             start.stage = o.stage;
             start.tutorial = o.tutorial;
             start.continued = o.continueMatch;
+            start.demoStore = o.demoStore;
             const std::string dir = backend.writablePath();
             if (!desktop::readDataFile(dir + kProfileFileName, start.hasProfile, start.profile, error) ||
                 !desktop::readDataFile(dir + kSaveFileName, start.hasSave, start.save, error) ||
@@ -291,6 +325,13 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        // The window exists once the game has created its view.
+        auto window = [&] { return o.offscreen ? nullptr : backend.window(); };
+        desktop::DesktopStore store(
+            o.demoStore, o.offscreen, [window](int pack) { return confirmPurchase(window(), pack); },
+            [window] { showDemoAd(window()); });
+        engine::setHost(&store);
+
         GameApp app;
         app.initGLContextAttrs();
         app.applicationDidFinishLaunching();
@@ -299,7 +340,7 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        HostRun run(o, backend, app);
+        HostRun run(o, backend, app, store);
         showSpeedInTitle(backend, o.speed);
         if (o.offscreen) run.runUnpaced();
         else run.runPaced();
@@ -319,6 +360,7 @@ int main(int argc, char** argv)
         if (backend.failedScreenshots()) status = 1;
         director.end();
         director.setBackend(nullptr);
+        engine::setHost(nullptr);
     }
     return status;
 }

@@ -1,4 +1,5 @@
 // A backend that draws nothing and records everything: for tests, simulation and CI.
+// It says so, and the director skips drawing unless a test asks for the walk (walkTree).
 // Picture sizes come from the PNG header under the asset root when one is set; without
 // an asset root every picture counts as present with the default size.
 #pragma once
@@ -29,6 +30,7 @@ public:
     explicit HeadlessBackend(std::string writableDir, std::string assetRoot = std::string());
 
     void createView(const char* name) override { viewName = name; }
+    bool drawsNothing() const override { return !walkTree && !recordQuads; }
     BackendTexture* loadTexture(const std::string& file, int& width, int& height) override;
     void releaseTexture(BackendTexture* texture) override;
     void beginFrame() override;
@@ -65,7 +67,10 @@ public:
     int liveTextures = 0;
     int purgeCalls = 0;
     int stopAllEffectsCalls = 0;
-    int spritesDrawn = 0;  // in the last frame
+    // The director walks the scene for this backend only when walkTree or recordQuads is set;
+    // otherwise frames cost only their updates and the counts below stay 0.
+    bool walkTree = false;
+    int spritesDrawn = 0;  // in the last frame walked
     int labelsDrawn = 0;
     std::vector<SpriteQuad> lastFrameSprites;  // filled only when recordQuads is set
     bool recordQuads = false;

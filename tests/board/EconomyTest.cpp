@@ -1,4 +1,7 @@
 // Store values, opening and closing stores, totals and the business profit.
+#include <climits>
+
+#include "state/Limits.h"
 #include <map>
 
 #include "tests/board/BoardFixture.h"
@@ -144,6 +147,19 @@ TEST_F(EconomyTest, TotalsAndBusinessProfit)
     vantplayer[1].cardEffect[23] = 0;
     game->calcBusinessProfits(1);
     EXPECT_EQ(game->bizProfit1, 16 + 6);
+
+    // An ability no game reaches still gives a profit within the money cap, tripled or not.
+    for (const Case& c : {Case{0, kMoneyMax}, Case{3, kMoneyMax}}) {
+        vantplayer[0].cardEffect[23] = c.triple;
+        for (int statC : {INT_MAX, kMoneyMax}) {
+            vantplayer[0].statC = statC;
+            game->calcBusinessProfits(0);
+            EXPECT_EQ(game->bizProfit0, c.profit) << "statC " << statC << ", triple counter " << c.triple;
+        }
+        vantplayer[0].statC = INT_MIN;
+        game->calcBusinessProfits(0);
+        EXPECT_EQ(game->bizProfit0, -kMoneyMax);
+    }
 }
 
 TEST_F(EconomyTest, StoreToSellFirstIsARichestOne)

@@ -145,3 +145,43 @@ TEST_F(GeometryTest, ObjectsFollowThePicture)
     EXPECT_EQ(mapblock[3].stepMarker[2]->getPositionY(), mapblock[3].posY + 24);
     EXPECT_EQ(mapblock[20].stepMarker[0]->getPositionX(), mapblock[20].posX - 65);
 }
+
+// A camera that stays put moves nothing, while the plates keep showing the stores' money;
+// a new board is placed in full on the next pass, shift or not.
+TEST_F(GeometryTest, AStillCameraMovesNothingButThePlatesFollowTheMoney)
+{
+    emptyBoard();
+    game->setEmptyToStore(12, 1, 3);
+    game->adjScreenPos(700, 500);
+    game->adjObjectPos();
+    BlockState& s = mapblock[12];
+    engine::Sprite* chip = s.chip[0][0];
+    engine::Label* money = s.infoLabel[0];
+    const float chipX = chip->getPositionX();
+    const unsigned revision = money->getRevision();
+
+    // Something else has put the chip elsewhere: a still camera leaves it there.
+    chip->setPosition(-1, -1);
+    game->adjScreenPos(480, 320);
+    ASSERT_EQ(adjSx, 0);
+    ASSERT_EQ(adjSy, 0);
+    game->adjObjectPos();
+    EXPECT_EQ(chip->getPositionX(), -1);
+    EXPECT_EQ(money->getRevision(), revision) << "unchanged money is not relabelled";
+    s.storeMoney = 4321;
+    game->adjObjectPos();
+    EXPECT_EQ(money->getString(), "4321");
+    EXPECT_EQ(chip->getPositionX(), -1);
+
+    // A moving camera places everything again.
+    game->adjScreenPos(500, 320);
+    game->adjObjectPos();
+    EXPECT_EQ(chip->getPositionX(), chipX - 20);
+
+    // So does the first pass over a new board.
+    chip->setPosition(-1, -1);
+    game->boardObjectsPlaced = false;
+    game->adjScreenPos(480, 320);
+    game->adjObjectPos();
+    EXPECT_EQ(chip->getPositionX(), chipX - 20);
+}

@@ -154,6 +154,40 @@ TEST(CommandLine, TapScriptsAreReadByFrameAndBadLinesNamed)
     }
 }
 
+// A bad argument or tap line is echoed on one line: control characters come out escaped.
+TEST(CommandLine, ErrorsEchoControlCharactersEscaped)
+{
+    const struct {
+        std::vector<const char*> args;
+        const char* says;
+    } cases[] = {
+        {{"--bo\ngus"}, "unknown option \"--bo\\ngus\""},
+        {{"--stage", "1\n2"}, "got \"1\\n2\""},
+        {{"--seed", "\x1b[2J"}, "got \"\\x1b[2J\""},
+        {{"--window", "9\r60x640"}, "got \"9\\r60x640\""},
+        {{"--screenshot", "x:\t.png"}, "got \"x:\\t.png\""},
+        {{"--frames", "a\\nb"}, "got \"a\\\\nb\""},
+        {{"--offscreen\x7f=1"}, "unknown option \"--offscreen\\x7f=1\""},
+        {{"--tutorial=\n"}, "--tutorial takes no value"},
+        {{"--taps", "/nonexistent/\nx"}, "the tap file /nonexistent/\\nx: "},
+    };
+    for (const auto& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        for (const char ch : error) EXPECT_FALSE(ch >= 0 && ch < 0x20) << error;
+    }
+    std::vector<ScriptedTap> taps;
+    std::string error;
+    EXPECT_FALSE(desktop::parseTapScript("1 began 1 2\n2 b\x1bgan 1\n", taps, error));
+    EXPECT_NE(error.find("line 2: expected \"FRAME began|moved|ended|cancelled X Y\", got \"2 b\\x1bgan 1\""), std::string::npos)
+        << error;
+    EXPECT_FALSE(desktop::parseTapScript("1 be\x01gan 1 2\n", taps, error));
+    EXPECT_NE(error.find("unknown touch phase \"be\\x01gan\""), std::string::npos) << error;
+    for (const char ch : error) EXPECT_FALSE(ch >= 0 && ch < 0x20) << error;
+}
+
 // Runs the desktop program; returns its exit status, with its output in out and err.
 int run(const std::string& args, const std::string& dir, std::string& out, std::string& err)
 {

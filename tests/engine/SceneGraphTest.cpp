@@ -133,6 +133,7 @@ TEST_F(SceneGraph, LabelKeepsItsBufferWhenRelabelled)
 TEST_F(SceneGraph, MissingPictureIsRecordedAndDrawsNothing)
 {
     engine::HeadlessBackend withAssets("/tmp/", "/nonexistent-assets");
+    withAssets.walkTree = true;
     Director::getInstance().setBackend(&withAssets);
     auto* s = engine::Sprite::create("grp/nothing.png");
     scene->addChild(s);
@@ -208,4 +209,22 @@ TEST_F(SceneGraph, RefusesCyclesAndReplacingTheRunningSceneWithItself)
     Director::getInstance().mainLoop();
     EXPECT_EQ(Director::getInstance().getRunningScene(), scene);
     EXPECT_EQ(a->getParent(), scene) << "the running scene was not torn down";
+}
+
+TEST_F(SceneGraph, IntegerLabelIsRelabelledOnlyWhenTheValueChanges)
+{
+    auto* l = engine::Label::createWithTTF("0", "fonts/arial.ttf", 20);
+    scene->addChild(l);
+    const int values[] = {0, -2147483647 - 1, 2147483647, 42};
+    for (int v : values) {
+        l->setInteger(v);
+        EXPECT_EQ(l->getString(), std::to_string(v));
+        const unsigned r = l->getRevision();
+        l->setInteger(v);
+        EXPECT_EQ(l->getRevision(), r);
+    }
+    // Another text in between: the same value is written again.
+    l->setString("---");
+    l->setInteger(42);
+    EXPECT_EQ(l->getString(), "42");
 }

@@ -1,7 +1,11 @@
 #include <cerrno>
+#include <climits>
+#include <utility>
+#include <vector>
 
 #include "PersistenceFixture.h"
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -10,7 +14,7 @@ using ProfileFileTest = PersistenceTest;
 const std::string kCfg = kProfileFileName;
 const std::string kBad = kCfg + ".bad";
 
-// A profile with a different value in every stored field.
+// A profile with a different value in every stored field, each inside its range.
 void fillDistinctProfile()
 {
     setDefaultConfig();
@@ -18,16 +22,16 @@ void fillDistinctProfile()
     config.musicOn = false;
     config.jewelsUsed = 101;
     for (int i = 0; i < 6; ++i) config.profileSpare[i] = 201 + i;
-    config.gaugePoints = 301;
+    config.gaugePoints = 29;
     config.jewels = 302;
     config.totalMoney = 303;
     config.adTime = 304;
-    config.hasPurchased = 305;
+    config.hasPurchased = 1;
     config.costume = 13;
-    config.baseStatA = 306;
-    config.baseStatB = 307;
-    config.baseStatC = 308;
-    config.skillPoints = 309;
+    config.baseStatA = 36;
+    config.baseStatB = 37;
+    config.baseStatC = 38;
+    config.skillPoints = 9;
     config.level = 12;
     config.experience = 310;
     config.expNeeded = 999;
@@ -35,7 +39,7 @@ void fillDistinctProfile()
     config.costumeStatB = 72;
     config.costumeStatC = 73;
     config.stagesOpen = 7;
-    for (int i = 0; i < kCostumes; ++i) config.costumeOwned[i] = 400 + i;
+    for (int i = 0; i < kCostumes; ++i) config.costumeOwned[i] = i % 3 == 2 ? 0 : 1;
 }
 
 Bytes distinctProfileBytes()
@@ -45,9 +49,9 @@ Bytes distinctProfileBytes()
     b[1] = 0;
     putIntAt(b, 2, 101);
     for (int i = 0; i < 6; ++i) putIntAt(b, 6 + 4 * i, 201 + i);
-    const int tail[] = {301, 302, 303, 304, 305, 13, 306, 307, 308, 309, 12, 310, 7};
+    const int tail[] = {29, 302, 303, 304, 1, 13, 36, 37, 38, 9, 12, 310, 7};
     for (int i = 0; i < 13; ++i) putIntAt(b, 30 + 4 * i, tail[i]);
-    for (int i = 0; i < kCostumes; ++i) putIntAt(b, 82 + 4 * i, 400 + i);
+    for (int i = 0; i < kCostumes; ++i) putIntAt(b, 82 + 4 * i, i % 3 == 2 ? 0 : 1);
     return b;  // 162..281: reserved zeros
 }
 
@@ -91,10 +95,13 @@ TEST_F(ProfileFileTest, RoundTripKeepsUnstoredFields)
     EXPECT_EQ(config.level, 12);
     EXPECT_FALSE(config.musicOn);
     EXPECT_EQ(config.costume, 13);
-    EXPECT_EQ(config.costumeOwned[19], 419);
-    // Never read from the file and left for the caller to recompute.
-    EXPECT_EQ(config.expNeeded, 5);
-    EXPECT_EQ(config.costumeStatA, 3);
+    EXPECT_EQ(config.costumeOwned[17], 0);
+    EXPECT_EQ(config.costumeOwned[19], 1);
+    // Never read from the file: recomputed from the level and the worn costume (13: +10, 0, +15).
+    EXPECT_EQ(config.expNeeded, 650);
+    EXPECT_EQ(config.costumeStatA, 10);
+    EXPECT_EQ(config.costumeStatB, 0);
+    EXPECT_EQ(config.costumeStatC, 15);
 
     saveConfig();
     EXPECT_EQ(readBytes(kCfg), written);
@@ -117,7 +124,7 @@ TEST_F(ProfileFileTest, TrailingBytesAreIgnored)
     setDefaultConfig();
     ASSERT_TRUE(loadConfig());
     EXPECT_EQ(config.jewels, 302);
-    EXPECT_EQ(config.costumeOwned[19], 419);
+    EXPECT_EQ(config.costumeOwned[17], 0);
     EXPECT_EQ(readBytes(kCfg), b);
 }
 
@@ -166,44 +173,6 @@ TEST_F(ProfileFileTest, UnreadableProfileIsKeptAside)
     EXPECT_EQ(readBytes(kCfg).size(), static_cast<size_t>(kProfileFileSize));
 }
 
-struct RangeCase {
-    const char* what;
-    size_t offset;
-    int stored;
-    int ProfileData::*field;
-    int loaded;
-};
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
-
-class ProfileRangeTest : public PersistenceTest, public ::testing::WithParamInterface<RangeCase> {};
-
-TEST_P(ProfileRangeTest, IndexValuesAreBroughtIntoRange)
-{
-    const RangeCase& c = GetParam();
-    Bytes b = distinctProfileBytes();
-    putIntAt(b, c.offset, c.stored);
-    writeBytes(kCfg, b);
-    setDefaultConfig();
-    ASSERT_TRUE(loadConfig());
-    EXPECT_EQ(config.*c.field, c.loaded);
-    EXPECT_EQ(config.jewels, 302);  // the rest still loads
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, ProfileRangeTest,
-    ::testing::Values(RangeCase{"CostumeTooHigh", 50, 20, &ProfileData::costume, 0},
-                      RangeCase{"CostumeNegative", 50, -1, &ProfileData::costume, 0},
-                      RangeCase{"CostumeLast", 50, 19, &ProfileData::costume, 19},
-                      RangeCase{"LevelZero", 70, 0, &ProfileData::level, 1},
-                      RangeCase{"LevelNegative", 70, -40, &ProfileData::level, 1},
-                      RangeCase{"LevelTooHigh", 70, 100000, &ProfileData::level, 99},
-                      RangeCase{"LevelTop", 70, 99, &ProfileData::level, 99},
-                      RangeCase{"StagesOpenZero", 78, 0, &ProfileData::stagesOpen, 1},
-                      RangeCase{"StagesOpenNegative", 78, -3, &ProfileData::stagesOpen, 1},
-                      // Every stage won goes past 10; the menu handles that itself.
-                      RangeCase{"StagesOpenPastLast", 78, 11, &ProfileData::stagesOpen, 11}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.what; });
-
 // A save that fails at any step keeps the previous profile loadable.
 TEST_F(ProfileFileTest, FailedSaveKeepsPreviousProfile)
 {
@@ -231,6 +200,108 @@ TEST_F(ProfileFileTest, FailedSaveKeepsPreviousProfile)
         EXPECT_EQ(listing(), std::set<std::string>{kCfg});
         ASSERT_TRUE(loadConfig());
         EXPECT_EQ(config.jewels, 302);
+    }
+}
+
+// ---- range rules -----------------------------------------------------------------------
+
+// What a loaded value out of its range becomes.
+enum class Outside { nearestBound, fallback };
+
+struct ProfileRule {
+    const char* what;
+    size_t offset;
+    int lo, hi;  // the range: values inside load unchanged
+    Outside outside;
+    int fallback;
+    int (*loaded)();
+    std::vector<std::pair<int, int>> extra;  // further stored -> loaded cases
+};
+void PrintTo(const ProfileRule& c, std::ostream* os) { *os << c.what; }
+
+int expectedOutside(const ProfileRule& r, int v)
+{
+    if (r.outside == Outside::fallback) return r.fallback;
+    return v < r.lo ? r.lo : r.hi;
+}
+
+class ProfileRuleTest : public PersistenceTest, public ::testing::WithParamInterface<ProfileRule> {
+protected:
+    // Loads the distinct profile with one field replaced; the rest must load as written.
+    int load(int stored)
+    {
+        Bytes b = distinctProfileBytes();
+        putIntAt(b, GetParam().offset, stored);
+        writeBytes(kCfg, b);
+        setDefaultConfig();
+        EXPECT_TRUE(loadConfig());
+        EXPECT_EQ(config.gaugePoints, GetParam().offset == 30 ? config.gaugePoints : 29) << "the rest loads";
+        return GetParam().loaded();
+    }
+};
+
+TEST_P(ProfileRuleTest, InsideKeptOutsideBroughtIn)
+{
+    const ProfileRule& r = GetParam();
+    for (int v : {r.lo, r.hi}) EXPECT_EQ(load(v), v) << "stored " << v;
+    std::vector<int> outside = {INT_MIN, INT_MAX};
+    if (r.lo > INT_MIN) outside.push_back(r.lo - 1);
+    if (r.hi < INT_MAX) outside.push_back(r.hi + 1);
+    for (int v : outside) {
+        if (v >= r.lo && v <= r.hi) continue;
+        EXPECT_EQ(load(v), expectedOutside(r, v)) << "stored " << v;
+    }
+    for (const auto& [stored, loaded] : r.extra) EXPECT_EQ(load(stored), loaded) << "stored " << stored;
+}
+
+#define FIELD(f) [] { return config.f; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ProfileRuleTest,
+    ::testing::Values(
+        ProfileRule{"JewelsUsed", 2, 0, kJewelsMax, Outside::nearestBound, 0, FIELD(jewelsUsed), {}},
+        ProfileRule{"ProfileSpare", 6, INT_MIN, INT_MAX, Outside::nearestBound, 0, FIELD(profileSpare[0]), {{-7, -7}}},
+        ProfileRule{"GaugePoints", 30, 0, 30, Outside::nearestBound, 0, FIELD(gaugePoints), {}},
+        ProfileRule{"Jewels", 34, 0, kJewelsMax, Outside::nearestBound, 0, FIELD(jewels), {}},
+        ProfileRule{"TotalMoney", 38, 0, kMoneyMax, Outside::nearestBound, 0, FIELD(totalMoney), {}},
+        ProfileRule{"AdTime", 42, 0, 31 * 1440 + 23 * 60 + 59, Outside::fallback, 0, FIELD(adTime), {}},
+        ProfileRule{"HasPurchased", 46, 0, 1, Outside::fallback, 1, FIELD(hasPurchased), {}},
+        ProfileRule{"Costume", 50, 0, 19, Outside::fallback, 0, FIELD(costume), {{20, 0}, {-1, 0}}},
+        ProfileRule{"BaseStatA", 54, 0, 99, Outside::nearestBound, 0, FIELD(baseStatA), {}},
+        ProfileRule{"BaseStatB", 58, 0, 99, Outside::nearestBound, 0, FIELD(baseStatB), {}},
+        ProfileRule{"BaseStatC", 62, 0, 99, Outside::nearestBound, 0, FIELD(baseStatC), {}},
+        ProfileRule{"SkillPoints", 66, 0, 98, Outside::nearestBound, 0, FIELD(skillPoints), {}},
+        ProfileRule{"Level", 70, 1, 99, Outside::nearestBound, 0, FIELD(level), {{-40, 1}, {100000, 99}}},
+        // Level 12 needs 650 for the next level.
+        ProfileRule{"Experience", 74, 0, 649, Outside::nearestBound, 0, FIELD(experience), {}},
+        // Every win from the last stage on opens one more.
+        ProfileRule{"StagesOpen", 78, 1, kStagesOpenMax, Outside::nearestBound, 0, FIELD(stagesOpen), {{11, 11}}},
+        ProfileRule{"CostumeOwned0", 82, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[0]), {}},
+        ProfileRule{"CostumeOwned1", 86, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[1]), {}},
+        ProfileRule{"CostumeOwned19", 82 + 4 * 19, 0, 1, Outside::fallback, 1, FIELD(costumeOwned[19]), {}}),
+    [](const ::testing::TestParamInfo<ProfileRule>& info) { return info.param.what; });
+
+#undef FIELD
+
+// What the file does not hold follows from what it does.
+TEST_F(ProfileFileTest, ThresholdAndCostumeBonusFollowTheLoadedValues)
+{
+    const struct {
+        int level, costume;
+        int expNeeded, a, b, c;
+    } cases[] = {{1, 0, 100, 0, 0, 0}, {98, 9, 4950, 15, 0, 0}, {99, 14, 5000, 0, 25, 0}, {500, 19, 5000, 5, 25, 0}};
+    for (const auto& k : cases) {
+        Bytes b = distinctProfileBytes();
+        putIntAt(b, 70, k.level);
+        putIntAt(b, 50, k.costume);
+        writeBytes(kCfg, b);
+        setDefaultConfig();
+        config.costumeStatB = 1000;
+        ASSERT_TRUE(loadConfig());
+        EXPECT_EQ(config.expNeeded, k.expNeeded) << "level " << k.level;
+        EXPECT_EQ(config.costumeStatA, k.a) << "costume " << k.costume;
+        EXPECT_EQ(config.costumeStatB, k.b) << "costume " << k.costume;
+        EXPECT_EQ(config.costumeStatC, k.c) << "costume " << k.costume;
     }
 }
 

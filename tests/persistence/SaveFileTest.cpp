@@ -1,7 +1,17 @@
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "PersistenceFixture.h"
 #include "persistence/SaveFile.h"
+#include "state/BoardGeometry.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -12,66 +22,67 @@ constexpr size_t kPlayers = 71, kPlayerSize = 356, kBlocks = 783, kBlockSize = 5
 
 engine::Sprite* fakeNode(int n) { return reinterpret_cast<engine::Sprite*>(static_cast<uintptr_t>(0x1000 + 16 * n)); }
 
-// A match with a different value in nearly every field, index fields kept in range. `salt`
-// and `flag` give a second, different match for the same shape.
+// A match with a different value in nearly every field, each inside its range (fields with
+// a single legal value hold it). `salt` and `flag` give a second, different match.
 void fillMatch(int salt, bool flag)
 {
+    static const int kinds[6] = {emptyLot, headquarters, jewelChamber, jail, store, eventBlock};
     MatchRecord& r = record;
     r.resumeSaved = flag;
     r.selectedStage = salt + 1;
-    r.matchDealt = salt + 2;
+    r.matchDealt = flag ? 1 : 0;
     r.newMatch = flag;
     r.blockCount = kBlockCount;
     r.curPlayer = flag ? 1 : 0;
-    r.spinCardMove = salt + 5;
-    r.spinCardLeft = salt + 6;
-    r.spinCardRight = salt + 7;
+    r.spinCardMove = 1 + (salt + 4) % 40;
+    r.spinCardLeft = 1 + (salt + 5) % 40;
+    r.spinCardRight = 1 + (salt + 6) % 40;
     for (int i = 0; i < 6; ++i) r.chamberCards[i] = salt + 40 + i;
-    r.arrivalKind = salt + 8;
+    r.arrivalKind = flag ? 4 : -1;
     r.confirmTimer = -(salt + 9);
     r.targetBlock = flag ? 17 : -1;
-    r.pendingMode = salt + 11;
+    r.pendingMode = 0;
     r.ownStorePicker = !flag;
     r.rivalStatA = salt + 50;
     r.rivalStatB = salt + 51;
     r.rivalStatC = salt + 52;
-    r.goalCash = salt + 13;
+    r.goalCash = 2013 + salt;
     r.rewardMoney = salt + 14;
     r.koRewardMoney = salt + 53;
-    r.rewardJewels = salt + 15;
+    r.rewardJewels = salt % 30 + 15;
     r.koRewardJewels = salt + 54;
     r.rewardGiven = flag;
-    r.reservedA = salt + 16;
+    r.reservedA = 0;
     r.stage = flag ? 9 : 2;
-    r.reservedB = salt + 17;
+    r.reservedB = 0;
     r.backup.scrSx = static_cast<float>(salt) + 0.5f;
 
     for (int p = 0; p < 2; ++p) {
         PlayerState& v = vantplayer[p];
         const int s = salt + 1000 * (p + 1);
         v.active = flag;
-        v.playerNo = s + 1;
-        v.moving = s + 2;
-        v.state = s + 3;
-        v.moveCountdown = s + 4;
+        v.playerNo = p + 1;
+        v.moving = 0;
+        v.state = p == 0 ? (flag ? stateTurnStart : stateJail) : (flag ? stateEnemyStore : stateEventBlock);
+        v.moveCountdown = s % 30;
         v.cash = -(s + 5);
         v.totalProperty = s + 6;
         v.position = (salt + 5 * p + 3) % kBlockCount;
-        v.nextBlock = s + 8;
+        v.nextBlock = (s + 8) % kBlockCount;
         v.moveTarget = (salt + 5 * p + 9) % kBlockCount;
-        v.walkDir = s + 10;
-        v.walkAngle = static_cast<float>(s) + 0.25f;
-        v.walkSpeed = static_cast<float>(s) + 0.5f;
-        v.pieceX = static_cast<float>(s) + 0.75f;
-        v.pieceY = -static_cast<float>(s) - 0.125f;
-        v.walkHold = s + 11;
+        v.walkDir = (s + 10) % 4;
+        v.walkAngle = 0;
+        v.walkSpeed = 0;
+        v.pieceX = static_cast<float>(s % 1000) + 0.75f;
+        v.pieceY = -static_cast<float>(s % 1000) - 0.125f;
+        v.walkHold = 0;
         v.spriteSet = flag ? 7 : 0;
         v.walkFrame = p + (flag ? 2 : 4);
         v.spriteFlip = !flag;
-        v.playerReserved = s + 12;
+        v.playerReserved = 0;
         for (int k = 0; k < kCardKinds; ++k) {
             v.cardCount[k] = s + 100 + k;
-            v.cardEffect[k] = s + 200 + k;
+            v.cardEffect[k] = (s + k) % (k == 13 || k == 23 ? 4 : 2);
         }
         v.jailed = flag;
         v.franchise10Drawn = !flag;
@@ -87,27 +98,27 @@ void fillMatch(int salt, bool flag)
         BlockState& b = mapblock[i];
         const int s = salt + 3000 + 100 * i;
         b.inUse = flag;
-        b.kind = s + 1;
-        b.mapX = s + 2;
-        b.mapY = s + 3;
-        b.flipped = !flag;
-        b.posX = static_cast<float>(s) + 0.5f;
-        b.posY = static_cast<float>(s) + 0.25f;
-        b.facing = flag ? 1.0f : -1.0f;
+        b.kind = kinds[(i + salt) % 6];
+        b.mapX = boardBlockX(i);
+        b.mapY = boardBlockY(i);
+        b.flipped = boardBlockFlipped(i);
+        b.posX = static_cast<float>(s % 2000) + 0.5f;
+        b.posY = static_cast<float>(s % 1500) + 0.25f;
+        b.facing = b.flipped ? -1.0f : 1.0f;
         b.owner = (i + salt) % 3;
         b.storeLevel = (i + salt) % 16;
-        b.prevLevel = s + 6;
-        b.toll = s + 7;
+        b.prevLevel = 0;
+        b.toll = (i + salt) % 2 * 100;
         b.customers = s + 8;
-        b.capacity = s + 9;
-        b.propertyValue = s + 10;
+        b.capacity = kStoreCapacity;
+        b.propertyValue = (s + 10) % (kPropertyValueMax + 1);
         b.storeMoney = s + 11;
         b.shownMoney = s + 12;
         b.infoPlate = fakeNode(salt + i);
         b.chip[2][8] = fakeNode(salt + i + 1);
     }
     scrSx = static_cast<float>(salt) + 1.5f;
-    scrSy = -static_cast<float>(salt) - 2.5f;
+    scrSy = static_cast<float>(salt) + 2.5f;
     adjSx = 3.25f;
     adjSy = flag ? -4.75f : 4.75f;
 }
@@ -318,50 +329,6 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveRefusedTest,
                                            BadSave{"Version3", kSaveFileSize, 3}),
                          [](const ::testing::TestParamInfo<BadSave>& info) { return info.param.what; });
 
-struct SaveRange {
-    const char* what;
-    size_t offset;
-    int stored;
-    int (*loaded)();
-    int expected;
-};
-void PrintTo(const SaveRange& c, std::ostream* os) { *os << c.what; }
-
-class SaveRangeTest : public PersistenceTest, public ::testing::WithParamInterface<SaveRange> {};
-
-TEST_P(SaveRangeTest, IndexValuesAreBroughtIntoRange)
-{
-    fillMatch(0, true);
-    saveData();
-    Bytes b = readBytes(kSav);
-    putIntAt(b, GetParam().offset, GetParam().stored);
-    writeBytes(kSav, b);
-    fillMatch(77, false);
-    ASSERT_TRUE(loadData(true));
-    EXPECT_EQ(GetParam().loaded(), GetParam().expected);
-    EXPECT_EQ(record.goalCash, 13);  // the rest loaded
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, SaveRangeTest,
-    ::testing::Values(
-        SaveRange{"CurPlayer", 13, 2, [] { return record.curPlayer; }, 0},
-        SaveRange{"BlockCountZero", 9, 0, [] { return record.blockCount; }, 32},
-        SaveRange{"BlockCountHuge", 9, 1 << 30, [] { return record.blockCount; }, 32},
-        SaveRange{"TargetBlockPastEnd", 37, 32, [] { return record.targetBlock; }, -1},
-        SaveRange{"TargetBlockNone", 37, -1, [] { return record.targetBlock; }, -1},
-        SaveRange{"StageZero", 54, 0, [] { return record.stage; }, 1},
-        SaveRange{"StageLast", 54, 10, [] { return record.stage; }, 10},
-        SaveRange{"Position", kPlayers + kPlayerSize + 25, 32, [] { return vantplayer[1].position; }, 0},
-        SaveRange{"MoveTarget", kPlayers + 33, -2, [] { return vantplayer[0].moveTarget; }, 3},
-        SaveRange{"SpriteSet", kPlayers + 61, 3, [] { return vantplayer[0].spriteSet; }, 0},
-        SaveRange{"WalkFrame", kPlayers + kPlayerSize + 65, 7, [] { return vantplayer[1].walkFrame; }, 0},
-        SaveRange{"Owner", kBlocks + kBlockSize * 4 + 26, 3, [] { return mapblock[4].owner; }, 2},
-        SaveRange{"StoreLevelTop", kBlocks + kBlockSize * 4 + 30, 15, [] { return mapblock[4].storeLevel; }, 15},
-        SaveRange{"StoreLevelPastTop", kBlocks + kBlockSize * 4 + 30, 16, [] { return mapblock[4].storeLevel; }, 0},
-        SaveRange{"StoreLevelNegative", kBlocks + kBlockSize * 4 + 30, -1, [] { return mapblock[4].storeLevel; }, 0}),
-    [](const ::testing::TestParamInfo<SaveRange>& info) { return info.param.what; });
-
 TEST_F(SaveFileTest, FailedSaveKeepsPreviousFile)
 {
     fillMatch(0, true);
@@ -374,5 +341,238 @@ TEST_F(SaveFileTest, FailedSaveKeepsPreviousFile)
     EXPECT_EQ(readBytes(kSav), previous);
     EXPECT_EQ(listing(), std::set<std::string>{kSav});
 }
+
+// ---- range rules -----------------------------------------------------------------------
+
+// One stored int and its rule: values in lo..hi (or listed as kept) load unchanged; other
+// values load as `outside` says, or the whole file is refused.
+struct SaveIntRule {
+    std::string what;
+    size_t offset;
+    int lo, hi;
+    enum { nearestBound, fallback, refused } outside;
+    std::function<int()> fallbackValue;  // read after the load: may depend on other fields
+    std::function<int()> loaded;
+    std::vector<int> alsoKept;      // legal values outside lo..hi
+    std::vector<int> alsoOutside;   // further values to try
+};
+void PrintTo(const SaveIntRule& c, std::ostream* os) { *os << c.what; }
+
+std::function<int()> constant(int v) { return [v] { return v; }; }
+
+std::vector<SaveIntRule> saveIntRules()
+{
+    using R = SaveIntRule;
+    std::vector<R> rules = {
+        {"MatchDealt", 4, 0, 1, R::fallback, constant(1), [] { return record.matchDealt; }, {}, {}},
+        {"BlockCount", 9, 32, 32, R::refused, {}, [] { return record.blockCount; }, {}, {0, 1, 31, 33, -32}},
+        {"CurPlayer", 13, 0, 1, R::fallback, constant(0), [] { return record.curPlayer; }, {}, {}},
+        {"SpinCardMove", 17, 0, 40, R::fallback, constant(0), [] { return record.spinCardMove; }, {}, {}},
+        {"SpinCardLeft", 21, 0, 40, R::fallback, constant(0), [] { return record.spinCardLeft; }, {}, {}},
+        {"SpinCardRight", 25, 0, 40, R::fallback, constant(0), [] { return record.spinCardRight; }, {}, {}},
+        {"ArrivalKind", 29, -1, 0, R::fallback, constant(-1), [] { return record.arrivalKind; }, {4}, {3, 5}},
+        {"ConfirmTimer", 33, -120, 1, R::fallback, constant(0), [] { return record.confirmTimer; }, {}, {}},
+        {"TargetBlock", 37, -1, 31, R::fallback, constant(-1), [] { return record.targetBlock; }, {}, {}},
+        {"PendingMode", 41, 0, 0, R::fallback, constant(0), [] { return record.pendingMode; }, {}, {}},
+        {"GoalCash", 46, 2000, 15000, R::nearestBound, {}, [] { return record.goalCash; }, {}, {0, -5}},
+        {"ReservedA", 50, 0, 0, R::fallback, constant(0), [] { return record.reservedA; }, {}, {}},
+        {"Stage", 54, 1, 10, R::fallback, constant(1), [] { return record.stage; }, {}, {}},
+        {"RewardMoney", 58, 0, 2000, R::nearestBound, {}, [] { return record.rewardMoney; }, {}, {}},
+        {"RewardJewels", 62, 0, 50, R::nearestBound, {}, [] { return record.rewardJewels; }, {}, {}},
+        {"ReservedB", 66, 0, 0, R::fallback, constant(0), [] { return record.reservedB; }, {}, {}},
+    };
+    for (int p = 0; p < 2; ++p) {
+        const size_t o = kPlayers + kPlayerSize * p;
+        PlayerState* v = &vantplayer[p];
+        const std::string n = "Player" + std::to_string(p);
+        const auto add = [&](const char* what, size_t off, int lo, int hi, decltype(R::outside) out,
+                             std::function<int()> fb, int PlayerState::*field, std::vector<int> kept = {}) {
+            rules.push_back({n + what, o + off, lo, hi, out, fb, [v, field] { return v->*field; }, kept, {}});
+        };
+        add("PlayerNo", 1, p + 1, p + 1, R::fallback, constant(p + 1), &PlayerState::playerNo);
+        add("Moving", 5, 0, 0, R::fallback, constant(0), &PlayerState::moving);
+        // A state that is not a phase of the game starts the turn (in jail for a jailed player).
+        add("State", 9, 1, 4, R::fallback, [v] { return v->jailed ? 11 : 1; }, &PlayerState::state, {6, 7, 8, 9, 10, 11, 13});
+        add("MoveCountdown", 13, 0, 30, R::fallback, constant(0), &PlayerState::moveCountdown);
+        add("Cash", 17, -kMoneyMax, kMoneyMax, R::nearestBound, {}, &PlayerState::cash);
+        add("TotalProperty", 21, 0, 32 * 4000, R::nearestBound, {}, &PlayerState::totalProperty);
+        add("Position", 25, 0, 31, R::fallback, constant(0), &PlayerState::position);
+        add("NextBlock", 29, 0, 31, R::fallback, constant(0), &PlayerState::nextBlock);
+        add("MoveTarget", 33, 0, 31, R::fallback, [v] { return v->position; }, &PlayerState::moveTarget);
+        add("WalkDir", 37, 0, 3, R::fallback, constant(0), &PlayerState::walkDir);
+        add("WalkHold", 57, 0, 0, R::fallback, constant(0), &PlayerState::walkHold);
+        add("SpriteSet", 61, 0, 0, R::fallback, constant(0), &PlayerState::spriteSet, {7});
+        add("WalkFrame", 65, 0, 6, R::fallback, constant(0), &PlayerState::walkFrame);
+        add("PlayerReserved", 70, 0, 0, R::fallback, constant(0), &PlayerState::playerReserved);
+        add("SalaryLevel", 348, 1, kCountMax, R::nearestBound, {}, &PlayerState::salaryLevel);
+        add("JailTurns", 352, 0, kCountMax, R::nearestBound, {}, &PlayerState::jailTurns);
+        for (int k : {0, 13, 23, 33}) {
+            const std::string c = std::to_string(k);
+            rules.push_back({n + "CardCount" + c, o + 74 + 8 * k, 0, kCountMax, R::nearestBound, {},
+                             [v, k] { return v->cardCount[k]; }, {}, {}});
+            rules.push_back({n + "CardEffect" + c, o + 78 + 8 * k, 0, k == 13 || k == 23 ? 3 : 1, R::fallback,
+                             constant(0), [v, k] { return v->cardEffect[k]; }, {}, {}});
+        }
+    }
+    for (int i : {4, 25}) {
+        const size_t o = kBlocks + kBlockSize * i;
+        BlockState* b = &mapblock[i];
+        const std::string n = "Block" + std::to_string(i);
+        const auto add = [&](const char* what, size_t off, int lo, int hi, decltype(R::outside) out,
+                             std::function<int()> fb, int BlockState::*field, std::vector<int> kept = {}) {
+            rules.push_back({n + what, o + off, lo, hi, out, fb, [b, field] { return b->*field; }, kept, {}});
+        };
+        add("Kind", 1, 1, 4, R::fallback, constant(emptyLot), &BlockState::kind, {6, 7});
+        // Where a block lies is fixed by the board.
+        add("MapX", 5, boardBlockX(i), boardBlockX(i), R::fallback, constant(boardBlockX(i)), &BlockState::mapX);
+        add("MapY", 9, boardBlockY(i), boardBlockY(i), R::fallback, constant(boardBlockY(i)), &BlockState::mapY);
+        add("Owner", 26, 0, 2, R::fallback, constant(2), &BlockState::owner);
+        add("StoreLevel", 30, 0, 15, R::fallback, constant(0), &BlockState::storeLevel);
+        add("PrevLevel", 34, 0, 0, R::fallback, constant(0), &BlockState::prevLevel);
+        add("Toll", 38, 0, 0, R::fallback, [b] { return b->kind == store ? 100 : 0; }, &BlockState::toll, {100});
+        add("Customers", 42, 0, kCountMax, R::nearestBound, {}, &BlockState::customers);
+        add("StoreMoney", 46, 0, kMoneyMax, R::nearestBound, {}, &BlockState::storeMoney);
+        add("Capacity", 50, 10000, 10000, R::fallback, constant(10000), &BlockState::capacity);
+        add("PropertyValue", 54, 0, 4000, R::nearestBound, {}, &BlockState::propertyValue);
+    }
+    return rules;
+}
+
+class SaveIntRuleTest : public PersistenceTest, public ::testing::WithParamInterface<SaveIntRule> {
+protected:
+    Bytes file_;
+    void SetUp() override
+    {
+        PersistenceTest::SetUp();
+        fillMatch(0, true);
+        saveData();
+        file_ = readBytes(kSav);
+    }
+    // Loads the match with one field replaced over a different match in memory.
+    bool load(int stored)
+    {
+        Bytes b = file_;
+        putIntAt(b, GetParam().offset, stored);
+        writeBytes(kSav, b);
+        fillMatch(77, false);
+        const Snapshot before;
+        const bool ok = loadData(true);
+        if (!ok) EXPECT_EQ(Snapshot().bytes, before.bytes) << "a refused file changes nothing";
+        else EXPECT_EQ(vantplayer[1].salaryLevel, GetParam().what == "Player1SalaryLevel" ? vantplayer[1].salaryLevel : 2014);
+        return ok;
+    }
+};
+
+TEST_P(SaveIntRuleTest, InsideKeptOutsideBroughtInOrRefused)
+{
+    const SaveIntRule& r = GetParam();
+    std::vector<int> kept = r.alsoKept;
+    kept.push_back(r.lo);
+    kept.push_back(r.hi);
+    for (int v : kept) {
+        ASSERT_TRUE(load(v)) << "stored " << v;
+        EXPECT_EQ(r.loaded(), v) << "stored " << v;
+    }
+    std::vector<int> outside = r.alsoOutside;
+    for (int v : {INT_MIN, INT_MAX}) outside.push_back(v);
+    if (r.lo > INT_MIN) outside.push_back(r.lo - 1);
+    if (r.hi < INT_MAX) outside.push_back(r.hi + 1);
+    for (int v : outside) {
+        if ((v >= r.lo && v <= r.hi) || std::count(kept.begin(), kept.end(), v)) continue;
+        if (r.outside == SaveIntRule::refused) {
+            EXPECT_FALSE(load(v)) << "stored " << v;
+            continue;
+        }
+        ASSERT_TRUE(load(v)) << "stored " << v;
+        const int expected = r.outside == SaveIntRule::fallback ? r.fallbackValue() : (v < r.lo ? r.lo : r.hi);
+        EXPECT_EQ(r.loaded(), expected) << "stored " << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SaveIntRuleTest, ::testing::ValuesIn(saveIntRules()),
+                         [](const ::testing::TestParamInfo<SaveIntRule>& info) { return info.param.what; });
+
+// Stored floats: finite values on the board load unchanged; anything else (past the
+// board, NaN, infinities) loads as the board's geometry puts it.
+struct SaveFloatRule {
+    std::string what;
+    size_t offset;
+    float lo, hi;
+    std::function<float()> fallbackValue;
+    std::function<float()> loaded;
+};
+void PrintTo(const SaveFloatRule& c, std::ostream* os) { *os << c.what; }
+
+void putFloat(Bytes& b, size_t off, float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    putIntAt(b, off, static_cast<int>(u));
+}
+
+std::vector<SaveFloatRule> saveFloatRules()
+{
+    const float e = kBoardExtent;
+    std::vector<SaveFloatRule> rules = {
+        {"ScrollX", kScroll, 0, e, [] { return 0.0f; }, [] { return scrSx; }},
+        {"ScrollY", kScroll + 4, 0, e, [] { return 0.0f; }, [] { return scrSy; }},
+        {"StepX", kScroll + 8, -e, e, [] { return 0.0f; }, [] { return adjSx; }},
+        {"StepY", kScroll + 12, -e, e, [] { return 0.0f; }, [] { return adjSy; }},
+    };
+    for (int p = 0; p < 2; ++p) {
+        const size_t o = kPlayers + kPlayerSize * p;
+        PlayerState* v = &vantplayer[p];
+        const std::string n = "Player" + std::to_string(p);
+        rules.push_back({n + "WalkAngle", o + 41, 0, 0, [] { return 0.0f; }, [v] { return v->walkAngle; }});
+        rules.push_back({n + "WalkSpeed", o + 45, 0, 0, [] { return 0.0f; }, [v] { return v->walkSpeed; }});
+        // A piece off the board stands beside its block again.
+        rules.push_back({n + "PieceX", o + 49, -e, e,
+                         [v, p] {
+                             const BlockState& b = mapblock[v->position];
+                             return b.posX - 15 * b.facing - 16 + 32 * p;
+                         },
+                         [v] { return v->pieceX; }});
+        rules.push_back({n + "PieceY", o + 53, -e, e, [v] { return mapblock[v->position].posY - 18; },
+                         [v] { return v->pieceY; }});
+    }
+    for (int i : {3, 25}) {  // a plain block and a mirrored one
+        const size_t o = kBlocks + kBlockSize * i;
+        BlockState* b = &mapblock[i];
+        const std::string n = "Block" + std::to_string(i);
+        const float anchorX = boardBlockX(i) + (boardBlockFlipped(i) ? -15.0f : 15.0f);
+        const float anchorY = boardBlockY(i) + 18.0f;
+        const float facing = boardBlockFlipped(i) ? -1.0f : 1.0f;
+        rules.push_back({n + "PosX", o + 14, -e, e, [anchorX] { return anchorX - scrSx; }, [b] { return b->posX; }});
+        rules.push_back({n + "PosY", o + 18, -e, e, [anchorY] { return anchorY - scrSy; }, [b] { return b->posY; }});
+        rules.push_back({n + "Facing", o + 22, facing, facing, [facing] { return facing; }, [b] { return b->facing; }});
+    }
+    return rules;
+}
+
+class SaveFloatRuleTest : public PersistenceTest, public ::testing::WithParamInterface<SaveFloatRule> {};
+
+TEST_P(SaveFloatRuleTest, OnTheBoardKeptOtherwisePlacedByTheBoard)
+{
+    const SaveFloatRule& r = GetParam();
+    fillMatch(0, true);
+    saveData();
+    const Bytes file = readBytes(kSav);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {r.lo, r.hi, r.lo - 1, r.hi + 1, nan, inf, -inf, FLT_MAX, -FLT_MAX, 1e20f};
+    for (float f : values) {
+        Bytes b = file;
+        putFloat(b, r.offset, f);
+        writeBytes(kSav, b);
+        fillMatch(77, false);
+        ASSERT_TRUE(loadData(true)) << "stored " << f;
+        const bool inside = f >= r.lo && f <= r.hi;
+        EXPECT_EQ(r.loaded(), inside ? f : r.fallbackValue()) << "stored " << f;
+        EXPECT_TRUE(std::isfinite(r.loaded()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, SaveFloatRuleTest, ::testing::ValuesIn(saveFloatRules()),
+                         [](const ::testing::TestParamInfo<SaveFloatRule>& info) { return info.param.what; });
 
 }  // namespace

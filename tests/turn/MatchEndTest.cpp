@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
+#include "state/Limits.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
@@ -280,6 +282,9 @@ TEST_F(MatchEnd, WinRewardRaisesExperienceLevelsAndOpensOneStage)
         {99, 30, 1, 0, 99, 30, 5000, 0, 1},
         {1, 0, 1, 150, 1, 20, 100, 0, 2},
         {5, 0, 10, 0, 5, 20, 300, 0, 11},
+        // Far more experience than level 98 can hold: the level stops at 99 and the rest wraps.
+        {98, 1000000, 2, 0, 99, (1000020 - 4950) % 5000, 5000, 1, 2},
+        {98, INT_MAX, 2, 0, 99, static_cast<int>((2147483647LL - 4950) % 5000), 5000, 1, 2},
     };
     for (const ExperienceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", experience " << c.experience);
@@ -307,6 +312,28 @@ TEST_F(MatchEnd, WinRewardRaisesExperienceLevelsAndOpensOneStage)
         EXPECT_EQ(config.experience, c.newExperience);
         EXPECT_EQ(config.totalMoney, c.totalMoney + record.rewardMoney);
     }
+}
+
+TEST_F(MatchEnd, WinRewardStopsAtTheCaps)
+{
+    config.totalMoney = kMoneyMax - 1;
+    config.jewels = kJewelsMax - 1;
+    config.stagesOpen = kStagesOpenMax;
+    config.level = kLevelMax - 1;
+    config.expNeeded = expNeededFor(config.level);
+    config.experience = config.expNeeded - 1;
+    config.skillPoints = kSkillPointsMax;
+    record.rewardGiven = false;
+    record.curPlayer = 0;
+    vantplayer[0].cash = record.goalCash;
+    g->checkGameEnds();
+    EXPECT_EQ(config.totalMoney, kMoneyMax);
+    EXPECT_EQ(config.jewels, kJewelsMax);
+    EXPECT_EQ(g->jewelLabel->getString(), std::to_string(kJewelsMax));
+    EXPECT_EQ(config.stagesOpen, kStagesOpenMax);
+    EXPECT_EQ(config.level, kLevelMax);
+    EXPECT_EQ(config.skillPoints, kSkillPointsMax);
+    EXPECT_EQ(config.experience, 19);
 }
 
 }  // namespace

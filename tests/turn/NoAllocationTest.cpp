@@ -41,6 +41,11 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// The self-check allocates through pointers the optimiser cannot see through: a
+// new-expression whose result is unused may legally be removed, and then checks nothing.
+void* (*volatile newThroughPointer)(std::size_t) = static_cast<void* (*)(std::size_t)>(::operator new);
+void (*volatile deleteThroughPointer)(void*) = static_cast<void (*)(void*)>(::operator delete);
+
 class NoAllocation : public TurnTest {
 protected:
     // The richest board: stores of every class on both sides.
@@ -54,6 +59,8 @@ TEST_F(NoAllocation, RunningMatchAllocatesNothingAfterSetUp)
     vantplayer[0].statA = 60;  // lucky stops now and then
     vantplayer[0].cardEffect[20] = 1;
 
+    // Walked as a drawing host walks it: the drawing walk and its re-sorts allocate nothing either.
+    h.backend().walkTree = true;
     Autoplay play(*g);
     const auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -74,7 +81,7 @@ TEST_F(NoAllocation, RunningMatchAllocatesNothingAfterSetUp)
 
     // The counter itself counts.
     counting = true;
-    delete new int(1);
+    deleteThroughPointer(newThroughPointer(sizeof(int)));
     counting = false;
     ASSERT_EQ(allocations.load(), during + 1);
 

@@ -312,4 +312,28 @@ TEST_F(PhaseMachine, OutOfRangeIndicesAreSkippedAndTheMatchGoesOn)
     for (engine::Sprite* c : g->cardPic) EXPECT_FALSE(c->isVisible());
 }
 
+TEST_F(PhaseMachine, MovesWrapWithTheBoardSizeWhateverThePosition)
+{
+    struct Case {
+        int blocks, from, face, to;
+    } cases[] = {{32, 31, 10, 9}, {32, 25, 7, 0}, {8, 5, 10, 7}, {8, 7, 9, 0}, {8, 20, 3, 7}, {1, 0, 10, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blocks << " blocks, " << c.from << " + " << c.face);
+        record.blockCount = c.blocks;
+        PlayerState& me = vantplayer[0];
+        me.position = c.from;
+        me.state = stateMovePending;
+        me.moveCountdown = 1;
+        record.spinCardMove = c.face;
+        g->moveDelay = 0;
+        h.step();
+        EXPECT_EQ(me.moveTarget, c.to);
+        EXPECT_EQ(g->moveDest, c.to);
+        EXPECT_EQ(g->moveDelay, 40);
+        g->moveDelay = 0;
+        me.state = stateTurnStart;
+    }
+    record.blockCount = kBlockCount;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <set>
 #include <vector>
 
+#include "state/Limits.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
@@ -315,6 +316,23 @@ TEST_F(SpinPayout, ProfitTimesTheHandIsPaidIntoCashAndEveryOwnStore)
         for (EffectSlot& s : g->moneyBigFx) ASSERT_FALSE(s.active);
         for (EffectSlot& s : g->moneyAFx) ASSERT_FALSE(s.active);
     }
+}
+
+TEST_F(SpinPayout, CashAndStoreMoneyStopAtTheMoneyCap)
+{
+    clearBoard();
+    openStore(3, 0, 14, kMoneyMax - 5);
+    PlayerState& me = vantplayer[0];
+    me.cash = kMoneyMax - 5;
+    me.statC = 99;
+    me.state = stateSpin;
+    record.spinCardMove = 7, record.spinCardLeft = 17, record.spinCardRight = 27;  // three sevens
+    g->diceBase->setVisible(true);
+    g->spinStep = 6;
+    g->spinTimer = 60;
+    ASSERT_TRUE(stepUntil([&] { return g->spinStep == 8 && g->spinTimer == 21; }, 300));
+    EXPECT_EQ(me.cash, kMoneyMax);
+    EXPECT_EQ(mapblock[3].storeMoney, kMoneyMax);
 }
 
 }  // namespace

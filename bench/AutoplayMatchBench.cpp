@@ -1,0 +1,79 @@
+// A whole stage-10 match on the headless host, both sides played by the test harness's
+// autoplay, from the set-up to the picture that ends it, through the director's frames.
+// Argument 0: the headless backend as it runs (it draws nothing, so nothing is walked);
+// argument 1: the same match with the scene walked every frame, as a drawing host walks it
+// (the baseline, run first). Counters: frames of the match, ms per match, and for argument 0
+// its ratio to the walked run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ftw.h>
+#include <string>
+
+#include "engine/Director.h"
+#include "host/headless/HeadlessBackend.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "state/Random.h"
+#include "tests/harness/Autoplay.h"
+
+namespace {
+
+constexpr long kMaxFrames = 2000000;
+
+// Frames until the match has ended (or kMaxFrames).
+long playOneMatch(engine::Director& d, long seed)
+{
+    setDefaultConfig();
+    config.soundOn = false;
+    fixedSeed = seed;
+    MenuScene::startMatch(10, false);
+    d.mainLoop();
+    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    g->prologuePic->setVisible(false);
+    Autoplay play(*g);
+    long frames = 0;
+    while (frames < kMaxFrames && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible()) {
+        play.act();
+        d.mainLoop();
+        ++frames;
+    }
+    d.end();
+    return frames;
+}
+
+void BM_AutoplayedStage10Match(benchmark::State& st)
+{
+    static double walkedMs = 0;
+    const bool walk = st.range(0) != 0;
+    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
+    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    engine::HeadlessBackend backend(dir);
+    backend.recordEffects = false;
+    backend.walkTree = walk;
+    engine::Director& d = engine::Director::getInstance();
+    d.end();
+    d.setBackend(&backend);
+    double ms = 0;
+    long frames = 0, matches = 0;
+    for (auto _ : st) {
+        const auto t0 = std::chrono::steady_clock::now();
+        frames += playOneMatch(d, 1 + matches % 4);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++matches;
+    }
+    const double perMatch = matches ? ms / matches : 0;
+    st.counters["ms_per_match"] = perMatch;
+    st.counters["frames_per_match"] = matches ? static_cast<double>(frames) / matches : 0;
+    if (walk) walkedMs = perMatch;
+    else if (walkedMs > 0) st.counters["vs_walked"] = perMatch / walkedMs;
+    d.setBackend(nullptr);
+    fixedSeed = -1;
+    nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
+         FTW_DEPTH | FTW_PHYS);
+}
+BENCHMARK(BM_AutoplayedStage10Match)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Experience and levels, the costume bonuses, and the costume pages of the shop panel.
+#include "menu/MenuScene.h"
+
+#include "state/GameState.h"
+
+namespace {
+
+constexpr int kMaxLevel = 99;
+
+bool inside(float x, float y, float x0, float x1, float y0, float y1)
+{
+    return x0 < x && x < x1 && y0 < y && y < y1;
+}
+
+void show(engine::Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+
+// Bonuses A, B, C of each costume.
+constexpr int kCostumeBonus[kCostumes][3] = {
+    {0, 0, 0},   {0, 0, 0},  {0, 0, 5},   {5, 0, 0},   {5, 5, 0},    {0, 5, 5},   {5, 5, 5},
+    {10, 5, 0},  {0, 5, 10}, {15, 0, 0},  {10, 10, 0}, {5, 5, 10},   {10, 10, 5}, {10, 0, 15},
+    {0, 25, 0},  {15, 5, 5}, {10, 10, 10}, {15, 0, 15}, {20, 10, 0}, {5, 25, 0},
+};
+
+// Slot i of a costume page, and the page buttons.
+bool inSlot(float x, float y, int i) { return inside(x, y, 119 + 164 * i, 269 + 164 * i, 204, 404); }
+bool inPreviousPage(float x, float y) { return inside(x, y, 20, 100, 264, 344); }
+bool inNextPage(float x, float y) { return inside(x, y, 780, 860, 264, 344); }
+
+}  // namespace
+
+void MenuScene::addExperience(int n)
+{
+    if (config.expNeeded <= 0) config.expNeeded = (config.level + 1) * 50;
+    config.experience += n;
+    while (config.experience >= config.expNeeded) {
+        config.experience -= config.expNeeded;
+        if (config.level < kMaxLevel) {
+            config.level += 1;
+            config.skillPoints += 1;
+        }
+        config.expNeeded = (config.level + 1) * 50;
+    }
+    redrawExperience();
+}
+
+void MenuScene::redrawExperience()
+{
+    if (skillPointLabel) skillPointLabel->setFormat("%d", config.skillPoints);
+    if (levelLabel) levelLabel->setFormat("%d", config.level);
+    if (expLabel) expLabel->setFormat("%d/%d", config.experience, config.expNeeded);
+    if (expGauge) {
+        float part = config.expNeeded > 0 ? static_cast<float>(config.experience) / config.expNeeded : 0;
+        part = part < 0 ? 0 : (part > 1 ? 1 : part);
+        expGauge->setTextureRect({0, 0, 203 * part, 24});
+    }
+}
+
+void MenuScene::applyCostumeStat()
+{
+    const bool known = config.costume >= 0 && config.costume < kCostumes;
+    config.costumeStatA = known ? kCostumeBonus[config.costume][0] : 0;
+    config.costumeStatB = known ? kCostumeBonus[config.costume][1] : 0;
+    config.costumeStatC = known ? kCostumeBonus[config.costume][2] : 0;
+}
+
+void MenuScene::RedrawCostumePanel(int page)
+{
+    if (page < 0 || page > 4) return;
+    for (engine::Sprite* p : costumePagePic) show(p, false);
+    show(costumePagePic[page], true);
+    show(costumeSelectFrame, false);
+    for (int i = 0; i < 4; ++i) {
+        const int c = page * 4 + i;
+        show(costumeLockPic[i], config.costumeOwned[c] == 0);
+        if (c == config.costume && costumeSelectFrame) {
+            costumeSelectFrame->setPosition(194 + 164 * i - 480, 304 - 320);
+            costumeSelectFrame->setVisible(true);
+        }
+    }
+}
+
+bool MenuScene::touchesCostumeDialog(float x, float y)
+{
+    if (!costumeBuyDialog || !costumeBuyDialog->isVisible()) return false;
+    if (inside(x, y, 296, 456, 254, 314)) {
+        playMenuSound();
+        const int c = costumeToBuy;
+        if (c < 0 || c >= kCostumes || costumeJewelCost[c] > config.jewels) return true;
+        // Not saved here and not worn: the next save stores it.
+        config.jewels -= costumeJewelCost[c];
+        config.costumeOwned[c] = 1;
+        RedrawMenuInfos();
+        RedrawCostumePanel(costumePage);
+        show(costumeBuyDialog, false);
+        show(costumePriceLabel, false);
+        costumeToBuy = -1;
+    } else if (inside(x, y, 506, 669, 254, 314)) {
+        playMenuSound();
+        show(costumeBuyDialog, false);
+        show(costumePriceLabel, false);
+        costumeToBuy = -1;
+    }
+    return true;
+}
+
+bool MenuScene::touchesCostumePanel(float x, float y)
+{
+    if (inPreviousPage(x, y) || inNextPage(x, y)) {
+        playMenuSound();
+        costumePage += inNextPage(x, y) ? 1 : -1;
+        costumePage = costumePage < 0 ? 0 : (costumePage > 4 ? 4 : costumePage);
+        RedrawCostumePanel(costumePage);
+        return true;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!inSlot(x, y, i)) continue;
+        const int c = costumePage * 4 + i;
+        if (config.costumeOwned[c]) {
+            playMenuSound();
+            if (config.costume >= 0 && config.costume < kCostumes) show(characterPic[config.costume], false);
+            config.costume = c;
+            show(characterPic[c], true);
+            RedrawCostumePanel(costumePage);
+            applyCostumeStat();
+            RedrawMenuInfos();
+            saveMenuProfile();
+            return true;
+        }
+        // Two more costumes can be bought with each stage opened.
+        if (c <= (config.stagesOpen - 1) * 2 + 1) {
+            playMenuSound();
+            costumeToBuy = c;
+            show(costumeBuyDialog, true);
+            if (costumePriceLabel) {
+                costumePriceLabel->setFormat("%d", costumeJewelCost[c]);
+                costumePriceLabel->setVisible(true);
+            }
+            return true;
+        }
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,140 @@
+// Child lists stay ordered by z, then by arrival, whatever mix of appends, z changes and
+// removals happens between two frames; removals destroy at once and in the caller's order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "host/headless/HeadlessBackend.h"
+
+namespace {
+
+// A node that notes its destruction.
+class Tracked : public engine::Node {
+public:
+    Tracked(int id, std::vector<int>* log) : id(id), log_(log) {}
+    ~Tracked() override
+    {
+        if (log_) log_->push_back(id);
+    }
+    const int id;
+
+private:
+    std::vector<int>* log_;
+};
+
+struct Model {
+    Tracked* node;
+    int z;
+    int arrival;
+};
+
+std::vector<Tracked*> expectedOrder(std::vector<Model> m)
+{
+    std::stable_sort(m.begin(), m.end(), [](const Model& a, const Model& b) { return a.z < b.z; });
+    std::vector<Tracked*> out;
+    for (const Model& e : m) out.push_back(e.node);
+    return out;
+}
+
+std::vector<Tracked*> actualOrder(engine::Node& parent)
+{
+    parent.sortChildrenIfNeeded();
+    std::vector<Tracked*> out;
+    for (engine::Node* c : parent.getChildren()) out.push_back(static_cast<Tracked*>(c));
+    return out;
+}
+
+TEST(ChildOrder, MatchesAStableSortAfterAnyMixOfChanges)
+{
+    // Per round: how many appends, z changes and removals happen before the list is read.
+    struct Mix {
+        int appends, zChanges, removals;
+    };
+    const Mix mixes[] = {{40, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {3, 1, 2}, {0, 12, 0}, {5, 5, 5}};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        engine::Layer parent;
+        std::vector<Model> model;
+        int id = 0;
+        for (int round = 0; round < 30; ++round) {
+            const Mix& mix = mixes[(seed + round) % (sizeof mixes / sizeof mixes[0])];
+            for (int k = 0; k < mix.appends; ++k) {
+                // Mostly in order, sometimes far behind, often equal.
+                const int z = rng() % 4 ? id / 8 : static_cast<int>(rng() % 10) - 3;
+                auto* n = new Tracked(id, nullptr);
+                parent.addChild(n, z);
+                model.push_back({n, z, id++});
+            }
+            for (int k = 0; k < mix.zChanges && !model.empty(); ++k) {
+                Model& e = model[rng() % model.size()];
+                e.z = static_cast<int>(rng() % 12) - 4;
+                e.node->setLocalZOrder(e.z);
+            }
+            for (int k = 0; k < mix.removals && !model.empty(); ++k) {
+                const size_t i = rng() % model.size();
+                parent.removeChild(model[i].node);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            ASSERT_EQ(actualOrder(parent), expectedOrder(model)) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
+TEST(ChildOrder, RemovalsDestroyAtOnceInTheCallersOrderAndTheRestGoWithTheParent)
+{
+    std::vector<int> log;
+    std::vector<Tracked*> nodes;
+    {
+        engine::Layer parent;
+        for (int i = 0; i < 10; ++i) {
+            nodes.push_back(new Tracked(i, &log));
+            parent.addChild(nodes.back(), 9 - i);  // every append out of order
+        }
+        parent.sortChildrenIfNeeded();
+        for (int i : {7, 2, 9, 0}) parent.removeChild(nodes[static_cast<size_t>(i)]);
+        EXPECT_EQ(log, (std::vector<int>{7, 2, 9, 0}));
+        // Removing a node twice, or one that is not a child, changes nothing.
+        engine::Layer other;
+        parent.removeChild(nodes[3]);
+        parent.removeChild(&other);
+        EXPECT_EQ(log, (std::vector<int>{7, 2, 9, 0, 3}));
+        std::vector<int> left;
+        for (engine::Node* c : parent.getChildren()) left.push_back(static_cast<Tracked*>(c)->id);
+        EXPECT_EQ(left, (std::vector<int>{8, 6, 5, 4, 1}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<int>{8, 6, 5, 4, 1}));
+}
+
+// The walk a drawing backend gets follows the same order, also right after removals.
+TEST(ChildOrder, DrawnOrderFollowsZAfterRemovals)
+{
+    engine::HeadlessBackend backend("/tmp/");
+    backend.recordQuads = true;
+    engine::Director& d = engine::Director::getInstance();
+    d.end();
+    d.setBackend(&backend);
+    engine::Scene* scene = engine::Scene::create();
+    d.runWithScene(scene);
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        sprites.push_back(engine::Sprite::create("p.png"));
+        sprites.back()->setPosition(static_cast<float>(100 * i), 0);
+        scene->addChild(sprites.back(), i % 2 ? -i : i);  // z 0, -1, 2, -3, 4, -5
+    }
+    scene->removeChild(sprites[2]);
+    sprites[5]->setLocalZOrder(3);
+    d.mainLoop();
+    std::vector<float> xs;
+    for (const engine::SpriteQuad& q : backend.lastFrameSprites) xs.push_back(q.x + 32);
+    EXPECT_EQ(xs, (std::vector<float>{300, 100, 0, 500, 400}));
+    d.end();
+    d.setBackend(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// Every button the dispatcher answers, tapped at its centre, one pixel inside each edge,
+// on each edge and one pixel outside: the edges are strict. Each button is also checked
+// against the rectangle the desktop asset pack paints it on, and the computer's fixed tap
+// points against the buttons they are meant to press.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/input/TapFixture.h"
+#include "tools/panel_rects.h"
+
+namespace {
+
+struct Button {
+    const char* name;
+    const char* picture;  // where the asset pack paints it
+    float left, right, bottom, top;
+    std::function<void()> setUp;  // puts the match in the button's mode
+    std::function<bool()> hit;    // whether the last tap pressed it
+};
+
+class ButtonTable : public TapTest {
+protected:
+    // Back to the human's turn start with nothing open.
+    void reset()
+    {
+        g->pauseOpen = false;
+        for (engine::Sprite* s : {g->pausePanel, g->quitPanel, g->gameOverPic, g->impossibleNotice, g->diceBase,
+                                  g->diceBase1, g->salaryPanel, g->willpowerPanel, g->forcedSaleNotice})
+            s->setVisible(false);
+        for (engine::Sprite* c : g->cardPic) c->setVisible(false);
+        g->hideDMInfo();
+        record.curPlayer = 0;
+        record.confirmTimer = 0;
+        g->turnStartDelay = 0;
+        g->forcedSaleTimer = 0;
+        g->landedOnHQ = false;
+        g->outburstFlag = 0;
+        g->actionBlock = 0;
+        clearBoard();
+        PlayerState& me = vantplayer[0];
+        me.state = stateTurnStart;
+        me.cash = 5000;
+        me.jailed = false;
+        placePiece(0, 0);
+        g->setVantPlayturnFrame(true);
+    }
+
+    void openPause() { g->touchesActions(565, 172); }
+
+    std::vector<Button> buttons()
+    {
+        PlayerState& me = vantplayer[0];
+        auto turnStart = [] {};
+        auto paused = [this] { openPause(); };
+        auto confirming = [this] {
+            openPause();
+            g->touchesActions(480, 431);
+        };
+        auto spinning = [this] { g->enterSpin(false); };
+        auto enemyStore = [this] {
+            openStore(6, 1, 3, 400);
+            arriveAt(6);
+        };
+        auto emptyLot = [this] { arriveAt(5); };
+        auto hq = [this] {
+            arriveAt(0);
+            g->landedOnHQ = true;
+        };
+        return {
+            {"pause", "grp/mapui1_chancedice.png", 530, 600, 135, 210, turnStart, [this] { return g->pauseOpen; }},
+            {"resume", "grp/infopause_1.png", 399, 560, 206, 276, paused, [this] { return !g->pauseOpen; }},
+            {"give up", "grp/infopause_1.png", 399, 560, 390, 473, paused,
+             [this] { return g->quitPanel->isVisible(); }},
+            {"yes", "grp/infopause_2.png", 294, 456, 252, 315, confirming,
+             [this] { return g->gameOverPic->isVisible(); }},
+            {"no", "grp/infopause_2.png", 507, 668, 252, 315, confirming,
+             [this] { return !g->quitPanel->isVisible(); }},
+            {"use card", "grp/mapui1_chancedice.png", 400, 557, 368, 430, turnStart,
+             [this, &me] { return me.state == stateCardUse || g->impossibleNotice->isVisible(); }},
+            {"roll", "grp/mapui1_chancedice.png", 400, 557, 263, 330, turnStart,
+             [&me] { return me.state == stateSpin; }},
+            {"back", "grp/dice_base.png", 0, 85, 0, 48, spinning, [&me] { return me.state == stateTurnStart; }},
+            {"pay", "grp/mapui5_enemyland.png", 402, 558, 310, 378, enemyStore,
+             [] { return record.curPlayer == 1; }},
+            {"open", "grp/mapui6_event.png", 402, 563, 368, 431, emptyLot,
+             [] { return record.confirmTimer != 0; }},
+            {"pass", "grp/mapui6_event.png", 402, 563, 260, 330, emptyLot, [] { return record.curPlayer == 1; }},
+            {"franchise draw", "grp/mapui7_hq.png", 404, 560, 258, 321, hq,
+             [this] { return !g->landedOnHQ && g->actionBlock >= 24; }},
+            {"chance draw", "grp/mapui7_hq.png", 404, 560, 360, 425, hq,
+             [this] { return !g->landedOnHQ && g->actionBlock < 24; }},
+        };
+    }
+
+    Button find(const char* name)
+    {
+        for (Button& b : buttons())
+            if (std::string(b.name) == name) return b;
+        ADD_FAILURE() << "no button " << name;
+        return {};
+    }
+
+    bool tapsHit(const Button& b, float x, float y)
+    {
+        reset();
+        b.setUp();
+        tap(x, y);
+        return b.hit();
+    }
+};
+
+TEST_F(ButtonTable, EveryButtonHitsInsideAndMissesOnAndBeyondEachEdge)
+{
+    for (const Button& b : buttons()) {
+        SCOPED_TRACE(b.name);
+        const float cx = (b.left + b.right) / 2, cy = (b.bottom + b.top) / 2;
+        EXPECT_TRUE(tapsHit(b, cx, cy)) << "centre";
+        struct Probe {
+            const char* edge;
+            float x, y;
+            float inward_x, inward_y;
+        };
+        const Probe edges[] = {
+            {"left", b.left, cy, 1, 0},
+            {"right", b.right, cy, -1, 0},
+            {"bottom", cx, b.bottom, 0, 1},
+            {"top", cx, b.top, 0, -1},
+        };
+        for (const Probe& e : edges) {
+            SCOPED_TRACE(e.edge);
+            EXPECT_TRUE(tapsHit(b, e.x + e.inward_x, e.y + e.inward_y)) << "one pixel inside";
+            EXPECT_FALSE(tapsHit(b, e.x, e.y)) << "on the edge";
+            EXPECT_FALSE(tapsHit(b, e.x - e.inward_x, e.y - e.inward_y)) << "one pixel outside";
+        }
+    }
+}
+
+TEST_F(ButtonTable, TheAssetPackPaintsEveryButtonWhereItIsHit)
+{
+    for (const Button& b : buttons()) {
+        SCOPED_TRACE(b.name);
+        bool painted = false;
+        for (const tradavoro_assets::ButtonRect& r : tradavoro_assets::kButtonRects) {
+            painted = painted || (std::string(r.picture) == b.picture && r.x0 == b.left && r.x1 == b.right &&
+                                  r.y0 == b.bottom && r.y1 == b.top);
+        }
+        EXPECT_TRUE(painted) << b.picture;
+    }
+}
+
+TEST_F(ButtonTable, TheComputersPointsPressTheirButtons)
+{
+    struct Point {
+        int x, y;
+        const char* button;
+    };
+    const Point points[] = {
+        {480, 399, "use card"}, {480, 294, "roll"},           {480, 294, "pass"},
+        {480, 294, "franchise draw"}, {480, 284, "franchise draw"}, {480, 356, "pay"},
+        {480, 396, "open"},     {480, 396, "chance draw"},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(testing::Message() << p.button << " at " << p.x << ", " << p.y);
+        const Button b = find(p.button);
+        reset();
+        b.setUp();
+        g->touchesActions(p.x, p.y);
+        EXPECT_TRUE(b.hit());
+    }
+}
+
+// The anywhere taps answer at every corner of the screen.
+TEST_F(ButtonTable, AnywhereModesTakeATapAtEveryCorner)
+{
+    PlayerState& me = vantplayer[0];
+    struct Anywhere {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<bool()> hit;
+    };
+    const Anywhere modes[] = {
+        {"refusal notice", [this] { g->impossibleNotice->setVisible(true); },
+         [this] { return !g->impossibleNotice->isVisible(); }},
+        {"forced-sale notice",
+         [this] {
+             g->forcedSaleNotice->setVisible(true);
+             g->forcedSaleBlock = -1;
+         },
+         [this] { return g->forcedSaleTimer > 0; }},
+        {"reward panel",
+         [this] {
+             g->willpowerPanel->setVisible(true);
+             g->outburstFlag = -1;
+         },
+         [this] { return g->landedOnHQ; }},
+        {"salary panel", [this] { g->salaryPanel->setVisible(true); }, [this] { return g->landedOnHQ; }},
+        {"headquarters after the draw", [this] { arriveAt(0); }, [] { return record.curPlayer == 1; }},
+        {"pressed roulette",
+         [this, &me] {
+             g->enterSpin(false);
+             g->diceBase1->setVisible(true);
+             g->spinStep = 1;
+             me.state = stateSpin;
+         },
+         [this] { return g->spinStep == 2; }},
+    };
+    const int corners[][2] = {{1, 1}, {959, 1}, {1, 639}, {959, 639}};
+    for (const Anywhere& m : modes) {
+        for (const auto& c : corners) {
+            SCOPED_TRACE(testing::Message() << m.what << " at " << c[0] << ", " << c[1]);
+            reset();
+            m.setUp();
+            h.touch(engine::TouchPhase::Began, c[0], c[1]);
+            h.touch(engine::TouchPhase::Ended, c[0], c[1]);
+            EXPECT_TRUE(m.hit());
+        }
+    }
+}
+
+}  // namespace
