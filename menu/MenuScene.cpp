@@ -202,12 +202,14 @@ void MenuScene::buildNodes()
         characterPic[c] = picture(this, file, 500, 442, 7, c == config.costume);
         characterPic[c]->setScale(1.5f);
     }
+    continueButton = picture(this, "grp/menu_continue.png", 190, 231, 5, false);
 }
 
 bool MenuScene::init()
 {
     if (!Layer::init()) return false;
     buildNodes();
+    show(continueButton, findSavedMatch());
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
@@ -510,7 +512,9 @@ void MenuScene::touchesMainMenu(float x, float y)
     }
 
     static const float kAbilityX[3][2] = {{440, 548}, {563, 672}, {689, 800}};
-    if (inside(x, y, 37, 342, 103, 193)) {
+    if (touchesContinue(x, y)) {
+        return;
+    } else if (inside(x, y, 37, 342, 103, 193)) {
         playMenuSound();
         helpOpen = true;
         helpPage = 0;

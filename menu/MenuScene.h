@@ -84,6 +84,8 @@ public:
     // Loads the save and replaces the running scene by the match rebuilt from it; false
     // (nothing changed) when there is no match to continue.
     static bool continueMatch();
+    // The Continue button's tap on the main menu; true when it was hit.
+    bool touchesContinue(float x, float y);
 
     // ---- menu/Shop.cpp: shop and rewarded ads ----
     // Menu update steps that come before the pending experience: a credited purchase, a
@@ -128,6 +130,7 @@ public:
     engine::Sprite* popup[kMenuPopups] = {};   // "grp/titlemenupop%d.png", 1..6
     engine::Label* resetCostLabel = nullptr;
     engine::Sprite* characterPic[20] = {};     // "grp/charactor%d_%d.png", the worn one shown
+    engine::Sprite* continueButton = nullptr;  // "grp/menu_continue.png", while a saved match waits
 
     // ---- nodes: stage select ----
     engine::Sprite* stagePanel = nullptr;      // "grp/stage_base.png"

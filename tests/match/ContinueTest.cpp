@@ -20,6 +20,7 @@
 #include "state/Random.h"
 #include "tests/harness/Autoplay.h"
 #include "tests/harness/GameHarness.h"
+#include "tools/panel_rects.h"
 
 namespace {
 
@@ -74,13 +75,15 @@ bool playToHumanTurn(GameHarness& h, GameVantoria& g, int turns, int frames)
     return vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
 }
 
-// A fresh launch in dir: logo, the tap to the menu, then Continue.
+// A fresh launch in dir: logo, the tap to the menu, then the menu's Continue button.
 GameVantoria* launchAndContinue(GameHarness& h)
 {
     h.boot();
     h.tap(480, 320);
-    if (!MenuScene::continueMatch()) return nullptr;
-    h.step();
+    MenuScene* menu = h.layer<MenuScene>();
+    if (!menu || !menu->continueButton->isVisible()) return nullptr;
+    const auto& r = *tradavoro_assets::findButton("grp/menu_continue.png", "Continue");
+    h.tap((r.x0 + r.x1) / 2.f, (r.y0 + r.y1) / 2.f);
     return h.layer<GameVantoria>();
 }
 
