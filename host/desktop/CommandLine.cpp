@@ -142,6 +142,13 @@ std::string formatTap(const ScriptedTap& tap)
     return line;
 }
 
+int nextSpeed(int speed) { return speed == 1 ? 2 : speed == 2 ? 4 : 1; }
+
+std::string speedTitle(const std::string& viewName, int speed)
+{
+    return speed == 1 ? viewName : viewName + "  (speed x" + std::to_string(speed) + ")";
+}
+
 bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error)
 {
     taps.clear();

@@ -82,6 +82,11 @@ bool parseTapWords(const std::vector<std::string>& words, const std::string& lin
                    std::string& error);
 // The line parseTapScript reads back into the same tap (coordinates round-trip exactly).
 std::string formatTap(const ScriptedTap& tap);
+// The speed after `speed` when the player presses the speed key: 1, 2, 4, then 1 again.
+int nextSpeed(int speed);
+// The window title at a speed: the view's name, with the speed when it is not 1.
+std::string speedTitle(const std::string& viewName, int speed);
+
 // s with control characters and backslashes escaped, so an echoed argument stays one line.
 std::string shown(const std::string& s);
 // A text file of at most 16 MB into text; what names the file in messages is `what`.

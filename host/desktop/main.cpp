@@ -72,9 +72,7 @@ void showSpeedInTitle(engine::SdlBackend& backend, int speed)
 {
     SDL_Window* w = backend.window();
     if (!w) return;
-    std::string title = engine::Director::getInstance().getViewName();
-    if (speed != 1) title += "  (speed x" + std::to_string(speed) + ")";
-    SDL_SetWindowTitle(w, title.c_str());
+    SDL_SetWindowTitle(w, desktop::speedTitle(engine::Director::getInstance().getViewName(), speed).c_str());
 }
 
 void recordTouch(void* recorder, engine::TouchPhase phase, int, float x, float y)
@@ -129,7 +127,7 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5) {
-                speed_ = speed_ == 1 ? 2 : speed_ == 2 ? 4 : 1;
+                speed_ = desktop::nextSpeed(speed_);
                 showSpeedInTitle(backend_, speed_);
             }
             // A replay is played by its record alone; the mouse must not add touches to it.

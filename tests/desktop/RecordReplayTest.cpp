@@ -157,6 +157,13 @@ TEST(CommandLine, ReplayTakesItsStartFromTheRecordAndSpeedIsOneTwoOrFour)
     EXPECT_EQ(o.recordFile, "out.rec");
     EXPECT_EQ(o.speed, 1);
 
+    // F5 in the window cycles the speed; the title shows it when it is not 1.
+    EXPECT_EQ(desktop::nextSpeed(1), 2);
+    EXPECT_EQ(desktop::nextSpeed(2), 4);
+    EXPECT_EQ(desktop::nextSpeed(4), 1);
+    EXPECT_EQ(desktop::speedTitle("xTradavoroPlus", 1), "xTradavoroPlus");
+    EXPECT_EQ(desktop::speedTitle("xTradavoroPlus", 4), "xTradavoroPlus  (speed x4)");
+
     const struct {
         std::vector<const char*> args;
         const char* says;
