@@ -98,6 +98,9 @@ public:
     // A tap while the shop is open, or on a shop button; true when the shop took it. The
     // shop plays the button sound of the taps it takes.
     bool touchesShop(float x, float y);
+    // Shows the shop panel and its price labels; the ad cover when no ad is offered.
+    void openShop();
+    int shownPriceRevision = 0;  // of iap_price_str, as the price labels show it
 
     // ---- state ----
     int helpPage = 0;         // 0..12

@@ -147,7 +147,7 @@ int bounded(long long v, int lo, int hi)
     return r;
 }
 
-// Board-layer coordinates, scroll and camera steps: finite and on the board.
+// Scroll, camera steps and places on the board picture: finite and within the board.
 bool onLayer(float v, float lo, float hi)
 {
     const bool ok = std::isfinite(v) && v >= lo && v <= hi;
@@ -177,6 +177,7 @@ bool counterCard(int k) { return k == 13 || k == 23; }
 
 void bringRecordIntoRange(MatchRecord& r)
 {
+    // newMatch, ownStorePicker, rewardGiven: any byte reads as a bool, each is in range.
     r.matchDealt = r.matchDealt == 0 ? 0 : 1;
     r.curPlayer = orElse(r.curPlayer, 0, 1, 0);
     r.spinCardMove = orElse(r.spinCardMove, 0, kSpinCardMax, 0);
@@ -203,15 +204,17 @@ void bringScrollIntoRange(Scroll& s)
 }
 
 // The board's geometry is fixed: where a block lies and which way it faces come from the
-// table; its anchor on the layer is that place scrolled by the camera.
+// table, and its anchor on the layer is that place scrolled by the camera. (A game that ran
+// for long may have drifted by a fraction of a pixel; the table puts it back exactly.)
 void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
 {
     b.mapX = boardBlockX(i);
     b.mapY = boardBlockY(i);
     b.flipped = boardBlockFlipped(i);
     b.facing = b.flipped ? -1.0f : 1.0f;
-    if (!onLayer(b.posX, -kBoardExtent, kBoardExtent)) b.posX = b.mapX + kBlockAnchorDx * b.facing - scroll.sx;
-    if (!onLayer(b.posY, -kBoardExtent, kBoardExtent)) b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scroll.sy;
+    b.posX = b.mapX + kBlockAnchorDx * b.facing - scroll.sx;
+    b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scroll.sy;
+    // inUse: a bool, in range as read.
     if (!knownKind(b.kind)) b.kind = emptyLot, ++repairs;
     b.owner = orElse(b.owner, 0, 2, 2);
     b.storeLevel = orElse(b.storeLevel, 0, 15, 0);
@@ -225,8 +228,9 @@ void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
     b.propertyValue = bounded(b.propertyValue, 0, kPropertyValueMax);
 }
 
-void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks)
+void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, const Scroll& scroll)
 {
+    // active, spriteFlip, jailed, franchise10Drawn: bools, in range as read.
     p.playerNo = index + 1;
     p.moving = 0;
     if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart, ++repairs;
@@ -239,12 +243,12 @@ void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks)
     p.walkDir = orElse(p.walkDir, 0, 3, 0);
     p.walkAngle = 0;
     p.walkSpeed = 0;
-    // A piece off the board goes back to where it stands: beside its block, the human on the
-    // left and the computer on the right.
+    // A piece off the board picture goes back to where it stands: beside its block, the
+    // human on the left and the computer on the right.
     const BlockState& at = blocks[p.position];
-    if (!onLayer(p.pieceX, -kBoardExtent, kBoardExtent))
+    if (!onLayer(p.pieceX + scroll.sx, 0, kBoardExtent))
         p.pieceX = at.posX - kBlockAnchorDx * at.facing - 16 + 32 * index;
-    if (!onLayer(p.pieceY, -kBoardExtent, kBoardExtent)) p.pieceY = at.posY - kBlockAnchorDy;
+    if (!onLayer(p.pieceY + scroll.sy, 0, kBoardExtent)) p.pieceY = at.posY - kBlockAnchorDy;
     p.walkHold = 0;
     if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0, ++repairs;
     p.walkFrame = orElse(p.walkFrame, 0, 6, 0);
@@ -264,7 +268,7 @@ bool bringIntoRange(SaveImage& img)
     bringRecordIntoRange(img.rec);
     bringScrollIntoRange(img.scroll);
     for (int i = 0; i < kBlockCount; ++i) bringBlockIntoRange(img.blocks[i], i, img.scroll);
-    for (int i = 0; i < 2; ++i) bringPlayerIntoRange(img.players[i], i, img.blocks);
+    for (int i = 0; i < 2; ++i) bringPlayerIntoRange(img.players[i], i, img.blocks, img.scroll);
     return true;
 }
 

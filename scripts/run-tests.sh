@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain suite, then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
-# ThreadSanitizer in a build with the desktop host off, as a mobile build has it.
+# ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
@@ -31,4 +32,9 @@ nm -D --defined-only build/tsan/libtradavoro.so | grep -q ' JNI_OnLoad$' || {
 }
 echo "=== tsan: tests"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
+
+# The fuzz targets (clang only) get a few seconds each: enough to replay the seeds and
+# catch what a change breaks; see the README for a long campaign.
+echo "=== fuzz: seeds and a short run of every target"
+scripts/run-fuzz.sh "${FUZZ_SECONDS:-5}"
 echo "All tests passed."

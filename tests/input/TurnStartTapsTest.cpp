@@ -12,7 +12,7 @@ constexpr float kBackX = 40, kBackY = 24;
 TEST_F(TurnStartTaps, UseCardWithNothingHeldIsRefusedAndTheNextTapOnlyHidesTheNotice)
 {
     PlayerState& me = vantplayer[0];
-    for (int& c : me.cardCount) c = 0;
+    for (int& n : me.cardCount) n = 0;
     const int cash = me.cash;
     tap(kUseX, kUseY);
     EXPECT_TRUE(g->impossibleNotice->isVisible());

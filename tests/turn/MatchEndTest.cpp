@@ -225,7 +225,7 @@ TEST_F(MatchEnd, ExactlyTheGoalWinsWhenTheMovePassesTheHeadquarters)
     vantplayer[1].cash = record.goalCash * 5;
     placePiece(0, 30);
     me.cardEffect[diceCardFor(4)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     me.cash = record.goalCash;  // the spin's payout aside
     const int jewels = config.jewels;
