@@ -200,12 +200,14 @@ void MenuScene::buildNodes()
         characterPic[c] = picture(this, file, 500, 442, 7, c == config.costume);
         characterPic[c]->setScale(1.5f);
     }
+    continueButton = picture(this, "grp/menu_continue.png", 190, 231, 5, false);
 }
 
 bool MenuScene::init()
 {
     if (!Layer::init()) return false;
     buildNodes();
+    show(continueButton, findSavedMatch());
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
@@ -514,7 +516,9 @@ void MenuScene::touchesMainMenu(float x, float y)
         show(popup[popStartChoice], true);
     }
 
-    if (kHelpButton.hit(x, y)) {
+    if (touchesContinue(x, y)) {
+        return;
+    } else if (kHelpButton.hit(x, y)) {
         playMenuSound();
         helpOpen = true;
         helpPage = 0;
