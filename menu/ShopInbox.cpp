@@ -5,6 +5,7 @@
 #include "engine/Audio.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 #include "state/ShopState.h"
 #include "state/Limits.h"
 
@@ -15,6 +16,9 @@ void applyShopInbox()
     takeShopMail(mail);
 
     if (mail.state >= 0) iap_state = mail.state;
+    // A bought pack stays marked until the menu has asked for its consume, so one bought
+    // while no menu runs is consumed by the next menu instead of forgotten.
+    if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
     for (int i = 0; i < kPackCount; ++i) {
         if (!mail.priceChanged[i]) continue;
         std::snprintf(iap_price_str[i], kPriceTextSize, "%s", mail.price[i]);

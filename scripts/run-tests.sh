@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain suite, then the same suite under
+# Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
+# may remove what a test relies on), then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
 # ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
 # short run of each fuzz target.
@@ -8,7 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/need-packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in debug asan; do
+# Sanitizer builds take a lot of memory per compiler: more than eight at once can run a
+# shared machine out of it.
+[ "$jobs" -gt 8 ] && jobs=8
+for preset in debug release asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -1,7 +1,7 @@
 // Plays both sides of a match with the taps a player gives: the roulette press goes to
 // the touch-began handler, every other tap to the action dispatcher at the computer's fixed
-// points, for either player. Panels whose taps are not answered yet (own store, chamber,
-// event block, jail, store bonus notices) are still stood in for. Long stretches of play
+// points, for either player. The human also moves money on his own stores and stakes a
+// store on the jewel-chamber duel whenever the bet is open to him. Long stretches of play
 // can run in tests and benchmarks; a tap allocates nothing.
 #pragma once
 
@@ -14,6 +14,7 @@ public:
 
     struct Seen {
         int turns = 0, spins = 0, warps = 0, salaries = 0, openings = 0, forcedSales = 0, humanStarts = 0;
+        int duels = 0;
     };
     Seen seen;
 
@@ -25,6 +26,10 @@ public:
     static constexpr int kHqY = 284;
     static constexpr int kStopY = 90;
     static constexpr int kCentreY = 320;
+    static constexpr int kOwnStoreOkY = 240;
+    static constexpr int kChamberLeaveY = 252;
+    static constexpr int kTakeTenX = 417, kStepY = 320;
+    static constexpr int kBetY = 430;
 
     // One round of taps for whatever the match waits on; call it before each frame.
     void act()
@@ -50,8 +55,7 @@ public:
         }
         for (engine::Sprite* n : g.storeBonusPanel) {
             if (!n->isVisible()) continue;
-            n->setVisible(false);
-            p.state = stateOwnStore;
+            tap(kX, kCentreY);
             return;
         }
         if (g.salaryPanel->isVisible()) {
@@ -61,6 +65,11 @@ public:
         }
         if (g.moveDelay > 0) {
             if (g.moveDelay == 40) ++seen.warps;
+            return;
+        }
+        if (g.teleportMode) {
+            // The buffet's pick: the first store offered.
+            tap(kX, kCentreY);
             return;
         }
         switch (p.state) {
@@ -99,14 +108,15 @@ public:
             break;
         case stateJewelChamber:
         case stateEventBlock:
-            if (g.actionTimer == 30) endTurn();
+            playChamber(player);
             break;
         case stateJail:
-            p.jailed = false;
-            endTurn();
+            tap(kX, kRollY);
             break;
         case stateOwnStore:
-            endTurn();
+            if (record.confirmTimer != 0) break;
+            if (player == 0) tap(kTakeTenX, kStepY);
+            tap(kX, kOwnStoreOkY);
             break;
         default:
             break;
@@ -115,6 +125,30 @@ public:
 
 private:
     void tap(int x, int y) { g_->touchesActions(x, y); }
+
+    // The drawn card, the offer (the computer always leaves), the duel's press and stop, the ending.
+    void playChamber(int player)
+    {
+        GameVantoria& g = *g_;
+        if (g.actionTimer == 30) {
+            tap(kX, kCentreY);
+        } else if (g.actionTimer == 0 && (g.chamberPanel->isVisible() || g.eventPanel->isVisible())) {
+            const bool open = g.getChamberBetStoreBlock(1, 99) >= 0 && g.chamberJewelsWon <= 9;
+            if (player == 0 && open) {
+                tap(kX, kBetY);
+                if (g.actionTimer == 60) ++seen.duels;
+                held_ = 0;
+            } else {
+                tap(kX, kChamberLeaveY);
+            }
+        } else if (g.actionTimer == 0) {
+            tap(kX, kCentreY);
+        } else if (g.actionTimer == 60 && g.chamberStep == 6) {
+            g.onTouchBegan(kX, kStopY);
+        } else if (g.actionTimer == 60 && g.chamberStep == 7 && ++held_ > 9) {
+            tap(kX, kStopY);
+        }
+    }
 
     void endTurn() { g_->TurnOver(); }
 

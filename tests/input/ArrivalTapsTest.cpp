@@ -24,6 +24,7 @@ TEST_F(ArrivalTaps, TheTollTakesTheBargainDiscountAndDoublesTheStoreUpToItsCapac
         {1000, 200, 300},  // the discount stops at 70 %
         {1000, 900, 300},
         {333, 10, 317},   // 333 x 0.05 = 16.65, truncated
+        {1000, -40, 1000},  // an ability below zero never adds to the toll
         {7000, 0, 7000},  // doubling stops at the capacity
         {0, 0, 0},
     };

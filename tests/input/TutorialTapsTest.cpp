@@ -1,6 +1,5 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture.
-#include "tests/harness/Autoplay.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -46,17 +45,10 @@ protected:
         ASSERT_FALSE(g->diceBase1->isVisible());
     }
 
-    // The computer's turn, played at its fixed points until the turn comes back.
+    // The computer plays its own turn; the test waits until the turn comes back.
     void playComputerTurn()
     {
-        ASSERT_EQ(record.curPlayer, 1);
-        Autoplay com(*g);
-        ASSERT_TRUE(stepUntil(
-            [&] {
-                if (record.curPlayer == 1) com.act();
-                return record.curPlayer == 0 && g->turnStartDelay == 0;
-            },
-            3000));
+        ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 0 && g->turnStartDelay == 0; }, 3000));
     }
 };
 
@@ -245,9 +237,58 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPicture)
     EXPECT_EQ(tutorTurn, 16);
     expectOnlyPicture(11);
     EXPECT_TRUE(g->ownStorePanel->isVisible());
-    // The lesson goes on with the own-store panel: taking at least 100 out and OK
-    // (tutorTurn 17), then a toll, the franchise card from the card browser (18 to 21) and
-    // the last tap to the menu. Those panels answer taps from their own work on.
+
+    // The lesson leaves at least 100 in the store and closes the panel.
+    tap(480, 240);  // OK with too little left in the store
+    EXPECT_EQ(tutorTurn, 16);
+    while (mapblock[12].storeMoney - g->fundDelta < 100 && me.cash + g->fundDelta >= 10) tap(547, 320);  // put 10
+    tap(480, 240);
+    EXPECT_EQ(tutorTurn, 17);
+    expectOnlyPicture(-1);
+    ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 1; }, 200));
+
+    // The computer's six brings it to the human's store: the toll lesson holds its turn.
+    ASSERT_TRUE(stepUntil([&] { return tutorTurn == 22; }, 3000));
+    EXPECT_EQ(record.curPlayer, 1);
+    EXPECT_EQ(vantplayer[1].position, 12);
+    EXPECT_EQ(vantplayer[1].state, stateEnemyStore);
+    expectOnlyPicture(12);
+    const int storeMoney = mapblock[12].storeMoney;
+    const int computerCash = vantplayer[1].cash;
+    h.step(30);
+    EXPECT_EQ(vantplayer[1].state, stateEnemyStore) << "the match waits for the lesson's tap";
+    tap(480, 320);
+    EXPECT_EQ(tutorTurn, 18);
+    expectOnlyPicture(-1);
+    playComputerTurn();
+    EXPECT_LT(vantplayer[1].cash, computerCash) << "the computer paid the toll";
+    EXPECT_GT(mapblock[12].storeMoney, storeMoney) << "and the paid store's money grew";
+
+    // The card lesson: the reward's franchise card, free, on a lot or an own store.
+    EXPECT_EQ(tutorTurn, 18);
+    expectOnlyPicture(13);
+    const int jewels = config.jewels;
+    tap(480, 399);  // use card
+    EXPECT_EQ(tutorTurn, 19);
+    EXPECT_EQ(me.state, stateCardUse);
+    EXPECT_EQ(g->selectedCard, 24);
+    expectOnlyPicture(14);
+    tap(480, 226);  // use
+    EXPECT_EQ(tutorTurn, 20);
+    expectOnlyPicture(15);
+    EXPECT_EQ(config.jewels, jewels) << "the lesson's card is free";
+    EXPECT_EQ(me.cardCount[24], 0);
+    ASSERT_TRUE(g->franchiseMode);
+    const int target = g->actionBlock;
+    tap(477, 320);  // confirm
+    EXPECT_EQ(tutorTurn, 21);
+    EXPECT_EQ(mapblock[target].kind, store);
+    EXPECT_EQ(mapblock[target].owner, 0);
+    EXPECT_EQ(mapblock[target].storeLevel, 6);
+
+    // The last tap ends the tutorial.
+    tap(480, 320);
+    EXPECT_TRUE(menuRunning());
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(Shortfall, BankruptcyEndsTheMatchAndRewardsTheHumanOnce)
     EXPECT_EQ(g->jewelLabel->getString(), std::to_string(jewels + 3));
     EXPECT_TRUE(record.rewardGiven);
     EXPECT_EQ(fileSize(h.path("tradavorospec.cfg")), 282);
-    EXPECT_EQ(fileSize(h.path("tradavorospec.sav")), 2735);
+    EXPECT_EQ(fileSize(h.path("tradavorospec.sav")), -1) << "a won match is not offered to continue";
 
     EXPECT_TRUE(g->checkOutOfCash());
     g->TurnOver();
@@ -225,7 +225,7 @@ TEST_F(MatchEnd, ExactlyTheGoalWinsWhenTheMovePassesTheHeadquarters)
     vantplayer[1].cash = record.goalCash * 5;
     placePiece(0, 30);
     me.cardEffect[diceCardFor(4)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     me.cash = record.goalCash;  // the spin's payout aside
     const int jewels = config.jewels;

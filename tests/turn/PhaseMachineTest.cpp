@@ -27,7 +27,7 @@ TEST_F(PhaseMachine, MovesWarpToTheirBlockAndPassingTheHeadquartersWaitsForTheSa
         PlayerState& me = vantplayer[0];
         placePiece(0, c.from);
         me.cardEffect[diceCardFor(c.face)] = 1;
-        g->enterSpin(false);
+        roll();
         spinAndWaitForMove();
         ASSERT_TRUE(stepUntil([&] { return g->moveDelay > 0; }, 40));
         EXPECT_EQ(g->moveDelay, 40);
@@ -164,9 +164,12 @@ TEST_F(PhaseMachine, ConfirmedStoreOpeningBlinksThenHandsOver)
 {
     PlayerState& me = vantplayer[0];
     placePiece(0, 5);
-    me.state = stateEmptyLot;
-    record.arrivalKind = 4;
-    record.confirmTimer = 1;
+    g->arrivingAction(5);
+    ASSERT_EQ(me.state, stateEmptyLot);
+    // The open button takes the price and leaves the opening to the frame update.
+    h.touch(engine::TouchPhase::Began, 480, 399);
+    h.touch(engine::TouchPhase::Ended, 480, 399);
+    EXPECT_EQ(record.confirmTimer, 1);
     h.step();
     EXPECT_EQ(mapblock[5].kind, store);
     EXPECT_EQ(mapblock[5].owner, 0);

@@ -124,7 +124,7 @@ TEST_F(SpinRoll, FaceTenMovesTenBlocksAndShowsTen)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[diceCardFor(10)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     EXPECT_EQ(record.spinCardMove % 10, 0);
     EXPECT_EQ(g->spinFaceLabel->getString(), "10");
@@ -141,7 +141,7 @@ TEST_F(SpinRoll, TwoArmedDiceCardsTheLaterDecidesAndBothAreUsed)
     PlayerState& me = vantplayer[0];
     me.cardEffect[diceCardFor(2)] = 1;
     me.cardEffect[diceCardFor(8)] = 1;
-    g->enterSpin(false);
+    roll();
     spinAndWaitForMove();
     EXPECT_EQ(record.spinCardMove % 10, 8);
     EXPECT_EQ(me.cardEffect[diceCardFor(2)], 0);
@@ -152,7 +152,7 @@ TEST_F(SpinRoll, SureHitGivesThePointedRankAndHoldsTheMatchForTheReward)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[21] = 1;
-    g->enterSpin(false);
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     ASSERT_TRUE(g->pressSpinRoulette(480, 90));
     h.step(5);
@@ -181,7 +181,7 @@ TEST_F(SpinRoll, ThirdCardCardSpinsAgainForTheHumanButNeverForTheComputer)
 {
     PlayerState& me = vantplayer[0];
     me.cardEffect[20] = 1;
-    g->enterSpin(false);
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     ASSERT_TRUE(g->pressSpinRoulette(480, 90));
     h.step(2);
@@ -211,11 +211,13 @@ TEST_F(SpinRoll, ThirdCardCardSpinsAgainForTheHumanButNeverForTheComputer)
     PlayerState& com = vantplayer[1];
     com.cardEffect[20] = 1;
     com.cardEffect[21] = 1;
-    g->enterSpin(false);
+    g->aiTimer = -1;  // the test presses the computer's roulette itself
+    roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
-    ASSERT_TRUE(g->pressSpinRoulette(480, 90));
+    g->onTouchBegan(480, 90);
+    ASSERT_TRUE(g->diceBase1->isVisible());
     h.step(2);
-    ASSERT_TRUE(g->releaseSpinRoulette());
+    g->touchesActions(480, 90);  // the computer's stop
     EXPECT_FALSE(g->willpowerPanel->isVisible());
     EXPECT_EQ(com.cardEffect[21], 1);
     bool sawThirdSpin = false;

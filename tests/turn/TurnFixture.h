@@ -76,6 +76,15 @@ protected:
 
     PlayerState& current() { return vantplayer[record.curPlayer]; }
 
+    // The roll button of the turn panel: the human's tap, or the computer's at its point.
+    void roll()
+    {
+        if (record.curPlayer == 0) h.tap(480, 294);
+        else g->touchesActions(480, 294);
+        ASSERT_EQ(current().state, stateSpin);
+        ASSERT_FALSE(g->spinArmed);
+    }
+
     // A finger on the roulette, lifted three frames later, then the spin runs until the
     // piece is about to move. The computer's release is its own tap on the stop point.
     void spinAndWaitForMove()
