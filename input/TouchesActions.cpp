@@ -9,6 +9,8 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
+#include <cstdio>
+
 #include "engine/Types.h"
 #include "input/TapRect.h"
 #include "persistence/ProfileFile.h"
@@ -122,7 +124,8 @@ void GameVantoria::payJewels(int cost)
 {
     config.jewels -= cost;
     config.jewelsUsed += cost;
-    saveConfig();
+    // The payment stands in memory either way; the next save writes it.
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels\n");
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }
