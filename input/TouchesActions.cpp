@@ -10,6 +10,8 @@
 #include "match/MatchHelpers.h"
 #include "persistence/SaveFile.h"
 
+#include <cstdio>
+
 #include "engine/Types.h"
 #include "input/TapRect.h"
 #include "persistence/ProfileFile.h"
@@ -124,7 +126,9 @@ void GameVantoria::payJewels(int cost)
 {
     config.jewels -= cost;
     config.jewelsUsed = addJewels(config.jewelsUsed, cost);
-    saveConfig();
+    // The payment stands in memory either way; the next save writes it.
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels
+");
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }
