@@ -127,8 +127,7 @@ void GameVantoria::payJewels(int cost)
     config.jewels -= cost;
     config.jewelsUsed = addJewels(config.jewelsUsed, cost);
     // The payment stands in memory either way; the next save writes it.
-    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels
-");
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels\n");
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }

@@ -212,10 +212,7 @@ bool MenuScene::init()
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
-    consumePendingPacks();
-    // A finished rewarded ad is kept: the reward was earned and the update grants it.
-    buyDone = false;
-    iap_state = 0;
+    consumePendingPacks();  // also clears the purchase flags and state
     shopBlink = 0;
     frameCounter = 0;
     pendingExpSmall = pendingExpLarge = 0;
@@ -263,8 +260,6 @@ void MenuScene::onExit()
     std::fill(std::begin(costumePagePic), std::end(costumePagePic), nullptr);
     std::fill(std::begin(costumeLockPic), std::end(costumeLockPic), nullptr);
     std::fill(std::begin(shopPriceLabel), std::end(shopPriceLabel), nullptr);
-    iap_txt = nullptr;
-    std::fill(std::begin(iap_price_txt), std::end(iap_price_txt), nullptr);
     std::fill(std::begin(stageDetailLabel), std::end(stageDetailLabel), nullptr);
     for (OutlinedLabel* o : {&gaugeLabel, &jewelLabel, &moneyLabel, &abilityLabel[0], &abilityLabel[1], &abilityLabel[2],
                              &stageMoneyLabel[0], &stageMoneyLabel[1]})
