@@ -1,8 +1,7 @@
 // Plays both sides of a match with the taps a player gives: the roulette press goes to
 // the touch-began handler, every other tap to the action dispatcher at the computer's fixed
-// points, for either player. Panels whose taps are not answered yet (own store, chamber,
-// event block, jail, store bonus notices) are still stood in for. Long stretches of play
-// can run in tests and benchmarks; a tap allocates nothing.
+// points, for either player. Long stretches of play can run in tests and benchmarks; a tap
+// allocates nothing. The only help it gives is cash against a toll that would bankrupt.
 #pragma once
 
 #include "match/GameVantoria.h"
@@ -25,6 +24,8 @@ public:
     static constexpr int kHqY = 284;
     static constexpr int kStopY = 90;
     static constexpr int kCentreY = 320;
+    static constexpr int kOwnStoreOkY = 240;
+    static constexpr int kLeaveY = 252;
 
     // One round of taps for whatever the match waits on; call it before each frame.
     void act()
@@ -50,13 +51,17 @@ public:
         }
         for (engine::Sprite* n : g.storeBonusPanel) {
             if (!n->isVisible()) continue;
-            n->setVisible(false);
-            p.state = stateOwnStore;
+            tap(kX, kCentreY);
             return;
         }
         if (g.salaryPanel->isVisible()) {
             tap(kX, kRollY);
             if (!g.salaryPanel->isVisible()) ++seen.salaries;
+            return;
+        }
+        if (g.teleportMode) {
+            // The buffet's pick: the store the cursor offers first.
+            if (g.moveDelay < 1) tap(kX, kCentreY);
             return;
         }
         if (g.moveDelay > 0) {
@@ -97,14 +102,14 @@ public:
             break;
         case stateJewelChamber:
         case stateEventBlock:
-            if (g.actionTimer == 30) endTurn();
+            // Put the drawn card away, then leave without a duel.
+            if (g.actionTimer == 30 || g.actionTimer == 0) tap(kX, kLeaveY);
             break;
         case stateJail:
-            p.jailed = false;
-            endTurn();
+            tap(kX, kRollY);
             break;
         case stateOwnStore:
-            endTurn();
+            tap(kX, kOwnStoreOkY);
             break;
         default:
             break;
@@ -113,8 +118,6 @@ public:
 
 private:
     void tap(int x, int y) { g_->touchesActions(x, y); }
-
-    void endTurn() { g_->TurnOver(); }
 
     // Every hand-over, whether a tap or the frame update made it.
     void countHandOver(int now)
