@@ -1,5 +1,5 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
-// check, its reward, its end, and one playthrough from the first picture.
+// check, its reward, its end, and one playthrough from the first picture to the menu.
 #include "tests/harness/Autoplay.h"
 #include "tests/input/TapFixture.h"
 
@@ -53,6 +53,8 @@ protected:
         Autoplay com(*g);
         ASSERT_TRUE(stepUntil(
             [&] {
+                // The lesson of the toll comes with the computer's payment: the human's tap.
+                if (tutorTurn == 22) tap(480, 320);
                 if (record.curPlayer == 1) com.act();
                 return record.curPlayer == 0 && g->turnStartDelay == 0;
             },
@@ -164,9 +166,10 @@ TEST_F(TutorialTaps, TheLastStepStopsTheMusicAndGoesToTheMenu)
     EXPECT_TRUE(menuRunning());
 }
 
-// From the first picture with taps only; the computer's turn is played at its fixed points
-// by the test driver until the computer opponent plays for itself.
-TEST_F(TutorialTaps, PlaythroughFromTheFirstPicture)
+// From the first picture to the menu with taps only. The computer's turns are played by
+// the test driver (tests/harness/Autoplay.h) at the computer's fixed points through the
+// dispatcher, until the computer opponent plays for itself.
+TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
 {
     PlayerState& me = vantplayer[0];
     tap(480, 320);
@@ -245,9 +248,49 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPicture)
     EXPECT_EQ(tutorTurn, 16);
     expectOnlyPicture(11);
     EXPECT_TRUE(g->ownStorePanel->isVisible());
-    // The lesson goes on with the own-store panel: taking at least 100 out and OK
-    // (tutorTurn 17), then a toll, the franchise card from the card browser (18 to 21) and
-    // the last tap to the menu. Those panels answer taps from their own work on.
+    // The lesson: OK only once the store keeps 100. It holds less, so put 10 in until it does.
+    const int store = mapblock[12].storeMoney;
+    ASSERT_LT(store, 100);
+    tap(480, 240);
+    EXPECT_EQ(tutorTurn, 16) << "OK waits until the store keeps 100";
+    EXPECT_EQ(record.curPlayer, 0);
+    int putIn = 0;
+    for (; store + putIn < 100; putIn += 10) tap(547, 320);
+    tap(480, 240);
+    EXPECT_EQ(tutorTurn, 17);
+    expectOnlyPicture(-1);
+    EXPECT_EQ(mapblock[12].storeMoney, store + putIn);
+    ASSERT_EQ(record.curPlayer, 1);
+
+    // The computer comes to the human's store 12; the lesson of the toll is tapped away
+    // while it pays.
+    playComputerTurn();
+    EXPECT_EQ(vantplayer[1].position, 12);
+    EXPECT_EQ(tutorTurn, 18);
+    expectOnlyPicture(13);
+    EXPECT_EQ(mapblock[12].storeMoney, 2 * (store + putIn)) << "the paid store doubled";
+
+    // The card lesson: the reward's franchise card, free, on the first empty lot.
+    tap(480, 399);  // use card
+    EXPECT_EQ(me.state, stateCardUse);
+    EXPECT_EQ(g->selectedCard, 24);
+    EXPECT_EQ(tutorTurn, 19);
+    expectOnlyPicture(14);
+    const int jewels = config.jewels;
+    tap(480, 226);  // use
+    EXPECT_EQ(tutorTurn, 20);
+    expectOnlyPicture(15);
+    EXPECT_TRUE(g->franchiseMode);
+    EXPECT_EQ(config.jewels, jewels) << "free in the tutorial";
+    const int target = g->actionBlock;
+    ASSERT_TRUE(target >= 0 && target < kBlockCount);
+    tap(480, 320);  // confirm on the map bar
+    EXPECT_EQ(tutorTurn, 21);
+    EXPECT_EQ(mapblock[target].owner, 0);
+    EXPECT_EQ(mapblock[target].storeLevel, 6) << "franchise store 1";
+
+    tap(480, 320);
+    EXPECT_TRUE(menuRunning());
 }
 
 }  // namespace
