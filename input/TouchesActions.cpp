@@ -8,6 +8,7 @@
 //   pause panel         touchesPause (and the pause button inside touchesActions)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "persistence/SaveFile.h"
 
 #include "engine/Types.h"
 #include "input/TapRect.h"
@@ -160,8 +161,9 @@ void GameVantoria::touchesPause(float x, float y)
         setShown(pausePanel, false);
         setShown(quitPanel, false);
         hideDMInfo();
-        // The next tap takes the player back to the menu.
+        // The next tap takes the player back to the menu; a match given up is not continued.
         setShown(gameOverPic, true);
+        removeSaveData();
     } else if (kQuitNoButton.hit(x, y)) {
         playSound(kSndButton);
         setShown(quitPanel, false);

@@ -199,8 +199,6 @@ public:
 
     // ---- match/UpdateGame.cpp: frame update and phase machine ----
     void updateGame(float dt);
-    // The computer's decision step; true when it ended the frame.
-    bool doComputerStep();
     void runTurnBanner();
     void runForcedSale();
     void runLuckyDraw();
@@ -241,6 +239,16 @@ public:
     void initNewVantoria();
     void dealNewMatch();
     void grantStartingCards(int p);
+
+    // ---- board/ContinueMatch.cpp: rebuilding a saved match instead of dealing ----
+    // The fields the save does not hold, as the deal of its stage gave them.
+    void fillUnsavedMatchFields();
+    // Copies the players, blocks and camera into record.backup, and back over the freshly
+    // built board, putting every picture where the saved values say.
+    void BackupData();
+    void RestoreData();
+    // The human's turn start of a continued match, as a hand-over leaves it.
+    void startSavedTurn();
 
     // ---- board/MatchScreen.cpp: match screen build ----
     // Board picture, camera, layout constants, arrival panels, effect pools, status bar, overlays.
@@ -373,6 +381,25 @@ public:
     static int chamberWinner(const int house[3], const int player[3]);
     // Jewels a won duel pays for a stake holding storeMoney (r: one random draw).
     static int chamberJewels(int storeMoney, long r);
+
+    // ---- rules/ComputerOpponent.cpp: the computer's decision step and card decisions ----
+    // One frame of the computer's play; true when it ended the frame.
+    bool doComputerStep();
+    int AI_haveFranchiseCard(int p);
+    int AI_haveDiceCard(int p);
+    int AI_haveFinancingCard(int p);
+    int AI_haveSalesTollCard(int p);
+    int AI_haveDrawpeopleCard(int p);
+    int AI_haveFoodpoisoningCard(int p);
+    int AI_haveOpenCard(int p);
+    int AI_haveUpgradeCard(int p);
+    int AI_haveTripleCard(int p);
+    int AI_haveETCCard(int p);
+    // Taps the card button and selects kind, with the wait and tap sequence that follow.
+    int aiPlayCard(int kind, int step);
+    void aiTurnStart();
+    void aiCardStep();
+    void aiOwnStore();
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);

@@ -24,9 +24,6 @@ constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
 
 }  // namespace
 
-// The computer's decisions are a later addition; until then its turn simply waits.
-bool GameVantoria::doComputerStep() { return false; }
-
 void GameVantoria::updateGame(float)
 {
     updateMessages();

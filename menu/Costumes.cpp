@@ -1,16 +1,12 @@
 // Experience and levels, the costume bonuses, and the costume pages of the shop panel.
 #include "menu/MenuScene.h"
 
+#include "menu/MenuRects.h"
 #include "state/GameState.h"
 
 namespace {
 
 constexpr int kMaxLevel = 99;
-
-bool inside(float x, float y, float x0, float x1, float y0, float y1)
-{
-    return x0 < x && x < x1 && y0 < y && y < y1;
-}
 
 void show(engine::Node* n, bool on)
 {
@@ -23,11 +19,6 @@ constexpr int kCostumeBonus[kCostumes][3] = {
     {10, 5, 0},  {0, 5, 10}, {15, 0, 0},  {10, 10, 0}, {5, 5, 10},   {10, 10, 5}, {10, 0, 15},
     {0, 25, 0},  {15, 5, 5}, {10, 10, 10}, {15, 0, 15}, {20, 10, 0}, {5, 25, 0},
 };
-
-// Slot i of a costume page, and the page buttons.
-bool inSlot(float x, float y, int i) { return inside(x, y, 119 + 164 * i, 269 + 164 * i, 204, 404); }
-bool inPreviousPage(float x, float y) { return inside(x, y, 20, 100, 264, 344); }
-bool inNextPage(float x, float y) { return inside(x, y, 780, 860, 264, 344); }
 
 }  // namespace
 
@@ -85,7 +76,7 @@ void MenuScene::RedrawCostumePanel(int page)
 bool MenuScene::touchesCostumeDialog(float x, float y)
 {
     if (!costumeBuyDialog || !costumeBuyDialog->isVisible()) return false;
-    if (inside(x, y, 296, 456, 254, 314)) {
+    if (kCostumeBuyYes.hit(x, y)) {
         playMenuSound();
         const int c = costumeToBuy;
         if (c < 0 || c >= kCostumes || costumeJewelCost[c] > config.jewels) return true;
@@ -97,7 +88,7 @@ bool MenuScene::touchesCostumeDialog(float x, float y)
         show(costumeBuyDialog, false);
         show(costumePriceLabel, false);
         costumeToBuy = -1;
-    } else if (inside(x, y, 506, 669, 254, 314)) {
+    } else if (kCostumeBuyNo.hit(x, y)) {
         playMenuSound();
         show(costumeBuyDialog, false);
         show(costumePriceLabel, false);
@@ -108,15 +99,15 @@ bool MenuScene::touchesCostumeDialog(float x, float y)
 
 bool MenuScene::touchesCostumePanel(float x, float y)
 {
-    if (inPreviousPage(x, y) || inNextPage(x, y)) {
+    if (kCostumePrevious.hit(x, y) || kCostumeNext.hit(x, y)) {
         playMenuSound();
-        costumePage += inNextPage(x, y) ? 1 : -1;
+        costumePage += kCostumeNext.hit(x, y) ? 1 : -1;
         costumePage = costumePage < 0 ? 0 : (costumePage > 4 ? 4 : costumePage);
         RedrawCostumePanel(costumePage);
         return true;
     }
     for (int i = 0; i < 4; ++i) {
-        if (!inSlot(x, y, i)) continue;
+        if (!costumeSlot(i).hit(x, y)) continue;
         const int c = costumePage * 4 + i;
         if (config.costumeOwned[c]) {
             playMenuSound();

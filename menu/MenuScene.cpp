@@ -14,6 +14,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "menu/MenuRects.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr const char* kFont = "fonts/arial.ttf";
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
-
-// Open intervals, as every menu button is hit-tested.
-bool inside(float x, float y, float x0, float x1, float y0, float y1)
-{
-    return x0 < x && x < x1 && y0 < y && y < y1;
-}
 
 bool visible(const engine::Node* n) { return n && n->isVisible(); }
 void show(engine::Node* n, bool on)
@@ -194,6 +189,9 @@ void MenuScene::buildNodes()
     static const float kPriceX[3] = {145, 365, 585};
     for (int i = 0; i < 3; ++i) shopPriceLabel[i] = label(this, 18, kWhite, kPriceX[i], 462, 33, false);
     shopStatusLabel = label(this, 22, kBlack, 480, 170, 33, false);
+    // The shop's globals name this menu's labels while it exists.
+    for (int i = 0; i < kPackCount; ++i) iap_price_txt[i] = shopPriceLabel[i];
+    iap_txt = shopStatusLabel;
     costumeBuyDialog = picture(this, "grp/costume_buy.png", 480, 320, 60, false);
     costumePriceLabel = label(this, 20, kBlack, 494, 372, 61, false);
 
@@ -202,16 +200,21 @@ void MenuScene::buildNodes()
         characterPic[c] = picture(this, file, 500, 442, 7, c == config.costume);
         characterPic[c]->setScale(1.5f);
     }
+    continueButton = picture(this, "grp/menu_continue.png", 190, 231, 5, false);
 }
 
 bool MenuScene::init()
 {
     if (!Layer::init()) return false;
     buildNodes();
+    show(continueButton, findSavedMatch());
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
     consumePendingPacks();
+    // A finished rewarded ad is kept: the reward was earned and the update grants it.
+    buyDone = false;
+    iap_state = 0;
     shopBlink = 0;
     frameCounter = 0;
     pendingExpSmall = pendingExpLarge = 0;
@@ -243,6 +246,9 @@ void MenuScene::onExit()
 {
     Director::getInstance().removeTouchListeners(this);
     unscheduleUpdate();
+    for (int i = 0; i < kPackCount; ++i)
+        if (iap_price_txt[i] == shopPriceLabel[i]) iap_price_txt[i] = nullptr;
+    if (iap_txt == shopStatusLabel) iap_txt = nullptr;
     removeAllChildren();
     // The handles die with the nodes.
     background = soundOffMark = musicOffMark = resetPanel = expPanel = expGauge = nullptr;
@@ -256,6 +262,8 @@ void MenuScene::onExit()
     std::fill(std::begin(costumePagePic), std::end(costumePagePic), nullptr);
     std::fill(std::begin(costumeLockPic), std::end(costumeLockPic), nullptr);
     std::fill(std::begin(shopPriceLabel), std::end(shopPriceLabel), nullptr);
+    iap_txt = nullptr;
+    std::fill(std::begin(iap_price_txt), std::end(iap_price_txt), nullptr);
     std::fill(std::begin(stageDetailLabel), std::end(stageDetailLabel), nullptr);
     for (OutlinedLabel* o : {&gaugeLabel, &jewelLabel, &moneyLabel, &abilityLabel[0], &abilityLabel[1], &abilityLabel[2],
                              &stageMoneyLabel[0], &stageMoneyLabel[1]})
@@ -344,8 +352,8 @@ bool MenuScene::onTouchBegan(float, float) { return true; }
 
 void MenuScene::onTouchEnded(float x, float y)
 {
-    const bool yes = inside(x, y, 295, 456, 345, 410);
-    const bool no = inside(x, y, 507, 668, 345, 410);
+    const bool yes = kPopYes.hit(x, y);
+    const bool no = kPopNo.hit(x, y);
     auto closeChoicePanels = [this] {
         for (engine::Sprite* p : abilityPanel) show(p, false);
         show(resetPanel, false);
@@ -373,17 +381,17 @@ void MenuScene::onTouchEnded(float x, float y)
             }
             return;
         }
-        if (inside(x, y, 234, 460, 395, 480)) {
+        if (kLargeExpOption.hit(x, y)) {
             playMenuSound();
             if (config.jewels > 49) {
                 expChoice = 2;
                 show(popup[popConfirm], true);
             }
-        } else if (inside(x, y, 506, 730, 395, 480)) {
+        } else if (kSmallExpOption.hit(x, y)) {
             playMenuSound();
             expChoice = 1;
             show(popup[popConfirm], true);
-        } else if (inside(x, y, 348, 617, 300, 372)) {
+        } else if (kExpOfferClose.hit(x, y)) {
             playMenuSound();
             show(popup[popExpOffer], false);
             show(expPanel, false);
@@ -438,17 +446,16 @@ void MenuScene::onTouchEnded(float x, float y)
 
     // 5. The stage select.
     if (visible(stagePanel) && !leaving) {
-        if (inside(x, y, 800, 960, 0, 60)) {
+        if (kStageStartButton.hit(x, y)) {
             playMenuSound();
             startChosenMatch();
-        } else if (inside(x, y, 0, 160, 0, 60)) {
+        } else if (kStageBackButton.hit(x, y)) {
             playMenuSound();
             showStageSelect(false);
         }
         // After start and back: a tap that starts the match may also pick a stage.
         for (int i = 0; i < 10 && i < config.stagesOpen; ++i) {
-            const float x0 = (i % 5) * 167 + 80, y0 = 423 - (i / 5) * 165;
-            if (inside(x, y, x0, x0 + 133, y0, y0 + 129)) {
+            if (stageButton(i).hit(x, y)) {
                 playMenuSound();
                 record.selectedStage = i + 1;
                 ResetStageStats(i + 1);
@@ -461,17 +468,17 @@ void MenuScene::onTouchEnded(float x, float y)
 
     // 6. The help book.
     if (helpOpen) {
-        if (inside(x, y, 140, 233, 275, 370)) {
+        if (kHelpPrevious.hit(x, y)) {
             playMenuSound();
             show(helpPagePic[helpPage], false);
             helpPage = helpPage > 0 ? helpPage - 1 : 0;
             show(helpPagePic[helpPage], true);
-        } else if (inside(x, y, 730, 815, 275, 370)) {
+        } else if (kHelpNext.hit(x, y)) {
             playMenuSound();
             show(helpPagePic[helpPage], false);
             helpPage = helpPage < 12 ? helpPage + 1 : 12;
             show(helpPagePic[helpPage], true);
-        } else if (inside(x, y, 0, 144, 0, 80)) {
+        } else if (kHelpClose.hit(x, y)) {
             playMenuSound();
             show(helpPagePic[helpPage], false);
             show(helpFrame, false);
@@ -494,57 +501,58 @@ void MenuScene::touchesMainMenu(float x, float y)
 {
     enum { none, newGame, tutorial } choice = none;
     if (visible(popup[popStartChoice])) {
-        if (inside(x, y, 37, 302, 432, 522)) {
+        if (kNewGameOption.hit(x, y)) {
             playMenuSound();
             show(popup[popStartChoice], false);
             choice = newGame;
-        } else if (inside(x, y, 345, 572, 432, 522)) {
+        } else if (kTutorialOption.hit(x, y)) {
             playMenuSound();
             choice = tutorial;
         } else {
             show(popup[popStartChoice], false);
         }
-    } else if (inside(x, y, 37, 342, 432, 522)) {
+    } else if (kStartButton.hit(x, y)) {
         playMenuSound();
         show(popup[popStartChoice], true);
     }
 
-    static const float kAbilityX[3][2] = {{440, 548}, {563, 672}, {689, 800}};
-    if (inside(x, y, 37, 342, 103, 193)) {
+    if (touchesContinue(x, y)) {
+        return;
+    } else if (kHelpButton.hit(x, y)) {
         playMenuSound();
         helpOpen = true;
         helpPage = 0;
         show(helpFrame, true);
         show(helpPagePic[0], true);
-    } else if (inside(x, y, 790, 880, 0, 70)) {
+    } else if (kMusicButton.hit(x, y)) {
         if (config.soundOn) {
             playMenuSound();
             config.musicOn = !config.musicOn;
             show(musicOffMark, !config.musicOn);
             saveMenuProfile();
         }
-    } else if (inside(x, y, 880, 960, 0, 70)) {
+    } else if (kSoundButton.hit(x, y)) {
         playMenuSound();  // heard only when switching off
         config.soundOn = !config.soundOn;
         show(soundOffMark, !config.soundOn);
         show(musicOffMark, !config.soundOn || !config.musicOn);
         saveMenuProfile();
-    } else if (inside(x, y, 37, 342, 268, 359) || inside(x, y, 340, 393, 589, 640)) {
+    } else if (kShopButton.hit(x, y) || kShopPlusButton.hit(x, y)) {
         // Asked before the panel shows, so the shop sees this as its opening tap.
         if (!touchesShop(x, y)) playMenuSound();
         costumePage = costumePageOf(config.costume);
         RedrawCostumePanel(costumePage);
         show(shopPanel, true);
-    } else if (inside(x, y, 564, 793, 89, 171)) {
+    } else if (kExperienceButton.hit(x, y)) {
         if (pendingExpSmall == 0 && pendingExpLarge == 0 && config.level <= 98) {
             playMenuSound();
             show(expPanel, true);
             if (config.jewels > 4) show(popup[popExpOffer], true);
         }
-    } else if (inside(x, y, 440, 800, 261, 320)) {
+    } else if (kAbilityButton[0].hit(x, y) || kAbilityButton[1].hit(x, y) || kAbilityButton[2].hit(x, y)) {
         const int values[3] = {config.baseStatA, config.baseStatB, config.baseStatC};
         for (int i = 0; i < 3; ++i) {
-            if (!inside(x, y, kAbilityX[i][0], kAbilityX[i][1], 261, 320) || config.skillPoints <= 0) continue;
+            if (!kAbilityButton[i].hit(x, y) || config.skillPoints <= 0) continue;
             playMenuSound();
             show(abilityPanel[i], true);
             if (values[i] < 99) {
@@ -552,7 +560,7 @@ void MenuScene::touchesMainMenu(float x, float y)
                 show(popup[popConfirm], true);
             }
         }
-    } else if (inside(x, y, 834, 933, 248, 357)) {
+    } else if (kResetButton.hit(x, y)) {
         playMenuSound();
         show(resetPanel, true);
         abilityChoice = 4;
@@ -561,7 +569,7 @@ void MenuScene::touchesMainMenu(float x, float y)
             resetCostLabel->setFormat("%d", config.level);
             resetCostLabel->setVisible(true);
         }
-    } else if (inside(x, y, 38, 197, 0, 71)) {
+    } else if (kAdButton.hit(x, y)) {
         if (visible(popup[popAdButton]) && unityAdReady && config.adTime == 0) touchesShop(x, y);
     }
 

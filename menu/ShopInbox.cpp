@@ -1,11 +1,11 @@
 #include "menu/ShopInbox.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "engine/Audio.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 #include "state/ShopState.h"
 
 void applyShopInbox()
@@ -15,6 +15,9 @@ void applyShopInbox()
     takeShopMail(mail);
 
     if (mail.state >= 0) iap_state = mail.state;
+    // A bought pack stays marked until the menu has asked for its consume, so one bought
+    // while no menu runs is consumed by the next menu instead of forgotten.
+    if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
     for (int i = 0; i < kPackCount; ++i) {
         if (!mail.priceChanged[i]) continue;
         std::snprintf(iap_price_str[i], kPriceTextSize, "%s", mail.price[i]);
@@ -31,8 +34,7 @@ void applyShopInbox()
         engine::messageBox(text, "Purchase Info");
     }
     if (credit > 0) {
-        const long long sum = static_cast<long long>(config.jewels) + credit;
-        config.jewels = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+        config.jewels = addJewels(config.jewels, credit);
         config.hasPurchased = 1;
         saveConfig();
         buyDone = true;

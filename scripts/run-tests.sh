@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain suite, then the same suite under
+# Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
+# may remove what a test relies on), then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
-# ThreadSanitizer in a build with the desktop host off, as a mobile build has it.
+# ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
-for preset in debug asan; do
+# Sanitizer builds take a lot of memory per compiler: more than eight at once can run a
+# shared machine out of it.
+[ "$jobs" -gt 8 ] && jobs=8
+for preset in debug release asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -31,4 +36,9 @@ nm -D --defined-only build/tsan/libtradavoro.so | grep -q ' JNI_OnLoad$' || {
 }
 echo "=== tsan: tests"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
+
+# The fuzz targets (clang only) get a few seconds each: enough to replay the seeds and
+# catch what a change breaks; see the README for a long campaign.
+echo "=== fuzz: seeds and a short run of every target"
+scripts/run-fuzz.sh "${FUZZ_SECONDS:-5}"
 echo "All tests passed."

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ftw.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ std::vector<PlainDraw> plainDraws(const RecordingBackend& rec, const engine::Sdl
     const float sx = sdl.outputWidth() / engine::kDesignWidth, sy = sdl.outputHeight() / engine::kDesignHeight;
     std::vector<PlainDraw> out;
     for (const engine::SpriteQuad& q : rec.sprites) {
-        SDL_Texture* t = engine::SdlBackend::textureOf(q.texture);
+        SDL_Texture* t = const_cast<engine::SdlBackend&>(sdl).textureOf(q.texture);
         SDL_BlendMode mode;
         SDL_GetTextureBlendMode(t, &mode);
         out.push_back({t,
@@ -225,6 +226,64 @@ void BM_DealtStageFrame(benchmark::State& state)
          FTW_DEPTH | FTW_PHYS);
 }
 BENCHMARK(BM_DealtStageFrame)->Arg(1)->Arg(2)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Start-up as the desktop host does it, offscreen and silent: SDL and the view, the
+// application, the logo's frame and, with argument 0 = 1, a direct start into stage 10 up
+// to the end of the match's first frame. Argument 1 = 1 decodes every picture at load and
+// draws it whole (the way pictures were handled before they waited for their first draw),
+// the baseline of the same start in the same run.
+void BM_StartUp(benchmark::State& state)
+{
+    const bool intoMatch = state.range(0) != 0;
+    const bool plain = state.range(1) != 0;
+    char dataDir[] = "/tmp/tradavoro-render-bench-XXXXXX";
+    if (!mkdtemp(dataDir)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        engine::SdlOptions o;
+        o.assetRoot = TRADAVORO_ASSET_DIR;
+        o.writableDir = dataDir;
+        o.offscreen = true;
+        o.audio = false;
+        o.plainPictures = plain;
+        auto sdl = std::make_unique<engine::SdlBackend>(o);
+        engine::Director& director = engine::Director::getInstance();
+        director.end();
+        director.setBackend(sdl.get());
+        director.startAnimation();
+        if (director.hasView()) sdl->createView(director.getViewName().c_str());
+        GameApp app;
+        app.initGLContextAttrs();
+        app.applicationDidFinishLaunching();
+        director.mainLoop();
+        if (intoMatch) {
+            fixedSeed = 1;
+            MenuScene::startMatch(10, false);
+            director.mainLoop();
+        }
+        ms.push_back(msSince(t0));
+        state.SetIterationTime(ms.back() / 1000);
+        if (!sdl->missingAssets().empty()) state.SkipWithError("the asset pack is incomplete");
+        director.end();
+        director.setBackend(nullptr);
+    }
+    state.counters["first_frame_ms"] = median(ms);
+    fixedSeed = -1;
+    nftw(dataDir, [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
+         FTW_DEPTH | FTW_PHYS);
+}
+BENCHMARK(BM_StartUp)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -30,22 +30,40 @@
 
 namespace engine {
 
+// One SDL texture of a picture, with the state last set on it (setting it again re-plans the
+// software blitter).
+struct PictureTexture {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect box{0, 0, 0, 0};  // the part of the picture it holds, in picture pixels
+    bool made = false;         // tried (texture may still be nullptr)
+    Color3B mod;
+    uint8_t alpha = 255;
+    bool blending = true;
+};
+
+// A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
+// decoded at its first draw. Drawn 1:1 at whole pixels it comes from `trimmed`, which holds
+// only the box around its visible pixels, or from `mirrored`, the same box of the picture
+// mirrored once; scaled, shifted by a fraction of a pixel or upside down it is drawn
+// `whole`, as SDL would draw the file. Each texture is made when first needed.
+struct SdlPicture {
+    enum Kind { Trimmed, Whole, Mirrored };
+    std::string name;  // as the game asks for it
+    std::string path;
+    int width = 0;
+    int height = 0;
+    bool decoded = false;  // box and opaque are known
+    bool broken = false;
+    bool opaque = false;   // no see-through pixel: copied, unless faded
+    SDL_Rect box{0, 0, 0, 0};
+    PictureTexture textures[3];
+};
+
 namespace {
 
 constexpr int kMissingPictureSize = 64;
 constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
-
-// A loaded picture; the engine only sees it as an opaque BackendTexture pointer.
-struct SdlPicture {
-    SDL_Texture* texture;
-    int width;
-    int height;
-    Color3B mod;
-    uint8_t alpha;
-    bool opaque;    // no see-through pixel: copied, unless faded
-    bool blending;  // the texture's blend mode now
-};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
 
@@ -59,6 +77,95 @@ bool isDirectory(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Width and height from a PNG file's header; false when it is not a PNG.
+bool readPngSize(const std::string& path, int& width, int& height)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[24];
+    const size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < sizeof h || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+    width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+    height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// In the render target's own format the software renderer blits without converting.
+SDL_Surface* decodeArgb(const std::string& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    return s;
+}
+
+const uint32_t* rowOf(const SDL_Surface* s, int y)
+{
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Pictures without a single see-through pixel (the board) are copied instead of blended.
+bool isOpaque(const SDL_Surface* s)
+{
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* row = rowOf(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+// The smallest rectangle holding every pixel that is not fully transparent (w = 0: none).
+SDL_Rect visibleBox(const SDL_Surface* s)
+{
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const uint32_t* row = rowOf(s, y);
+        int first = 0;
+        while (first < s->w && (row[first] >> 24) == 0) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void mirrorRows(SDL_Surface* s)
+{
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        std::reverse(row, row + s->w);
+    }
+}
+
+// A texture of the part `box` of s, made the way SDL makes one of a whole surface.
+void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& box, PictureTexture& out)
+{
+    out.made = true;
+    out.box = box;
+    if (box.w <= 0 || box.h <= 0) return;
+    auto* pixels = static_cast<uint8_t*>(s->pixels) + box.y * s->pitch + box.x * 4;
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, box.w, box.h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!part) return;
+    out.texture = SDL_CreateTextureFromSurface(r, part);
+    SDL_FreeSurface(part);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+}
+
+void destroyTexture(PictureTexture& t)
+{
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = PictureTexture();
 }
 
 std::string withSlash(std::string dir)
@@ -316,46 +423,74 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
     const std::string path = resolveAsset(file, false);
-    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.c_str());
-    // In the render target's own format the software renderer blits without converting.
-    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (!tex) {
-        if (s) SDL_FreeSurface(s);
+    if (path.empty()) {
         reportMissing(file);
         return nullptr;
     }
-    // Pictures without a single see-through pixel (the board) are copied instead of blended.
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
+    auto* p = new SdlPicture;
+    p->name = file;
+    p->path = path;
+    // A PNG tells its size in its header; its pixels wait for its first draw.
+    if (options_.plainPictures || !readPngSize(path, p->width, p->height)) {
+        pictureTexture(*p, SdlPicture::Whole);
+        if (p->broken) {
+            delete p;
+            return nullptr;
         }
     }
-    width = s->w;
-    height = s->h;
-    SDL_FreeSurface(s);
-    auto* p = new SdlPicture{tex, width, height, {}, 255, opaque, !opaque};
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    width = p->width;
+    height = p->height;
     return reinterpret_cast<BackendTexture*>(p);
+}
+
+PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
+{
+    PictureTexture& t = p.textures[kind];
+    if (t.made || p.broken) return t;
+    // Nothing to trim: one texture serves as both.
+    const SDL_Rect all{0, 0, p.width, p.height};
+    if (p.decoded && SDL_RectEquals(&p.box, &all)) {
+        if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
+        if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
+    }
+    SDL_Surface* s = decodeArgb(p.path);
+    // A file whose pixels do not match its header is as broken as one that does not decode.
+    if (!s || (p.width && (s->w != p.width || s->h != p.height))) {
+        if (s) SDL_FreeSurface(s);
+        p.broken = true;
+        reportMissing(p.name);
+        return t;
+    }
+    if (!p.decoded) {
+        p.decoded = true;
+        p.width = s->w;
+        p.height = s->h;
+        p.opaque = isOpaque(s);
+        p.box = visibleBox(s);
+    }
+    if (kind == SdlPicture::Whole) {
+        makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, t);
+    } else if (kind == SdlPicture::Trimmed) {
+        makeTexture(renderer_, s, p.box, t);
+    } else {
+        mirrorRows(s);
+        makeTexture(renderer_, s, SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
+    }
+    SDL_FreeSurface(s);
+    return t;
 }
 
 SDL_Texture* SdlBackend::textureOf(BackendTexture* texture)
 {
-    return texture ? picture(texture)->texture : nullptr;
+    SdlPicture* p = picture(texture);
+    return p ? pictureTexture(*p, SdlPicture::Whole).texture : nullptr;
 }
-
 
 void SdlBackend::releaseTexture(BackendTexture* texture)
 {
     SdlPicture* p = picture(texture);
     if (!p) return;
-    if (p->texture) SDL_DestroyTexture(p->texture);
+    for (PictureTexture& t : p->textures) destroyTexture(t);
     delete p;
 }
 
@@ -392,6 +527,22 @@ bool toTarget(float x, float y, float w, float h, float sx, float sy, int outW, 
     return dst.w > 0 && dst.h > 0 && dst.x < outW && dst.y < outH && dst.x + dst.w > 0 && dst.y + dst.h > 0;
 }
 
+void prepare(PictureTexture& t, Color3B want, uint8_t alpha, bool blend)
+{
+    if (blend != t.blending) {
+        SDL_SetTextureBlendMode(t.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        t.blending = blend;
+    }
+    if (want.r != t.mod.r || want.g != t.mod.g || want.b != t.mod.b) {
+        SDL_SetTextureColorMod(t.texture, want.r, want.g, want.b);
+        t.mod = want;
+    }
+    if (alpha != t.alpha) {
+        SDL_SetTextureAlphaMod(t.texture, alpha);
+        t.alpha = alpha;
+    }
+}
+
 void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Color3B want, uint8_t alpha)
 {
     // Changing the modulation re-plans the software blitter; skip it when nothing changed.
@@ -410,7 +561,7 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
     SdlPicture* p = picture(quad.texture);
-    if (!renderer_ || !p || !p->texture || quad.opacity == 0) return;
+    if (!renderer_ || !p || p->broken || quad.opacity == 0) return;
     // The texture rectangle, kept inside the picture.
     const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p->width);
     const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p->height);
@@ -421,15 +572,34 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     SDL_FRect dst;
     int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
-    setModulation(p->texture, p->mod, p->alpha, quad.color, quad.opacity);
-    const bool blend = !p->opaque || quad.opacity < 255;
-    if (blend != p->blending) {
-        SDL_SetTextureBlendMode(p->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        p->blending = blend;
+    // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
+    // copy. The pixels left out are fully transparent, so the frame comes out the same.
+    const bool exact = dst.w == src.w && dst.h == src.h && dst.x == std::floor(dst.x) &&
+                       dst.y == std::floor(dst.y) && (flip & SDL_FLIP_VERTICAL) == 0;
+    if (!options_.plainPictures && exact) {
+        const bool mirror = flip == SDL_FLIP_HORIZONTAL;
+        PictureTexture& t = pictureTexture(*p, mirror ? SdlPicture::Mirrored : SdlPicture::Trimmed);
+        if (p->broken) return;
+        ++spritesDrawn_;
+        if (!t.texture) return;  // nothing visible
+        const int sx0 = mirror ? p->width - src.x - src.w : src.x;
+        const int cx0 = std::max(sx0, t.box.x), cx1 = std::min(sx0 + src.w, t.box.x + t.box.w);
+        const int cy0 = std::max(src.y, t.box.y), cy1 = std::min(src.y + src.h, t.box.y + t.box.h);
+        if (cx1 <= cx0 || cy1 <= cy0) return;
+        const SDL_Rect part{cx0 - t.box.x, cy0 - t.box.y, cx1 - cx0, cy1 - cy0};
+        const SDL_FRect at{dst.x + (cx0 - sx0), dst.y + (cy0 - src.y), static_cast<float>(cx1 - cx0),
+                           static_cast<float>(cy1 - cy0)};
+        prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
+        SDL_RenderCopyF(renderer_, t.texture, &part, &at);
+        return;
     }
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, p->texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, p->texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    PictureTexture& t = pictureTexture(*p, SdlPicture::Whole);
+    if (p->broken) return;
     ++spritesDrawn_;
+    if (!t.texture) return;
+    prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,9 @@ struct _Mix_Music;
 
 namespace engine {
 
+struct SdlPicture;
+struct PictureTexture;
+
 struct SdlOptions {
     std::string assetRoot;    // the generated pack (grp/, sound/, fonts/)
     std::string writableDir;  // empty: the user's data directory
@@ -36,6 +39,9 @@ struct SdlOptions {
     bool fullscreen = false;
     bool offscreen = false;   // no window: the software renderer draws into a surface
     bool audio = true;
+    // Every picture decoded at load and drawn whole, as SDL draws the file: the reference the
+    // trimmed, mirrored-once pictures drawn at first use are checked against.
+    bool plainPictures = false;
 };
 
 // What the host has to do after an event; touches are already delivered.
@@ -111,14 +117,18 @@ public:
     int spritesDrawn() const { return spritesDrawn_; }  // in the last frame
     int labelsDrawn() const { return labelsDrawn_; }
     int textRenders() const { return textRenders_; }    // label textures rendered so far
-    // The SDL textures behind a picture and a label's rendered text (nullptr when none), for
-    // benchmarks that draw the same frame with plain SDL calls.
-    static SDL_Texture* textureOf(BackendTexture* texture);
+    // The SDL textures behind a whole picture and a label's rendered text (nullptr when none),
+    // for benchmarks that draw the same frame with plain SDL calls.
+    SDL_Texture* textureOf(BackendTexture* texture);
     SDL_Texture* labelTextureOf(const Label& label, int& width, int& height) const;
 
 private:
     struct LabelTexture;
     struct SoundEntry;
+
+    // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
+    // yet; a picture that does not decode is reported and marked broken.
+    PictureTexture& pictureTexture(SdlPicture& p, int kind);
 
     void reportMissing(std::string_view name);
     void updateOutputSize();

@@ -104,9 +104,10 @@ namespace {
 
 // An offscreen backend of the given size, bound to a director with no scene.
 std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, const std::string& writableDir,
-                                                  int width, int height)
+                                                  int width, int height, bool plainPictures = false)
 {
     engine::SdlOptions o;
+    o.plainPictures = plainPictures;
     o.assetRoot = assetRoot;
     o.writableDir = writableDir;
     o.windowWidth = width;
@@ -122,10 +123,10 @@ std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, 
 
 }  // namespace
 
-void SdlFixture::open(int width, int height, const std::string& assetRoot)
+void SdlFixture::open(int width, int height, const std::string& assetRoot, bool plainPictures)
 {
     close();
-    backend_ = bindOffscreen(assetRoot.empty() ? assets_.path : assetRoot, data_.path, width, height);
+    backend_ = bindOffscreen(assetRoot.empty() ? assets_.path : assetRoot, data_.path, width, height, plainPictures);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
     // Straight to the backend: the director's view name belongs to the game's launch.
     backend_->createView("xTradavoroPlus");
@@ -165,11 +166,11 @@ std::set<std::string> packManifest()
 
 // ---- the game on the SDL backend ----
 
-void SdlGameFixture::launch(int width, int height)
+void SdlGameFixture::launch(int width, int height, bool plainPictures)
 {
     shutdown();
     ASSERT_FALSE(packManifest().empty()) << "no asset pack at " << packDir() << " (build the assets target)";
-    backend_ = bindOffscreen(packDir(), data_.path, width, height);
+    backend_ = bindOffscreen(packDir(), data_.path, width, height, plainPictures);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
     engine::Director& d = engine::Director::getInstance();
     // The director keeps its view from an earlier launch in this process; the new backend needs one.

@@ -72,7 +72,9 @@ protected:
     void TearDown() override { close(); }
 
     // Backend with the given target size; assets default to a temporary pack of our own.
-    void open(int width = 960, int height = 640, const std::string& assetRoot = std::string());
+    // plainPictures: every picture decoded at load and drawn whole (the reference drawing).
+    void open(int width = 960, int height = 640, const std::string& assetRoot = std::string(),
+              bool plainPictures = false);
     // Runs one frame and returns what it drew.
     const engine::FramePixels& render();
     void close();
@@ -106,8 +108,9 @@ class SdlGameFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Launches the application and runs its first frame (the logo scene).
-    void launch(int width = 960, int height = 640);
+    // Launches the application and runs its first frame (the logo scene); plainPictures as
+    // for SdlFixture::open.
+    void launch(int width = 960, int height = 640, bool plainPictures = false);
     // Starts a stage (or the tutorial) the way the menu does and runs `frames` frames of the match.
     GameVantoria* deal(int stage, long seed, int frames = 2, bool tutorial = false);
     void step(int frames = 1);

@@ -1,8 +1,15 @@
 // The desktop's stand-in store: honest refusals without --demo-store, and with it the
 // answers of a store, from its own thread, after their delays in frames.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "tests/desktop/DesktopFixture.h"
 
 #include "host/desktop/DesktopStore.h"
 #include "state/ShopState.h"
@@ -87,6 +94,39 @@ TEST_F(DesktopStoreTest, DemoAnswersLikeAStore)
     f = run(store, f, f);
     EXPECT_TRUE(rewardAdDone);
     EXPECT_EQ(ads, 1);
+}
+
+std::string slurp(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The program itself: logo, shop, the first pack, close; the balance comes from the dump.
+int jewelsAfterBuying(const desktoptest::TempDir& dir, const std::string& name, const std::string& store)
+{
+    std::ofstream(dir.path + "taps.txt") << "5 began 480 320\n6 ended 480 320\n20 began 190 310\n21 ended 190 310\n"
+                                            "100 began 145 490\n101 ended 145 490\n300 began 40 40\n301 ended 40 40\n";
+    const std::string cmd = std::string("'") + TRADAVORO_DESKTOP_BIN + "' --offscreen " + store + " --frames 320 --taps '" +
+                            dir.path + "taps.txt' --screenshot '110:" + dir.path + name + ".png' --dump-state '" +
+                            dir.path + name + ".json' --data '" + dir.path + name + "-data' >'" + dir.path + name +
+                            ".out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const nlohmann::json j = nlohmann::json::parse(slurp(dir.path + name + ".json"), nullptr, false);
+    return j.is_discarded() ? -1 : j["config"]["jewels"].get<int>();
+}
+
+TEST(DesktopProgram, TheDemoStoreSellsAPackAndReplaysFrameForFrame)
+{
+    desktoptest::TempDir dir;
+    EXPECT_EQ(jewelsAfterBuying(dir, "plain", ""), 200);
+    EXPECT_EQ(jewelsAfterBuying(dir, "demo", "--demo-store"), 2400);
+    EXPECT_NE(slurp(dir.path + "demo.out").find("[Purchase Info] +2200 Jewels"), std::string::npos)
+        << slurp(dir.path + "demo.out");
+    EXPECT_EQ(jewelsAfterBuying(dir, "again", "--demo-store"), 2400);
+    EXPECT_EQ(desktoptest::readPng(dir.path + "demo.png").argb, desktoptest::readPng(dir.path + "again.png").argb)
+        << "the store keeps step with the frames offscreen";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Plays both sides of a match with the taps a player gives: the roulette press goes to
 // the touch-began handler, every other tap to the action dispatcher at the computer's fixed
-// points, for either player. Long stretches of play can run in tests and benchmarks; a tap
-// allocates nothing. The only help it gives is cash against a toll that would bankrupt.
+// points, for either player. The human also moves money on his own stores and stakes a
+// store on the jewel-chamber duel whenever the bet is open to him. Long stretches of play
+// can run in tests and benchmarks; a tap allocates nothing.
 #pragma once
 
 #include "match/GameVantoria.h"
@@ -13,6 +14,7 @@ public:
 
     struct Seen {
         int turns = 0, spins = 0, warps = 0, salaries = 0, openings = 0, forcedSales = 0, humanStarts = 0;
+        int duels = 0;
     };
     Seen seen;
 
@@ -25,7 +27,9 @@ public:
     static constexpr int kStopY = 90;
     static constexpr int kCentreY = 320;
     static constexpr int kOwnStoreOkY = 240;
-    static constexpr int kLeaveY = 252;
+    static constexpr int kChamberLeaveY = 252;
+    static constexpr int kTakeTenX = 417, kStepY = 320;
+    static constexpr int kBetY = 430;
 
     // One round of taps for whatever the match waits on; call it before each frame.
     void act()
@@ -59,13 +63,13 @@ public:
             if (!g.salaryPanel->isVisible()) ++seen.salaries;
             return;
         }
-        if (g.teleportMode) {
-            // The buffet's pick: the store the cursor offers first.
-            if (g.moveDelay < 1) tap(kX, kCentreY);
-            return;
-        }
         if (g.moveDelay > 0) {
             if (g.moveDelay == 40) ++seen.warps;
+            return;
+        }
+        if (g.teleportMode) {
+            // The buffet's pick: the first store offered.
+            tap(kX, kCentreY);
             return;
         }
         switch (p.state) {
@@ -90,7 +94,9 @@ public:
         case stateEnemyStore: {
             // The toll may leave an owner of stores a little in debt, which a forced sale
             // settles; nobody goes bankrupt, so the match runs on.
-            const int toll = mapblock[record.targetBlock].storeMoney;
+            // A loaded match may name no block: no toll then.
+            const bool onBoard = record.targetBlock >= 0 && record.targetBlock < kBlockCount;
+            const int toll = onBoard ? mapblock[record.targetBlock].storeMoney : 0;
             const int stores = moneyInStores(player);
             const int most = p.cash + (stores > 300 ? 300 : (stores > 0 ? stores - 1 : 0));
             if (toll > most) p.cash += toll - most;
@@ -102,13 +108,14 @@ public:
             break;
         case stateJewelChamber:
         case stateEventBlock:
-            // Put the drawn card away, then leave without a duel.
-            if (g.actionTimer == 30 || g.actionTimer == 0) tap(kX, kLeaveY);
+            playChamber(player);
             break;
         case stateJail:
             tap(kX, kRollY);
             break;
         case stateOwnStore:
+            if (record.confirmTimer != 0) break;
+            if (player == 0) tap(kTakeTenX, kStepY);
             tap(kX, kOwnStoreOkY);
             break;
         default:
@@ -118,6 +125,32 @@ public:
 
 private:
     void tap(int x, int y) { g_->touchesActions(x, y); }
+
+    // The drawn card, the offer (the computer always leaves), the duel's press and stop, the ending.
+    void playChamber(int player)
+    {
+        GameVantoria& g = *g_;
+        if (g.actionTimer == 30) {
+            tap(kX, kCentreY);
+        } else if (g.actionTimer == 0 && (g.chamberPanel->isVisible() || g.eventPanel->isVisible())) {
+            const bool open = g.getChamberBetStoreBlock(1, 99) >= 0 && g.chamberJewelsWon <= 9;
+            if (player == 0 && open) {
+                tap(kX, kBetY);
+                if (g.actionTimer == 60) ++seen.duels;
+                held_ = 0;
+            } else {
+                tap(kX, kChamberLeaveY);
+            }
+        } else if (g.actionTimer == 0) {
+            tap(kX, kCentreY);
+        } else if (g.actionTimer == 60 && g.chamberStep == 6) {
+            g.onTouchBegan(kX, kStopY);
+        } else if (g.actionTimer == 60 && g.chamberStep == 7 && ++held_ > 9) {
+            tap(kX, kStopY);
+        }
+    }
+
+    void endTurn() { g_->TurnOver(); }
 
     // Every hand-over, whether a tap or the frame update made it.
     void countHandOver(int now)

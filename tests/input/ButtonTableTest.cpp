@@ -107,8 +107,9 @@ protected:
              [this] { return g->gameOverPic->isVisible(); }},
             {"no", "grp/infopause_2.png", 507, 668, 252, 315, confirming,
              [this] { return !g->quitPanel->isVisible(); }},
+            // The browser opens on a held card, the refusal answers an empty hand.
             {"use card", "grp/mapui1_chancedice.png", 400, 557, 368, 430, turnStart,
-             [this, &me] { return me.state == stateCardUse || g->impossibleNotice->isVisible(); }},
+             [this, &me] { return g->impossibleNotice->isVisible() || me.state == stateCardUse; }},
             {"roll", "grp/mapui1_chancedice.png", 400, 557, 263, 330, turnStart,
              [&me] { return me.state == stateSpin; }},
             {"back", "grp/dice_base.png", 0, 85, 0, 48, spinning, [&me] { return me.state == stateTurnStart; }},

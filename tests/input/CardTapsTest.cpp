@@ -1,11 +1,16 @@
 // The card browser and the use rule of every card kind, played by taps.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "input/TapRect.h"
+#include "persistence/ProfileFile.h"
 #include "tests/input/CardFixture.h"
 #include "tools/panel_rects.h"
 
@@ -225,6 +230,43 @@ TEST_P(EveryKind, TheComputerPlaysForNothing)
 std::string kindName(const ::testing::TestParamInfo<int>& info) { return chanceCardInfo(info.param).name; }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, EveryKind, ::testing::Range(0, kCardKinds), kindName);
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(CardBrowser, EveryJewelPaymentIsSavedAndAFailedSaveKeepsTheGameGoing)
+{
+    const std::string profile = h.path(kProfileFileName);
+    saveConfig();
+    const std::string before = fileBytes(profile);
+    ASSERT_EQ(before.size(), static_cast<size_t>(kProfileFileSize));
+
+    // The save cannot write its temporary file: the payment stands in memory and the
+    // profile on disk stays whole.
+    const std::string blocker = profile + ".tmp";
+    ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+    give(diceCard2, 2);
+    select(diceCard2);
+    tapUse();
+    EXPECT_EQ(config.jewels, 39);
+    EXPECT_TRUE(inSpin());
+    EXPECT_EQ(fileBytes(profile), before);
+
+    ::rmdir(blocker.c_str());
+    current().state = stateTurnStart;
+    select(diceCard2);
+    tapUse();
+    EXPECT_EQ(config.jewels, 38);
+    ASSERT_NE(fileBytes(profile), before);
+    config.jewels = 0;
+    config.jewelsUsed = 0;
+    ASSERT_TRUE(loadConfig());
+    EXPECT_EQ(config.jewels, 38);
+    EXPECT_EQ(config.jewelsUsed, 2);
+}
 
 // ---- the rules of single kinds ------------------------------------------------------------
 

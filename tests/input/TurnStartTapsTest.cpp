@@ -12,7 +12,7 @@ constexpr float kBackX = 40, kBackY = 24;
 TEST_F(TurnStartTaps, UseCardWithNothingHeldIsRefusedAndTheNextTapOnlyHidesTheNotice)
 {
     PlayerState& me = vantplayer[0];
-    for (int& c : me.cardCount) c = 0;
+    for (int& n : me.cardCount) n = 0;
     const int cash = me.cash;
     tap(kUseX, kUseY);
     EXPECT_TRUE(g->impossibleNotice->isVisible());
@@ -49,6 +49,7 @@ TEST_F(TurnStartTaps, TheComputersTurnTakesNoTapButTheRouletteStillPresses)
 {
     g->TurnOver();
     ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 70));
+    g->aiTimer = -1;  // the test gives the computer's taps itself
     PlayerState& com = vantplayer[1];
     tap(kRollX, kRollY);
     EXPECT_EQ(com.state, stateTurnStart) << "the human's finger reaches no button";

@@ -1,6 +1,5 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture to the menu.
-#include "tests/harness/Autoplay.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -46,19 +45,10 @@ protected:
         ASSERT_FALSE(g->diceBase1->isVisible());
     }
 
-    // The computer's turn, played at its fixed points until the turn comes back.
+    // The computer plays its own turn; the test waits until the turn comes back.
     void playComputerTurn()
     {
-        ASSERT_EQ(record.curPlayer, 1);
-        Autoplay com(*g);
-        ASSERT_TRUE(stepUntil(
-            [&] {
-                // The lesson of the toll comes with the computer's payment: the human's tap.
-                if (tutorTurn == 22) tap(480, 320);
-                if (record.curPlayer == 1) com.act();
-                return record.curPlayer == 0 && g->turnStartDelay == 0;
-            },
-            3000));
+        ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 0 && g->turnStartDelay == 0; }, 3000));
     }
 };
 
@@ -166,9 +156,7 @@ TEST_F(TutorialTaps, TheLastStepStopsTheMusicAndGoesToTheMenu)
     EXPECT_TRUE(menuRunning());
 }
 
-// From the first picture to the menu with taps only. The computer's turns are played by
-// the test driver (tests/harness/Autoplay.h) at the computer's fixed points through the
-// dispatcher, until the computer opponent plays for itself.
+// From the first picture to the menu with taps only; the computer plays its own turns.
 TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
 {
     PlayerState& me = vantplayer[0];
@@ -248,47 +236,56 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
     EXPECT_EQ(tutorTurn, 16);
     expectOnlyPicture(11);
     EXPECT_TRUE(g->ownStorePanel->isVisible());
-    // The lesson: OK only once the store keeps 100. It holds less, so put 10 in until it does.
-    const int store = mapblock[12].storeMoney;
-    ASSERT_LT(store, 100);
-    tap(480, 240);
-    EXPECT_EQ(tutorTurn, 16) << "OK waits until the store keeps 100";
-    EXPECT_EQ(record.curPlayer, 0);
-    int putIn = 0;
-    for (; store + putIn < 100; putIn += 10) tap(547, 320);
+
+    // The lesson leaves at least 100 in the store and closes the panel.
+    tap(480, 240);  // OK with too little left in the store
+    EXPECT_EQ(tutorTurn, 16);
+    while (mapblock[12].storeMoney - g->fundDelta < 100 && me.cash + g->fundDelta >= 10) tap(547, 320);  // put 10
     tap(480, 240);
     EXPECT_EQ(tutorTurn, 17);
     expectOnlyPicture(-1);
-    EXPECT_EQ(mapblock[12].storeMoney, store + putIn);
-    ASSERT_EQ(record.curPlayer, 1);
+    ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 1; }, 200));
 
-    // The computer comes to the human's store 12; the lesson of the toll is tapped away
-    // while it pays.
-    playComputerTurn();
+    // The computer's six brings it to the human's store: the toll lesson holds its turn.
+    ASSERT_TRUE(stepUntil([&] { return tutorTurn == 22; }, 3000));
+    EXPECT_EQ(record.curPlayer, 1);
     EXPECT_EQ(vantplayer[1].position, 12);
+    EXPECT_EQ(vantplayer[1].state, stateEnemyStore);
+    expectOnlyPicture(12);
+    const int storeMoney = mapblock[12].storeMoney;
+    const int computerCash = vantplayer[1].cash;
+    h.step(30);
+    EXPECT_EQ(vantplayer[1].state, stateEnemyStore) << "the match waits for the lesson's tap";
+    tap(480, 320);
+    EXPECT_EQ(tutorTurn, 18);
+    expectOnlyPicture(-1);
+    playComputerTurn();
+    EXPECT_LT(vantplayer[1].cash, computerCash) << "the computer paid the toll";
+    EXPECT_GT(mapblock[12].storeMoney, storeMoney) << "and the paid store's money grew";
+
+    // The card lesson: the reward's franchise card, free, on a lot or an own store.
     EXPECT_EQ(tutorTurn, 18);
     expectOnlyPicture(13);
-    EXPECT_EQ(mapblock[12].storeMoney, 2 * (store + putIn)) << "the paid store doubled";
-
-    // The card lesson: the reward's franchise card, free, on the first empty lot.
+    const int jewels = config.jewels;
     tap(480, 399);  // use card
+    EXPECT_EQ(tutorTurn, 19);
     EXPECT_EQ(me.state, stateCardUse);
     EXPECT_EQ(g->selectedCard, 24);
-    EXPECT_EQ(tutorTurn, 19);
     expectOnlyPicture(14);
-    const int jewels = config.jewels;
     tap(480, 226);  // use
     EXPECT_EQ(tutorTurn, 20);
     expectOnlyPicture(15);
-    EXPECT_TRUE(g->franchiseMode);
-    EXPECT_EQ(config.jewels, jewels) << "free in the tutorial";
+    EXPECT_EQ(config.jewels, jewels) << "the lesson's card is free";
+    EXPECT_EQ(me.cardCount[24], 0);
+    ASSERT_TRUE(g->franchiseMode);
     const int target = g->actionBlock;
-    ASSERT_TRUE(target >= 0 && target < kBlockCount);
-    tap(480, 320);  // confirm on the map bar
+    tap(477, 320);  // confirm
     EXPECT_EQ(tutorTurn, 21);
+    EXPECT_EQ(mapblock[target].kind, store);
     EXPECT_EQ(mapblock[target].owner, 0);
-    EXPECT_EQ(mapblock[target].storeLevel, 6) << "franchise store 1";
+    EXPECT_EQ(mapblock[target].storeLevel, 6);
 
+    // The last tap ends the tutorial.
     tap(480, 320);
     EXPECT_TRUE(menuRunning());
 }

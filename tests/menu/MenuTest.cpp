@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "persistence/ProfileFile.h"
+#include "state/ShopState.h"
 #include "tests/menu/MenuFixture.h"
 
 using engine::Director;
@@ -428,4 +429,27 @@ TEST_F(MenuTest, NodesSitWhereTheLayoutPutsThem)
     EXPECT_FLOAT_EQ(m->expGauge->getAnchorPoint().x, 0);
     EXPECT_EQ(m->abilityLabel[0].text()->getFontSize(), 26);
     EXPECT_EQ(m->levelLabel->getColor().r, 0);
+}
+
+TEST_F(MenuTest, TheShopsGlobalsNameTheLabelsOfTheMenuThatRuns)
+{
+    iap_state = 4;
+    buyDone = true;
+    openMenu();
+    EXPECT_EQ(iap_state, 0);
+    EXPECT_FALSE(buyDone);
+    EXPECT_EQ(iap_txt, m->shopStatusLabel);
+    EXPECT_EQ(iap_price_txt[2], m->shopPriceLabel[2]);
+
+    // The next menu is built before this one leaves; leaving must not forget the new labels.
+    Director::getInstance().replaceScene(MenuScene::scene());
+    h.step();
+    MenuScene* next = h.layer<MenuScene>();
+    ASSERT_NE(next, m);
+    EXPECT_EQ(iap_txt, next->shopStatusLabel);
+
+    MenuScene::startMatch(1, false);
+    h.step();
+    EXPECT_EQ(iap_txt, nullptr);
+    EXPECT_EQ(iap_price_txt[0], nullptr);
 }

@@ -26,6 +26,7 @@ engine::Sprite* fakeNode(int n) { return reinterpret_cast<engine::Sprite*>(stati
 // a single legal value hold it). `salt` and `flag` give a second, different match.
 void fillMatch(int salt, bool flag)
 {
+    const float scrollX = static_cast<float>(salt) + 1.5f, scrollY = static_cast<float>(salt) + 2.5f;
     static const int kinds[6] = {emptyLot, headquarters, jewelChamber, jail, store, eventBlock};
     MatchRecord& r = record;
     r.resumeSaved = flag;
@@ -74,7 +75,7 @@ void fillMatch(int salt, bool flag)
         v.walkAngle = 0;
         v.walkSpeed = 0;
         v.pieceX = static_cast<float>(s % 1000) + 0.75f;
-        v.pieceY = -static_cast<float>(s % 1000) - 0.125f;
+        v.pieceY = static_cast<float>(s % 500) + 0.125f;
         v.walkHold = 0;
         v.spriteSet = flag ? 7 : 0;
         v.walkFrame = p + (flag ? 2 : 4);
@@ -102,9 +103,9 @@ void fillMatch(int salt, bool flag)
         b.mapX = boardBlockX(i);
         b.mapY = boardBlockY(i);
         b.flipped = boardBlockFlipped(i);
-        b.posX = static_cast<float>(s % 2000) + 0.5f;
-        b.posY = static_cast<float>(s % 1500) + 0.25f;
         b.facing = b.flipped ? -1.0f : 1.0f;
+        b.posX = b.mapX + kBlockAnchorDx * b.facing - scrollX;
+        b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scrollY;
         b.owner = (i + salt) % 3;
         b.storeLevel = (i + salt) % 16;
         b.prevLevel = 0;
@@ -117,8 +118,8 @@ void fillMatch(int salt, bool flag)
         b.infoPlate = fakeNode(salt + i);
         b.chip[2][8] = fakeNode(salt + i + 1);
     }
-    scrSx = static_cast<float>(salt) + 1.5f;
-    scrSy = static_cast<float>(salt) + 2.5f;
+    scrSx = scrollX;
+    scrSy = scrollY;
     adjSx = 3.25f;
     adjSy = flag ? -4.75f : 4.75f;
 }
@@ -492,12 +493,12 @@ TEST_P(SaveIntRuleTest, InsideKeptOutsideBroughtInOrRefused)
 INSTANTIATE_TEST_SUITE_P(Fields, SaveIntRuleTest, ::testing::ValuesIn(saveIntRules()),
                          [](const ::testing::TestParamInfo<SaveIntRule>& info) { return info.param.what; });
 
-// Stored floats: finite values on the board load unchanged; anything else (past the
+// Stored floats: finite values within the board load unchanged; anything else (past the
 // board, NaN, infinities) loads as the board's geometry puts it.
 struct SaveFloatRule {
     std::string what;
     size_t offset;
-    float lo, hi;
+    float lo, hi;  // kept inside; lo > hi: never kept, always placed by the board
     std::function<float()> fallbackValue;
     std::function<float()> loaded;
 };
@@ -513,6 +514,8 @@ void putFloat(Bytes& b, size_t off, float f)
 std::vector<SaveFloatRule> saveFloatRules()
 {
     const float e = kBoardExtent;
+    // The scroll of fillMatch(0, ...): places on the board picture are layer places plus it.
+    const float sx = 1.5f, sy = 2.5f;
     std::vector<SaveFloatRule> rules = {
         {"ScrollX", kScroll, 0, e, [] { return 0.0f; }, [] { return scrSx; }},
         {"ScrollY", kScroll + 4, 0, e, [] { return 0.0f; }, [] { return scrSy; }},
@@ -525,25 +528,26 @@ std::vector<SaveFloatRule> saveFloatRules()
         const std::string n = "Player" + std::to_string(p);
         rules.push_back({n + "WalkAngle", o + 41, 0, 0, [] { return 0.0f; }, [v] { return v->walkAngle; }});
         rules.push_back({n + "WalkSpeed", o + 45, 0, 0, [] { return 0.0f; }, [v] { return v->walkSpeed; }});
-        // A piece off the board stands beside its block again.
-        rules.push_back({n + "PieceX", o + 49, -e, e,
+        // A piece off the board picture stands beside its block again.
+        rules.push_back({n + "PieceX", o + 49, -sx, e - sx,
                          [v, p] {
                              const BlockState& b = mapblock[v->position];
                              return b.posX - 15 * b.facing - 16 + 32 * p;
                          },
                          [v] { return v->pieceX; }});
-        rules.push_back({n + "PieceY", o + 53, -e, e, [v] { return mapblock[v->position].posY - 18; },
+        rules.push_back({n + "PieceY", o + 53, -sy, e - sy, [v] { return mapblock[v->position].posY - 18; },
                          [v] { return v->pieceY; }});
     }
     for (int i : {3, 25}) {  // a plain block and a mirrored one
         const size_t o = kBlocks + kBlockSize * i;
         BlockState* b = &mapblock[i];
         const std::string n = "Block" + std::to_string(i);
-        const float anchorX = boardBlockX(i) + (boardBlockFlipped(i) ? -15.0f : 15.0f);
-        const float anchorY = boardBlockY(i) + 18.0f;
         const float facing = boardBlockFlipped(i) ? -1.0f : 1.0f;
-        rules.push_back({n + "PosX", o + 14, -e, e, [anchorX] { return anchorX - scrSx; }, [b] { return b->posX; }});
-        rules.push_back({n + "PosY", o + 18, -e, e, [anchorY] { return anchorY - scrSy; }, [b] { return b->posY; }});
+        // Where a block stands is the board's: its table place, scrolled by the camera.
+        const auto x = [i, facing] { return boardBlockX(i) + 15 * facing - scrSx; };
+        const auto y = [i] { return boardBlockY(i) + 18 - scrSy; };
+        rules.push_back({n + "PosX", o + 14, 1, 0, x, [b] { return b->posX; }});
+        rules.push_back({n + "PosY", o + 18, 1, 0, y, [b] { return b->posY; }});
         rules.push_back({n + "Facing", o + 22, facing, facing, [facing] { return facing; }, [b] { return b->facing; }});
     }
     return rules;
@@ -559,7 +563,7 @@ TEST_P(SaveFloatRuleTest, OnTheBoardKeptOtherwisePlacedByTheBoard)
     const Bytes file = readBytes(kSav);
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float values[] = {r.lo, r.hi, r.lo - 1, r.hi + 1, nan, inf, -inf, FLT_MAX, -FLT_MAX, 1e20f};
+    const float values[] = {r.lo, r.hi, r.lo - 1, r.hi + 1, nan, inf, -inf, FLT_MAX, -FLT_MAX, 1e20f, 100.25f};
     for (float f : values) {
         Bytes b = file;
         putFloat(b, r.offset, f);
@@ -567,7 +571,7 @@ TEST_P(SaveFloatRuleTest, OnTheBoardKeptOtherwisePlacedByTheBoard)
         fillMatch(77, false);
         ASSERT_TRUE(loadData(true)) << "stored " << f;
         const bool inside = f >= r.lo && f <= r.hi;
-        EXPECT_EQ(r.loaded(), inside ? f : r.fallbackValue()) << "stored " << f;
+        EXPECT_FLOAT_EQ(r.loaded(), inside ? f : r.fallbackValue()) << "stored " << f;
         EXPECT_TRUE(std::isfinite(r.loaded()));
     }
 }

@@ -123,7 +123,8 @@ TEST_F(ShopFixture, CreditBeforeLaunchWaitsForTheStoredProfile)
 }
 
 // Four host threads post a million credits while the game thread runs frames; between
-// frames the test banks what arrived, so the jewels never reach their ceiling. Run under
+// frames the test banks what arrived. The threads wait for a frame after every few thousand
+// credits, so that no single frame brings more than the jewel ceiling. Run under
 // ThreadSanitizer by the tsan preset.
 TEST_F(ShopFixture, AMillionCreditsFromFourThreadsAreExact)
 {
@@ -131,10 +132,13 @@ TEST_F(ShopFixture, AMillionCreditsFromFourThreadsAreExact)
     config.jewels = 0;
     constexpr int kThreads = 4;
     constexpr int kPerThread = 250000;
+    // Each thread has at most two chunks in one frame's take: 8 x 5000 x 2200 < kJewelsMax.
+    constexpr int kChunk = 5000;
     std::atomic<int> running{kThreads};
+    std::atomic<long> framesDone{0};
     std::vector<std::thread> hosts;
     for (int t = 0; t < kThreads; ++t) {
-        hosts.emplace_back([t, &running] {
+        hosts.emplace_back([t, &running, &framesDone] {
             for (int i = 0; i < kPerThread; ++i) {
                 postConsumeDone((i + t) % kPackCount);
                 if (i % 1000 == 0) {
@@ -142,25 +146,26 @@ TEST_F(ShopFixture, AMillionCreditsFromFourThreadsAreExact)
                     postPurchaseState(11);
                     postAdReady();
                 }
+                if (i % kChunk == kChunk - 1) {
+                    const long seen = framesDone;
+                    while (framesDone == seen) std::this_thread::yield();
+                }
             }
             --running;
         });
     }
     long long banked = 0;
-    int frames = 0;
     while (running > 0) {
         h.step();
-        ++frames;
         banked += config.jewels;
         config.jewels = 0;
+        ++framesDone;
     }
     for (auto& t : hosts) t.join();
     h.step();
     banked += config.jewels;
-    // Every thread posts each pack kind a third of the time, give or take one.
     long long expected = 0;
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kPerThread; ++i) expected += kPackJewels[(i + t) % kPackCount];
     EXPECT_EQ(banked, expected);
-    EXPECT_GT(frames, 0);
 }

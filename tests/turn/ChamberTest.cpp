@@ -360,6 +360,19 @@ TEST_F(ChamberTaps, ALostDuelTurnsTheStakeIntoAnEmptyLotBeforeTheTurnEnds)
     EXPECT_FALSE(g->chamberBase[1]->isVisible());
 }
 
+TEST_F(ChamberTaps, AStakeOffTheBoardIsNeverIndexed)
+{
+    openStore(5, 0, 3, 900);
+    standOn(kChamber);
+    playDuel(5, pair, low);
+    ASSERT_TRUE(g->chamberBase[1]->isVisible());
+    ASSERT_TRUE(stepUntil([&] { return g->actionTimer == 0; }, 100));
+    g->chamberBetBlock = 77;
+    tap(480, 320);
+    EXPECT_EQ(record.curPlayer, 1) << "the game is cleared and the turn ends";
+    EXPECT_EQ(mapblock[5].kind, store);
+}
+
 TEST_F(ChamberTaps, AFailedSaveKeepsTheWonJewelsForTheNextSave)
 {
     openStore(5, 0, 3, 800);

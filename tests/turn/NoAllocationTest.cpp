@@ -1,6 +1,7 @@
 // Many frames of a match in progress allocate nothing: every node exists from the set-up
 // on and texts go into reserved buffers. Global operator new is replaced here by a
 // counting one, armed only for the measured stretch.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -121,6 +122,43 @@ TEST_F(NoAllocation, TapsOnTheTurnPanelAllocateNothing)
     EXPECT_EQ(vantplayer[0].state, stateTurnStart) << "every round leaves the turn panel as it found it";
     EXPECT_FALSE(g->pauseOpen);
     EXPECT_FALSE(g->impossibleNotice->isVisible());
+}
+
+TEST_F(NoAllocation, AJewelChamberDuelAllocatesNothing)
+{
+    // Won (the jewels are saved into the profile) and lost (the stake explodes).
+    const int house[2][3] = {{2, 15, 29}, {6, 16, 23}};
+    const int player[2][3] = {{6, 16, 23}, {2, 15, 29}};
+    for (int outcome = 0; outcome < 2; ++outcome) {
+        SCOPED_TRACE(outcome);
+        record.curPlayer = 0;
+        clearBoard();
+        openStore(5, 0, 3, 2500);
+        placePiece(0, 8);
+        g->arrivingAction(8);
+        ASSERT_TRUE(stepUntil([&] { return g->actionTimer == 30; }, 100));
+        Autoplay play(*g);
+        const int jewels = config.jewels;
+        h.backend().recordEffects = false;
+        allocations = 0;
+        counting = true;
+        for (int f = 0; f < 800 && record.curPlayer == 0; ++f) {
+            if (g->chamberStep == 8 && g->chamberTimer == 1) {
+                std::copy(house[outcome], house[outcome] + 3, record.chamberCards);
+                std::copy(player[outcome], player[outcome] + 3, record.chamberCards + 3);
+            }
+            play.act();
+            h.step();
+        }
+        counting = false;
+        h.backend().recordEffects = true;
+        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_EQ(play.seen.duels, 1);
+        EXPECT_EQ(record.curPlayer, 1) << "the duel was played to its end";
+        EXPECT_EQ(mapblock[5].kind, outcome == 0 ? store : emptyLot);
+        EXPECT_EQ(config.jewels > jewels, outcome == 0);
+        ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
+    }
 }
 
 }  // namespace

@@ -237,6 +237,26 @@ TEST_F(OwnStore, TapsWaitForAConfirmation)
     EXPECT_TRUE(g->fundDragging) << "not even a drag is settled";
 }
 
+TEST_F(OwnStore, AStoreOffTheBoardIsRefusedAndTheTurnCanStillEnd)
+{
+    arriveOnStore(3, 300, 500);
+    for (int bad : {-1, kBlockCount, 1000}) {
+        SCOPED_TRACE(bad);
+        record.targetBlock = bad;
+        tap(kTakeX, kStepY);
+        EXPECT_TRUE(g->impossibleNotice->isVisible());
+        tap(480, 600);  // takes the notice away
+        tap(kPutX, kStepY);
+        EXPECT_TRUE(g->impossibleNotice->isVisible());
+        tap(480, 600);
+        EXPECT_EQ(g->fundDelta, 0);
+    }
+    tap(kOkX, kOkY);
+    EXPECT_EQ(vantplayer[0].cash, 500);
+    EXPECT_EQ(mapblock[kStore].storeMoney, 300);
+    EXPECT_EQ(record.curPlayer, 1);
+}
+
 TEST_F(OwnStore, TheBuffetStoreShowsItsPanelInsteadOfEndingTheTurn)
 {
     arriveOnStore(15, 300, 500);

@@ -211,6 +211,7 @@ TEST_F(SpinRoll, ThirdCardCardSpinsAgainForTheHumanButNeverForTheComputer)
     PlayerState& com = vantplayer[1];
     com.cardEffect[20] = 1;
     com.cardEffect[21] = 1;
+    g->aiTimer = -1;  // the test presses the computer's roulette itself
     roll();
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     g->onTouchBegan(480, 90);

@@ -1,0 +1,244 @@
+// Pictures decoded at their first draw, trimmed to their visible box and mirrored once show
+// exactly what the whole picture drawn by SDL shows; a broken picture is reported once; and
+// a running frame allocates nothing. Global operator new is replaced here by a counting one
+// (SDL's own allocations are counted through its memory functions), armed only while a
+// test measures.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "match/GameVantoria.h"
+#include "state/GameState.h"
+#include "tests/desktop/DesktopFixture.h"
+#include "tests/harness/Autoplay.h"
+
+// GCC cannot see that the replaced new and delete below pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t n)
+{
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n)
+{
+    if (void* p = allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n)
+{
+    if (void* p = allocate(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using desktoptest::DiffBox;
+using engine::FramePixels;
+using engine::Sprite;
+
+// SDL's allocator wrapped: the same functions underneath, each call counted while armed.
+struct SdlAllocations {
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+};
+SdlAllocations sdlOriginal;
+
+void* countedMalloc(size_t n)
+{
+    if (counting) ++allocations;
+    return sdlOriginal.malloc_(n);
+}
+void* countedCalloc(size_t n, size_t size)
+{
+    if (counting) ++allocations;
+    return sdlOriginal.calloc_(n, size);
+}
+void* countedRealloc(void* p, size_t n)
+{
+    if (counting) ++allocations;
+    return sdlOriginal.realloc_(p, n);
+}
+void countedFree(void* p) { sdlOriginal.free_(p); }
+
+void countSdlAllocations()
+{
+    if (sdlOriginal.malloc_) return;
+    SDL_GetMemoryFunctions(&sdlOriginal.malloc_, &sdlOriginal.calloc_, &sdlOriginal.realloc_, &sdlOriginal.free_);
+    SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree);
+}
+
+// 40 x 30, visible only inside (10..29, 5..24), with see-through edges and no symmetry.
+uint32_t bordered(int x, int y)
+{
+    if (x < 10 || x > 29 || y < 5 || y > 24) return 0;
+    const uint32_t a = (x == 10 || y == 24) ? 0x80 : 0xff;
+    return a << 24 | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 9) << 8 | (x * y) % 256;
+}
+
+using PictureCache = desktoptest::SdlFixture;
+
+// Every way a sprite can be drawn, by the reference (whole pictures) and by the cache.
+TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDraws)
+{
+    desktoptest::writePng(assets_.path + "grp/bordered.png", 40, 30, bordered);
+    struct Case {
+        float x, y, scaleX, scaleY;
+        bool flip;
+        engine::Rect rect;  // width 0: the whole picture
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {100, 100, 1, 1, false, {}, 255},          {200, 100, 1, 1, true, {}, 255},
+        {300, 100.5f, 1, 1, false, {}, 255},       {400.25f, 100, 1, 1, true, {}, 255},
+        {500, 100, 2, 2, false, {}, 255},          {600, 100, 0.5f, 0.5f, true, {}, 255},
+        {700, 100, 1, -1, false, {}, 255},         {800, 100, -1, 1, false, {}, 255},
+        {100, 300, 1, 1, false, {12, 6, 20, 10}, 255}, {200, 300, 1, 1, true, {0, 0, 15, 30}, 255},
+        {300, 300, 1, 1, false, {30, 0, 10, 30}, 255}, {400, 300, 1, 1, false, {}, 100},
+        {500, 300, 1, 1, true, {}, 100},           {-15, 300, 1, 1, true, {}, 255},
+        {100, 500, 1, 1, true, {12, 6, 21, 10}, 255}, {200, 500, 1, 1, true, {25, 0, 15, 30}, 255},
+        {300, 500, 1, 1, false, {0, 0, 11, 7}, 255},  {400, 500.5f, 1, 1, true, {12, 6, 21, 10}, 255},
+        {950, 635, 1, 1, false, {}, 255},          {600, 300, 1.5f, 1, true, {5, 5, 30, 20}, 255},
+    };
+    FramePixels frames[2];
+    for (int plain = 0; plain < 2; ++plain) {
+        open(960, 640, std::string(), plain == 1);
+        for (const Case& c : cases) {
+            Sprite* s = Sprite::create("grp/bordered.png");
+            if (c.rect.width > 0) s->setTextureRect(c.rect);
+            s->setAnchorPoint(0, 0);  // whole design units stay whole pixels
+            s->setPosition(c.x, c.y);
+            s->setScaleX(c.scaleX);
+            s->setScaleY(c.scaleY);
+            s->setFlippedX(c.flip);
+            s->setOpacity(c.opacity);
+            s->setColor({255, 200, 120});
+            scene()->addChild(s);
+        }
+        render();
+        frames[plain] = render();  // the second frame reuses what the first made
+        close();
+    }
+    ASSERT_EQ(frames[0].width, 960);
+    ASSERT_EQ(frames[1].width, 960);
+    const DiffBox d = desktoptest::diffBox(frames[0], frames[1]);
+    EXPECT_EQ(d.count, 0) << "differs in (" << d.x0 << ", " << d.y0 << ") .. (" << d.x1 << ", " << d.y1 << ")";
+    long lit = 0;
+    for (uint32_t c : frames[1].argb) lit += (c & 0xffffff) != 0;
+    EXPECT_GT(lit, 16 * 150) << "the sprites were drawn";
+}
+
+TEST_F(PictureCache, ABrokenPictureIsReportedOnceAtItsFirstDrawAndDrawsNothing)
+{
+    // A valid header with nothing decodable behind it.
+    desktoptest::writePng(assets_.path + "grp/fine.png", 8, 8, [](int, int) { return 0xffffffffu; });
+    FILE* in = std::fopen((assets_.path + "grp/fine.png").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    unsigned char header[33];
+    ASSERT_EQ(std::fread(header, 1, sizeof header, in), sizeof header);
+    std::fclose(in);
+    FILE* out = std::fopen((assets_.path + "grp/broken.png").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(header, 1, sizeof header, out);
+    std::fputs("not picture data", out);
+    std::fclose(out);
+
+    open();
+    testing::internal::CaptureStderr();
+    Sprite* s = Sprite::create("grp/broken.png");
+    s->setPosition(480, 320);
+    scene()->addChild(s);
+    EXPECT_EQ(s->getContentSize().x, 8) << "its size comes from the header";
+    render();
+    const FramePixels& f = render();
+    const std::string err = testing::internal::GetCapturedStderr();
+    size_t reports = 0;
+    for (size_t at = err.find("\"grp/broken.png\""); at != std::string::npos; at = err.find("\"grp/broken.png\"", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << err;
+    EXPECT_EQ(backend().missingAssets().count("grp/broken.png"), 1u);
+    EXPECT_EQ(backend().spritesDrawn(), 0);
+    EXPECT_EQ(f.at(480, 320) & 0xffffff, 0u);
+}
+
+class PictureCacheGame : public desktoptest::SdlGameFixture {};
+
+// A stage played for a while, drawn by the reference and by the cache: the same pictures.
+TEST_F(PictureCacheGame, APlayedStageLooksTheSameAsWithWholePictures)
+{
+    std::vector<FramePixels> frames[2];
+    for (int plain = 0; plain < 2; ++plain) {
+        launch(960, 640, plain == 1);
+        GameVantoria* g = deal(10, 3);
+        ASSERT_NE(g, nullptr);
+        frames[plain].push_back(render());  // the opening panel over the board
+        g->prologuePic->setVisible(false);
+        record.goalCash = 1 << 30;
+        vantplayer[0].cash = vantplayer[1].cash = 100000;
+        Autoplay play(*g);
+        for (int f = 1; f <= 900; ++f) {
+            play.act();
+            if (f % 120 == 0)
+                for (const BlockState& b : mapblock)
+                    if (b.kind == store) g->setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
+            if (f % 45 == 0) frames[plain].push_back(render());
+            else step();
+        }
+        shutdown();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        const DiffBox d = desktoptest::diffBox(frames[0][i], frames[1][i]);
+        EXPECT_EQ(d.count, 0) << "frame " << i << " differs in (" << d.x0 << ", " << d.y0 << ") .. (" << d.x1
+                              << ", " << d.y1 << ")";
+    }
+}
+
+// After its first second a running match allocates nothing per frame, money effects and all.
+TEST_F(PictureCacheGame, ARunningFrameAllocatesNothing)
+{
+    countSdlAllocations();
+    launch();
+    GameVantoria* g = deal(1, 1);
+    ASSERT_NE(g, nullptr);
+    g->prologuePic->setVisible(false);
+    const auto effects = [&](int f) {
+        if (f % 60 == 0)
+            for (const BlockState& b : mapblock)
+                if (b.kind == store) g->setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
+    };
+    for (int f = 0; f < 60; ++f) effects(f), step();
+    allocations = 0;
+    counting = true;
+    for (int f = 60; f < 360; ++f) effects(f), step();
+    counting = false;
+    const long during = allocations.load();
+    // The counter itself counts, by either route.
+    counting = true;
+    SDL_free(SDL_malloc(16));
+    counting = false;
+    EXPECT_EQ(allocations.load(), during + 1);
+    EXPECT_EQ(during, 0);
+    EXPECT_GT(backend().spritesDrawn(), 20);
+}
+
+}  // namespace
