@@ -29,10 +29,11 @@ if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
   echo "the build without the desktop host includes SDL or cairo headers" >&2
   exit 1
 fi
-nm -D --defined-only build/tsan/libtradavoro.so | grep -q ' JNI_OnLoad$' || {
+# grep reads all of nm's output (no -q): an early exit would fail the pipe under pipefail.
+if ! nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null; then
   echo "libtradavoro.so carries no JNI_OnLoad" >&2
   exit 1
-}
+fi
 echo "=== tsan: tests"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
 
