@@ -2,11 +2,13 @@
 // autoplay, from the set-up to the picture that ends it, through the director's frames.
 // Argument 0: the headless backend as it runs (it draws nothing, so nothing is walked);
 // argument 1: the same match with the scene walked every frame, as a drawing host walks it
-// (the baseline, run first). Counters: frames of the match, ms per match, and for argument 0
-// its ratio to the walked run.
+// (the baseline, run first). Counters: frames of the match, ms per match (wall clock, with
+// the saves' syncs to disk), cpu_ms per match (without them), and for argument 0 the ratio
+// of its cpu time to the walked run's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <ftw.h>
 #include <string>
@@ -46,7 +48,7 @@ long playOneMatch(engine::Director& d, long seed)
 
 void BM_AutoplayedStage10Match(benchmark::State& st)
 {
-    static double walkedMs = 0;
+    static double walkedCpuMs = 0;
     const bool walk = st.range(0) != 0;
     char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
     const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
@@ -56,19 +58,23 @@ void BM_AutoplayedStage10Match(benchmark::State& st)
     engine::Director& d = engine::Director::getInstance();
     d.end();
     d.setBackend(&backend);
-    double ms = 0;
+    double ms = 0, cpuMs = 0;
     long frames = 0, matches = 0;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
         frames += playOneMatch(d, 1 + matches % 4);
+        cpuMs += 1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++matches;
     }
     const double perMatch = matches ? ms / matches : 0;
+    const double cpuPerMatch = matches ? cpuMs / matches : 0;
     st.counters["ms_per_match"] = perMatch;
+    st.counters["cpu_ms_per_match"] = cpuPerMatch;
     st.counters["frames_per_match"] = matches ? static_cast<double>(frames) / matches : 0;
-    if (walk) walkedMs = perMatch;
-    else if (walkedMs > 0) st.counters["vs_walked"] = perMatch / walkedMs;
+    if (walk) walkedCpuMs = cpuPerMatch;
+    else if (walkedCpuMs > 0) st.counters["vs_walked"] = cpuPerMatch / walkedCpuMs;
     d.setBackend(nullptr);
     fixedSeed = -1;
     nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,

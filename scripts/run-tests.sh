@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain suite, then the same suite under
+# Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
+# may remove what a test relies on), then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
 # ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
 # short run of each fuzz target.
@@ -11,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Sanitizer builds take a lot of memory per compiler: more than eight at once can run a
 # shared machine out of it.
 [ "$jobs" -gt 8 ] && jobs=8
-for preset in debug asan; do
+for preset in debug release asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -29,11 +30,12 @@ if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
   echo "the build without the desktop host includes SDL or cairo headers" >&2
   exit 1
 fi
-# grep reads all of nm's output (no -q): an early exit would fail the pipe under pipefail.
-if ! nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null; then
+# grep reads to the end: with -q it would stop early, nm would die of SIGPIPE, and pipefail
+# would report the symbol missing.
+nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null || {
   echo "libtradavoro.so carries no JNI_OnLoad" >&2
   exit 1
-fi
+}
 echo "=== tsan: tests"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
 

@@ -42,21 +42,21 @@ struct PictureTexture {
 };
 
 // A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
-// decoded at its first draw. A drawn 1:1 at whole pixels it comes from `trimmed`, which
-// holds only the box around its visible pixels (or from `mirrored`, the same box of the
-// picture mirrored once); scaled, shifted by a fraction of a pixel or turned upside down it
-// is drawn whole, as SDL would draw the file.
+// decoded at its first draw. Drawn 1:1 at whole pixels it comes from `trimmed`, which holds
+// only the box around its visible pixels, or from `mirrored`, the same box of the picture
+// mirrored once; scaled, shifted by a fraction of a pixel or upside down it is drawn
+// `whole`, as SDL would draw the file. Each texture is made when first needed.
 struct SdlPicture {
+    enum Kind { Trimmed, Whole, Mirrored };
     std::string name;  // as the game asks for it
     std::string path;
     int width = 0;
     int height = 0;
-    bool decoded = false;
+    bool decoded = false;  // box and opaque are known
     bool broken = false;
-    bool opaque = false;  // no see-through pixel: copied, unless faded
-    PictureTexture trimmed;
-    PictureTexture whole;
-    PictureTexture mirrored;
+    bool opaque = false;   // no see-through pixel: copied, unless faded
+    SDL_Rect box{0, 0, 0, 0};
+    PictureTexture textures[3];
 };
 
 namespace {
@@ -432,7 +432,7 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     p->path = path;
     // A PNG tells its size in its header; its pixels wait for its first draw.
     if (options_.plainPictures || !readPngSize(path, p->width, p->height)) {
-        decodePicture(*p);
+        pictureTexture(*p, SdlPicture::Whole);
         if (p->broken) {
             delete p;
             return nullptr;
@@ -443,69 +443,54 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     return reinterpret_cast<BackendTexture*>(p);
 }
 
-void SdlBackend::decodePicture(SdlPicture& p)
+PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
 {
-    p.decoded = true;
+    PictureTexture& t = p.textures[kind];
+    if (t.made || p.broken) return t;
+    // Nothing to trim: one texture serves as both.
+    const SDL_Rect all{0, 0, p.width, p.height};
+    if (p.decoded && SDL_RectEquals(&p.box, &all)) {
+        if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
+        if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
+    }
     SDL_Surface* s = decodeArgb(p.path);
     // A file whose pixels do not match its header is as broken as one that does not decode.
     if (!s || (p.width && (s->w != p.width || s->h != p.height))) {
         if (s) SDL_FreeSurface(s);
         p.broken = true;
         reportMissing(p.name);
-        return;
+        return t;
     }
-    p.width = s->w;
-    p.height = s->h;
-    p.opaque = isOpaque(s);
-    if (options_.plainPictures) makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, p.whole);
-    else makeTexture(renderer_, s, visibleBox(s), p.trimmed);
+    if (!p.decoded) {
+        p.decoded = true;
+        p.width = s->w;
+        p.height = s->h;
+        p.opaque = isOpaque(s);
+        p.box = visibleBox(s);
+    }
+    if (kind == SdlPicture::Whole) {
+        makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, t);
+    } else if (kind == SdlPicture::Trimmed) {
+        makeTexture(renderer_, s, p.box, t);
+    } else {
+        mirrorRows(s);
+        makeTexture(renderer_, s, SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
+    }
     SDL_FreeSurface(s);
-}
-
-PictureTexture& SdlBackend::wholeTexture(SdlPicture& p)
-{
-    // Nothing was trimmed: the trimmed texture is the whole picture.
-    const SDL_Rect& b = p.trimmed.box;
-    if (p.trimmed.texture && b.x == 0 && b.y == 0 && b.w == p.width && b.h == p.height) return p.trimmed;
-    if (!p.whole.made) {
-        p.whole.made = true;
-        if (SDL_Surface* s = decodeArgb(p.path)) {
-            makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, p.whole);
-            SDL_FreeSurface(s);
-        }
-    }
-    return p.whole;
-}
-
-PictureTexture& SdlBackend::mirroredTexture(SdlPicture& p)
-{
-    if (!p.mirrored.made) {
-        p.mirrored.made = true;
-        if (SDL_Surface* s = decodeArgb(p.path)) {
-            mirrorRows(s);
-            const SDL_Rect& b = p.trimmed.box;
-            makeTexture(renderer_, s, SDL_Rect{p.width - b.x - b.w, b.y, b.w, b.h}, p.mirrored);
-            SDL_FreeSurface(s);
-        }
-    }
-    return p.mirrored;
+    return t;
 }
 
 SDL_Texture* SdlBackend::textureOf(BackendTexture* texture)
 {
     SdlPicture* p = picture(texture);
-    if (!p) return nullptr;
-    if (!p->decoded) decodePicture(*p);
-    return p->broken ? nullptr : wholeTexture(*p).texture;
+    return p ? pictureTexture(*p, SdlPicture::Whole).texture : nullptr;
 }
 
 void SdlBackend::releaseTexture(BackendTexture* texture)
 {
     SdlPicture* p = picture(texture);
     if (!p) return;
-    destroyTexture(p->trimmed);
-    destroyTexture(p->whole);
-    destroyTexture(p->mirrored);
+    for (PictureTexture& t : p->textures) destroyTexture(t);
     delete p;
 }
 
@@ -576,9 +561,7 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
     SdlPicture* p = picture(quad.texture);
-    if (!renderer_ || !p || quad.opacity == 0) return;
-    if (!p->decoded) decodePicture(*p);
-    if (p->broken) return;
+    if (!renderer_ || !p || p->broken || quad.opacity == 0) return;
     // The texture rectangle, kept inside the picture.
     const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p->width);
     const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p->height);
@@ -589,16 +572,15 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     SDL_FRect dst;
     int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
-    const bool blend = !p->opaque || quad.opacity < 255;
-    ++spritesDrawn_;
-
     // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
     // copy. The pixels left out are fully transparent, so the frame comes out the same.
     const bool exact = dst.w == src.w && dst.h == src.h && dst.x == std::floor(dst.x) &&
                        dst.y == std::floor(dst.y) && (flip & SDL_FLIP_VERTICAL) == 0;
     if (!options_.plainPictures && exact) {
         const bool mirror = flip == SDL_FLIP_HORIZONTAL;
-        PictureTexture& t = mirror ? mirroredTexture(*p) : p->trimmed;
+        PictureTexture& t = pictureTexture(*p, mirror ? SdlPicture::Mirrored : SdlPicture::Trimmed);
+        if (p->broken) return;
+        ++spritesDrawn_;
         if (!t.texture) return;  // nothing visible
         const int sx0 = mirror ? p->width - src.x - src.w : src.x;
         const int cx0 = std::max(sx0, t.box.x), cx1 = std::min(sx0 + src.w, t.box.x + t.box.w);
@@ -607,13 +589,15 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
         const SDL_Rect part{cx0 - t.box.x, cy0 - t.box.y, cx1 - cx0, cy1 - cy0};
         const SDL_FRect at{dst.x + (cx0 - sx0), dst.y + (cy0 - src.y), static_cast<float>(cx1 - cx0),
                            static_cast<float>(cy1 - cy0)};
-        prepare(t, quad.color, quad.opacity, blend);
+        prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
         SDL_RenderCopyF(renderer_, t.texture, &part, &at);
         return;
     }
-    PictureTexture& t = wholeTexture(*p);
+    PictureTexture& t = pictureTexture(*p, SdlPicture::Whole);
+    if (p->broken) return;
+    ++spritesDrawn_;
     if (!t.texture) return;
-    prepare(t, quad.color, quad.opacity, blend);
+    prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }

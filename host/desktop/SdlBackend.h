@@ -126,9 +126,9 @@ private:
     struct LabelTexture;
     struct SoundEntry;
 
-    void decodePicture(SdlPicture& p);
-    PictureTexture& wholeTexture(SdlPicture& p);
-    PictureTexture& mirroredTexture(SdlPicture& p);
+    // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
+    // yet; a picture that does not decode is reported and marked broken.
+    PictureTexture& pictureTexture(SdlPicture& p, int kind);
 
     void reportMissing(std::string_view name);
     void updateOutputSize();
