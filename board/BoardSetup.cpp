@@ -72,6 +72,12 @@ bool isSpecialBlock(int block) { return block == 8 || block == 16 || block == 24
 void GameVantoria::initNewVantoria()
 {
     seedMatchRandom();
+    // A continued match: the records hold the loaded save; keep them from the build below.
+    const bool resuming = record.resumeSaved && !record.newMatch;
+    if (resuming) {
+        fillUnsavedMatchFields();
+        BackupData();
+    }
     buildMatchScreen();
 
     turnStartDelay = 60;
@@ -84,13 +90,15 @@ void GameVantoria::initNewVantoria()
         willpowerUsed[p] = false;
     }
     if (record.newMatch) dealNewMatch();
+    else if (resuming) RestoreData();
 
     boardPic->setPosition(-scrSx, -scrSy);
     buildSpinScreen();
 
-    // Steps ahead of a piece on the headquarters.
-    for (int k = 1; k <= 10; ++k)
-        if (engine::Sprite* marker = mapblock[k].stepMarker[k - 1]) marker->setVisible(true);
+    // Steps ahead of a piece on the headquarters (a continued match shows its own below).
+    if (!resuming)
+        for (int k = 1; k <= 10; ++k)
+            if (engine::Sprite* marker = mapblock[k].stepMarker[k - 1]) marker->setVisible(true);
 
     if (tutorialOn) {
         buildTutorialPictures();
@@ -99,7 +107,8 @@ void GameVantoria::initNewVantoria()
 
     aiCardChance = aiCardChanceFor(record.stage);
     record.curPlayer = 0;
-    setVantPlayturnFrame(true);
+    if (resuming) startSavedTurn();
+    else setVantPlayturnFrame(true);
 
     frameCounter = 0;
     teleportMode = upgradeMode = salesCutMode = openMode = tripleMode = false;

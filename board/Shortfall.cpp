@@ -4,6 +4,7 @@
 #include "match/MatchHelpers.h"
 
 #include "engine/Audio.h"
+#include "persistence/SaveFile.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ bool GameVantoria::checkOutOfCash()
             }
             grantWinReward(record.koRewardMoney, record.koRewardJewels);
         }
+        // Either way the match is over and not offered to continue.
+        removeSaveData();
         return true;
     }
 

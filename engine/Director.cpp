@@ -67,7 +67,7 @@ void Director::end()
     if (backend_) textures_.removeAll(*backend_);
 }
 
-void Director::mainLoop()
+void Director::runFrame(bool draw)
 {
     if (frameHook_) frameHook_();
     if (!animating_) return;
@@ -83,7 +83,7 @@ void Director::mainLoop()
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
-    drawScene();
+    if (draw) drawScene();
     ++frames_;
 }
 
@@ -168,6 +168,7 @@ void Director::compactListeners()
 
 void Director::dispatchTouch(TouchPhase phase, int id, float x, float y)
 {
+    if (touchObserver_) touchObserver_(touchObserverContext_, phase, id, x, y);
     // A switch asked for by the last frame or the last touch takes effect before this touch,
     // so a tap that follows a scene switch reaches the new scene.
     applyPendingScene();

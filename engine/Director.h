@@ -60,7 +60,10 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame: apply a pending scene, run scheduled updates, draw. Does nothing while stopped,
     // apart from the frame hook.
-    void mainLoop();
+    void mainLoop() { runFrame(true); }
+    // The same frame, drawn or not: a host running the game faster than it shows it skips
+    // the drawing of the frames in between.
+    void runFrame(bool draw);
     // Runs first in every frame the host asks for, whatever scene runs and even while the
     // loop is stopped: where the game takes in what other threads handed it.
     void setFrameHook(void (*hook)()) { frameHook_ = hook; }
@@ -75,6 +78,13 @@ public:
     void addTouchListener(Node* owner, const TouchListener& listener);
     void removeTouchListeners(Node* owner);
     void dispatchTouch(TouchPhase phase, int id, float x, float y);
+    // Sees every touch as it is dispatched, before any listener (a host records input with it).
+    using TouchObserver = void (*)(void* context, TouchPhase phase, int id, float x, float y);
+    void setTouchObserver(TouchObserver observer, void* context)
+    {
+        touchObserver_ = observer;
+        touchObserverContext_ = context;
+    }
 
     // ---- textures ----
     TextureCache& getTextureCache() { return textures_; }
@@ -120,6 +130,8 @@ private:
     Scene* pending_ = nullptr;
     std::vector<std::unique_ptr<Registered>> listeners_;
     bool listenersDirty_ = false;
+    TouchObserver touchObserver_ = nullptr;
+    void* touchObserverContext_ = nullptr;
     std::vector<Node*> updates_;
     bool updatesDirty_ = false;
     TextureCache textures_;

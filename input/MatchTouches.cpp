@@ -4,6 +4,7 @@
 // action dispatcher. The board never scrolls under a finger: the camera follows the pieces.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "persistence/SaveFile.h"
 
 #include <cmath>
 
@@ -130,6 +131,8 @@ void GameVantoria::onTouchEnded(float x, float y)
     if (tutorialOn) {
         if (tutorTurn == kTutorialEnd) {
             if (config.soundOn) engine::Audio::stopBackgroundMusic();
+            // The tutorial is over; its save is not a match to continue.
+            removeSaveData();
             switchToMenu();
             return;
         }

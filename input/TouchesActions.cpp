@@ -8,10 +8,14 @@
 //   pause panel         touchesPause (and the pause button inside touchesActions)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "persistence/SaveFile.h"
+
+#include <cstdio>
 
 #include "engine/Types.h"
 #include "input/TapRect.h"
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -121,8 +125,9 @@ void GameVantoria::pickOnMap(int block)
 void GameVantoria::payJewels(int cost)
 {
     config.jewels -= cost;
-    config.jewelsUsed += cost;
-    saveConfig();
+    config.jewelsUsed = addJewels(config.jewelsUsed, cost);
+    // The payment stands in memory either way; the next save writes it.
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels\n");
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }
@@ -160,8 +165,9 @@ void GameVantoria::touchesPause(float x, float y)
         setShown(pausePanel, false);
         setShown(quitPanel, false);
         hideDMInfo();
-        // The next tap takes the player back to the menu.
+        // The next tap takes the player back to the menu; a match given up is not continued.
         setShown(gameOverPic, true);
+        removeSaveData();
     } else if (kQuitNoButton.hit(x, y)) {
         playSound(kSndButton);
         setShown(quitPanel, false);

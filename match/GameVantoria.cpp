@@ -36,9 +36,10 @@ void GameVantoria::onEnter()
     engine::TouchListener listener;
     listener.swallowTouches = true;
     // One finger at a time: a touch that begins while another is down is not claimed, so
-    // none of its phases reach the match.
+    // none of its phases reach the match. The same finger beginning again lost its release
+    // on the way and starts afresh.
     listener.onTouchBegan = [this](const engine::Touch& t) {
-        if (touchFinger >= 0) return false;
+        if (touchFinger >= 0 && touchFinger != t.id) return false;
         const bool claimed = onTouchBegan(t.location.x, t.location.y);
         if (claimed) touchFinger = t.id;
         return claimed;

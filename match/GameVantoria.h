@@ -240,6 +240,16 @@ public:
     void dealNewMatch();
     void grantStartingCards(int p);
 
+    // ---- board/ContinueMatch.cpp: rebuilding a saved match instead of dealing ----
+    // The fields the save does not hold, as the deal of its stage gave them.
+    void fillUnsavedMatchFields();
+    // Copies the players, blocks and camera into record.backup, and back over the freshly
+    // built board, putting every picture where the saved values say.
+    void BackupData();
+    void RestoreData();
+    // The human's turn start of a continued match, as a hand-over leaves it.
+    void startSavedTurn();
+
     // ---- board/MatchScreen.cpp: match screen build ----
     // Board picture, camera, layout constants, arrival panels, effect pools, status bar, overlays.
     void buildMatchScreen();

@@ -98,14 +98,16 @@ void GameVantoria::checkGameEnds()
     if (vantplayer[record.curPlayer].cash < record.goalCash) return;
     if (config.soundOn) engine::Audio::stopBackgroundMusic();
     if (record.curPlayer == 1) {
-        // Nothing is saved: the save file keeps the human's last turn start.
         setShown(gameOverPic, true);
         playSound(kSndLose);
+        // A lost match is over: it is not offered to continue.
+        removeSaveData();
         return;
     }
     setShown(epiloguePic, true);
     playSound(kSndWin);
     grantWinReward(record.rewardMoney, record.rewardJewels);
+    removeSaveData();
 }
 
 void GameVantoria::refreshStatusLabels()

@@ -77,6 +77,16 @@ public:
     // The record part of startMatch alone: the next match scene created deals this stage.
     static void prepareMatch(int stage, bool tutorial);
 
+    // ---- menu/ContinueMatch.cpp: continuing a saved match ----
+    // True when the save can be continued. A damaged save is set aside as ".bad" and a
+    // finished one removed, so neither is offered.
+    static bool findSavedMatch();
+    // Loads the save and replaces the running scene by the match rebuilt from it; false
+    // (nothing changed) when there is no match to continue.
+    static bool continueMatch();
+    // The Continue button's tap on the main menu; true when it was hit.
+    bool touchesContinue(float x, float y);
+
     // ---- menu/Shop.cpp: shop and rewarded ads ----
     // Menu update steps that come before the pending experience: a credited purchase, a
     // finished rewarded ad, the ad offer and its cool-down.
@@ -123,6 +133,7 @@ public:
     engine::Sprite* popup[kMenuPopups] = {};   // "grp/titlemenupop%d.png", 1..6
     engine::Label* resetCostLabel = nullptr;
     engine::Sprite* characterPic[20] = {};     // "grp/charactor%d_%d.png", the worn one shown
+    engine::Sprite* continueButton = nullptr;  // "grp/menu_continue.png", while a saved match waits
 
     // ---- nodes: stage select ----
     engine::Sprite* stagePanel = nullptr;      // "grp/stage_base.png"

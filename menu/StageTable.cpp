@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
+#include "persistence/SaveFile.h"
 #include "state/GameState.h"
 
 namespace {
@@ -47,6 +48,8 @@ int getStageOpenMoney(int stage)
 
 void MenuScene::prepareMatch(int stage, bool tutorial)
 {
+    // A new game ends the saved one: it must not be offered to continue any more.
+    removeSaveData();
     if (tutorial) {
         record.selectedStage = 1;
         ResetStageStats(1);

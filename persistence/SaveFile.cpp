@@ -128,10 +128,32 @@ void transferBody(IO& io, MatchRecord& rec, PlayerState* players, BlockState* bl
 // quantity to its nearest bound, an index or a code to the value a fresh match would hold)
 // or the whole file is refused; nothing out of range reaches the rules.
 
-int orElse(int v, int lo, int hi, int fallback) { return v < lo || v > hi ? fallback : v; }
+// Values the rules below had to change. The normalisations of fields nothing reads (spare
+// words, the walk's angle, the fixed capacity and geometry) are not counted: a file with
+// any counted change was not written by the game, and is not offered to continue.
+int repairs = 0;
+
+int orElse(int v, int lo, int hi, int fallback)
+{
+    if (v >= lo && v <= hi) return v;
+    ++repairs;
+    return fallback;
+}
+
+int bounded(long long v, int lo, int hi)
+{
+    const int r = clampInt(v, lo, hi);
+    if (r != v) ++repairs;
+    return r;
+}
 
 // Scroll, camera steps and places on the board picture: finite and within the board.
-bool onLayer(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+bool onLayer(float v, float lo, float hi)
+{
+    const bool ok = std::isfinite(v) && v >= lo && v <= hi;
+    if (!ok) ++repairs;
+    return ok;
+}
 
 bool knownState(int s)
 {
@@ -161,15 +183,15 @@ void bringRecordIntoRange(MatchRecord& r)
     r.spinCardMove = orElse(r.spinCardMove, 0, kSpinCardMax, 0);
     r.spinCardLeft = orElse(r.spinCardLeft, 0, kSpinCardMax, 0);
     r.spinCardRight = orElse(r.spinCardRight, 0, kSpinCardMax, 0);
-    if (r.arrivalKind != 4 && r.arrivalKind != 0) r.arrivalKind = -1;
+    if (r.arrivalKind != 4 && r.arrivalKind != 0 && r.arrivalKind != -1) r.arrivalKind = -1, ++repairs;
     r.confirmTimer = orElse(r.confirmTimer, -kConfirmBlinkFrames, 1, 0);
     r.targetBlock = orElse(r.targetBlock, -1, kBlockCount - 1, -1);
     r.pendingMode = 0;
-    r.goalCash = clampInt(r.goalCash, kGoalCashMin, kGoalCashMax);
+    r.goalCash = bounded(r.goalCash, kGoalCashMin, kGoalCashMax);
     r.reservedA = 0;
     r.stage = orElse(r.stage, 1, kStages, 1);
-    r.rewardMoney = clampInt(r.rewardMoney, 0, kRewardMoneyMax);
-    r.rewardJewels = clampInt(r.rewardJewels, 0, kRewardJewelsMax);
+    r.rewardMoney = bounded(r.rewardMoney, 0, kRewardMoneyMax);
+    r.rewardJewels = bounded(r.rewardJewels, 0, kRewardJewelsMax);
     r.reservedB = 0;
 }
 
@@ -193,16 +215,17 @@ void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
     b.posX = b.mapX + kBlockAnchorDx * b.facing - scroll.sx;
     b.posY = static_cast<float>(b.mapY + kBlockAnchorDy) - scroll.sy;
     // inUse: a bool, in range as read.
-    if (!knownKind(b.kind)) b.kind = emptyLot;
+    if (!knownKind(b.kind)) b.kind = emptyLot, ++repairs;
     b.owner = orElse(b.owner, 0, 2, 2);
     b.storeLevel = orElse(b.storeLevel, 0, 15, 0);
     b.prevLevel = 0;
-    if (b.toll != 0 && b.toll != 100) b.toll = b.kind == store ? 100 : 0;
-    b.customers = clampInt(b.customers, 0, kCountMax);
+    if (b.toll != 0 && b.toll != 100) b.toll = b.kind == store ? 100 : 0, ++repairs;
+    b.customers = bounded(b.customers, 0, kCountMax);
     // Rolls add to a store past its capacity; only doubling and deposits stop there.
-    b.storeMoney = clampInt(b.storeMoney, 0, kMoneyMax);
-    b.capacity = kStoreCapacity;
-    b.propertyValue = clampInt(b.propertyValue, 0, kPropertyValueMax);
+    b.storeMoney = bounded(b.storeMoney, 0, kMoneyMax);
+    // Every store holds the one capacity; a lot keeps 0 until its first store opened there.
+    if (b.kind == store || b.capacity != 0) b.capacity = kStoreCapacity;
+    b.propertyValue = bounded(b.propertyValue, 0, kPropertyValueMax);
 }
 
 void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, const Scroll& scroll)
@@ -210,10 +233,10 @@ void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, c
     // active, spriteFlip, jailed, franchise10Drawn: bools, in range as read.
     p.playerNo = index + 1;
     p.moving = 0;
-    if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart;
+    if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart, ++repairs;
     p.moveCountdown = orElse(p.moveCountdown, 0, kMoveCountdownMax, 0);
-    p.cash = clampInt(p.cash, -kMoneyMax, kMoneyMax);
-    p.totalProperty = clampInt(p.totalProperty, 0, kBlockCount * kPropertyValueMax);
+    p.cash = bounded(p.cash, -kMoneyMax, kMoneyMax);
+    p.totalProperty = bounded(p.totalProperty, 0, kBlockCount * kPropertyValueMax);
     p.position = orElse(p.position, 0, kBlockCount - 1, 0);
     p.nextBlock = orElse(p.nextBlock, 0, kBlockCount - 1, 0);
     p.moveTarget = orElse(p.moveTarget, 0, kBlockCount - 1, p.position);
@@ -227,15 +250,15 @@ void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, c
         p.pieceX = at.posX - kBlockAnchorDx * at.facing - 16 + 32 * index;
     if (!onLayer(p.pieceY + scroll.sy, 0, kBoardExtent)) p.pieceY = at.posY - kBlockAnchorDy;
     p.walkHold = 0;
-    if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0;
+    if (p.spriteSet != 0 && p.spriteSet != 7) p.spriteSet = 0, ++repairs;
     p.walkFrame = orElse(p.walkFrame, 0, 6, 0);
     p.playerReserved = 0;
     for (int k = 0; k < kCardKinds; ++k) {
-        p.cardCount[k] = clampInt(p.cardCount[k], 0, kCountMax);
+        p.cardCount[k] = bounded(p.cardCount[k], 0, kCountMax);
         p.cardEffect[k] = orElse(p.cardEffect[k], 0, counterCard(k) ? 3 : 1, 0);
     }
-    p.jailTurns = clampInt(p.jailTurns, 0, kCountMax);
-    p.salaryLevel = clampInt(p.salaryLevel, 1, kCountMax);
+    p.jailTurns = bounded(p.jailTurns, 0, kCountMax);
+    p.salaryLevel = bounded(p.salaryLevel, 1, kCountMax);
 }
 
 // False when the file cannot be a match of this game at all.
@@ -247,6 +270,31 @@ bool bringIntoRange(SaveImage& img)
     for (int i = 0; i < kBlockCount; ++i) bringBlockIntoRange(img.blocks[i], i, img.scroll);
     for (int i = 0; i < 2; ++i) bringPlayerIntoRange(img.players[i], i, img.blocks, img.scroll);
     return true;
+}
+
+enum class ReadResult { missing, refused, repaired, clean };
+
+// Reads the whole file into img (which starts as a copy of memory, so the fields the file
+// does not hold come out as they were). Nothing global changes here.
+ReadResult readSave(SaveImage& img)
+{
+    bzFile f;
+    if (!f.rOpenF(kSaveFileName)) return f.missing() ? ReadResult::missing : ReadResult::refused;
+    if (f.size() != kSaveFileSize) return ReadResult::refused;
+    if (f.readInt() != kSaveFileVersion) return ReadResult::refused;
+
+    img.rec = record;
+    img.players[0] = vantplayer[0];
+    img.players[1] = vantplayer[1];
+    for (int i = 0; i < kBlockCount; ++i) img.blocks[i] = mapblock[i];
+    img.scroll = {scrSx, scrSy, adjSx, adjSy};
+
+    bzFileReader r{f};
+    transferBody(r, img.rec, img.players, img.blocks, img.scroll);
+    if (f.failed() || f.remaining() != 0) return ReadResult::refused;
+    repairs = 0;
+    if (!bringIntoRange(img)) return ReadResult::refused;
+    return repairs == 0 ? ReadResult::clean : ReadResult::repaired;
 }
 
 }  // namespace
@@ -264,27 +312,13 @@ void saveData()
 
 bool loadData(bool full)
 {
-    bzFile f;
-    if (!f.rOpenF(kSaveFileName)) return false;
-    if (!full) return true;
-    if (f.size() != kSaveFileSize) return false;
-    if (f.readInt() != kSaveFileVersion) return false;
-
-    // Start from memory so the fields the file does not hold (node handles, stats, the
-    // backup) come out as they were.
+    if (!full) {
+        bzFile f;
+        return f.rOpenF(kSaveFileName);
+    }
     auto img = std::make_unique<SaveImage>();
-    img->rec = record;
-    img->players[0] = vantplayer[0];
-    img->players[1] = vantplayer[1];
-    for (int i = 0; i < kBlockCount; ++i) img->blocks[i] = mapblock[i];
-    img->scroll = {scrSx, scrSy, adjSx, adjSy};
-
-    bzFileReader r{f};
-    transferBody(r, img->rec, img->players, img->blocks, img->scroll);
-    if (f.failed() || f.remaining() != 0) return false;
-    f.close();
-
-    if (!bringIntoRange(*img)) return false;
+    const ReadResult result = readSave(*img);
+    if (result != ReadResult::clean && result != ReadResult::repaired) return false;
     record = img->rec;
     vantplayer[0] = img->players[0];
     vantplayer[1] = img->players[1];
@@ -295,3 +329,15 @@ bool loadData(bool full)
     adjSy = img->scroll.ay;
     return true;
 }
+
+SavedMatch checkSaveData()
+{
+    auto img = std::make_unique<SaveImage>();
+    switch (readSave(*img)) {
+    case ReadResult::missing: return SavedMatch::none;
+    case ReadResult::clean: return img->rec.rewardGiven ? SavedMatch::finished : SavedMatch::ready;
+    default: return SavedMatch::damaged;
+    }
+}
+
+bool removeSaveData() { return bzFile::removeFile(kSaveFileName); }

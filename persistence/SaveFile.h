@@ -10,3 +10,14 @@ void saveData();
 // With full false: true when the file opens. With full true: reads every value back; a
 // truncated file or another version is refused and nothing is changed.
 bool loadData(bool full);
+
+// What the save file offers, read without changing anything in memory.
+enum class SavedMatch {
+    none,      // no file
+    ready,     // the right size and version, every value in range: it can be continued
+    finished,  // a good file of a match already won (written once more after the reward)
+    damaged,   // short, long, another version, unreadable, or a value out of range
+};
+SavedMatch checkSaveData();
+// Deletes the save, so a finished match is never offered again; true when none is left.
+bool removeSaveData();

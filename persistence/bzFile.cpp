@@ -91,6 +91,15 @@ bool bzFile::setAside(const char* name)
     return ::rename(path, aside) == 0;
 }
 
+bool bzFile::removeFile(const char* name)
+{
+    char path[kPathMax];
+    if (!pathFor(name, path)) return false;
+    if (::unlink(path) != 0) return errno == ENOENT;
+    syncDirectoryOf(path);
+    return true;
+}
+
 // ---- opening and closing ---------------------------------------------------------
 
 bool bzFile::wOpenF(const char* name)

@@ -83,6 +83,9 @@ public:
     // Moves a file that cannot be used out of the way ("<name>.bad"), so that the next
     // save does not destroy what may still be recovered by hand.
     static bool setAside(const char* name);
+    // Deletes a file for good (unlink, then the directory synced so the deletion survives a
+    // power cut); true when no file of that name is left.
+    static bool removeFile(const char* name);
 
 private:
     enum class Mode { none, reading, writing };

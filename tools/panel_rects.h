@@ -91,6 +91,9 @@ inline constexpr PanelPlacement kPanelPlacements[] = {
     {"grp/titlemenubutton5.png", 678, 130, 234, 86},
     {"grp/titlemenubutton6.png", 839, 30, 102, 84},
     {"grp/titlemenubutton7.png", 930, 30, 104, 84},
+    // Shown over the main menu while a saved match can be continued; a picture of its own
+    // (not part of mainmenu.png) in the free band between Help and Shop.
+    {"grp/menu_continue.png", 190, 231, 304, 62},
     {"grp/stage_base.png", 480, 320, 960, 640},
     // Stage s (2..10) at (((s-1) mod 5) * 167 + 146, 487 - ((s-1) div 5) * 165).
     {"grp/stagec1_vela.png", 313, 487, 134, 130},
@@ -197,6 +200,7 @@ inline constexpr ButtonRect kButtonRects[] = {
     {"grp/mainmenu.png", "Reset", 834, 933, 248, 357},
     {"grp/mainmenu.png", "Music", 790, 880, 0, 70},
     {"grp/mainmenu.png", "Sound", 880, 960, 0, 70},
+    {"grp/menu_continue.png", "Continue", 38, 342, 200, 262},
 
     // Selected-button overlays shown over the main menu's buttons.
     {"grp/titlemenubutton1.png", "Luck +", 440, 548, 261, 320},
@@ -300,6 +304,14 @@ inline constexpr int kCostumeSlotCenterY = 304;
 
 inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / sizeof(kPanelPlacements[0]);
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
+
+// The rectangle of the button `caption` painted on `picture`, or nullptr.
+inline constexpr const ButtonRect* findButton(const char* picture, const char* caption) {
+    for (const ButtonRect& b : kButtonRects) {
+        if (std::strcmp(b.picture, picture) == 0 && std::strcmp(b.caption, caption) == 0) return &b;
+    }
+    return nullptr;
+}
 
 // The placement of a picture, or nullptr when the game places it freely.
 inline const PanelPlacement* findPlacement(const char* picture) {

@@ -606,6 +606,9 @@ void addMenuPictures(PictureList& list) {
               [](Canvas& cv) { drawOverlayButton(cv, "grp/titlemenubutton4.png", "Reset", palette::kRival); });
     addPlaced(list, "grp/titlemenubutton5.png",
               [](Canvas& cv) { drawOverlayButton(cv, "grp/titlemenubutton5.png", "Buy EXP", palette::kPurple); });
+    addPlaced(list, "grp/menu_continue.png", [](Canvas& cv) {
+        drawButton(cv, tableButton("grp/menu_continue.png", "Continue"), palette::kHuman);
+    });
     addPlaced(list, "grp/titlemenubutton6.png",
               [](Canvas& cv) { drawOffMark(cv, "grp/titlemenubutton6.png", "Music off"); });
     addPlaced(list, "grp/titlemenubutton7.png",

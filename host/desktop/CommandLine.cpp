@@ -1,8 +1,11 @@
 #include "host/desktop/CommandLine.h"
 
+#include "host/desktop/Recording.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,8 +14,6 @@
 #include <sstream>
 
 namespace desktop {
-
-namespace {
 
 // Text from the command line or a tap file as it goes into a one-line message: control
 // characters (a newline above all) and the backslash come out escaped.
@@ -36,6 +37,8 @@ std::string shown(const std::string& s)
     }
     return out;
 }
+
+namespace {
 
 bool parseLong(const std::string& s, long lo, long hi, long& out)
 {
@@ -78,6 +81,7 @@ const char* usageText()
     return "usage: tradavoro_desktop [options]\n"
            "  --stage N               start stage N (1..10) directly, as the menu does\n"
            "  --tutorial              start the tutorial match directly\n"
+           "  --continue              continue the saved match directly, as the menu's Continue\n"
            "  --seed N                fix the random seed (N >= 0) so the run can be replayed\n"
            "  --fullscreen            open full screen (F11 toggles, F12 saves a screenshot)\n"
            "  --window WxH            window size in pixels (default 960x640)\n"
@@ -86,7 +90,13 @@ const char* usageText()
            "  --screenshot FRAME:FILE write frame FRAME (0 is the first) as PNG; repeatable\n"
            "  --taps FILE             replay touches, lines \"FRAME began|moved|ended X Y\"\n"
            "                          in design coordinates (960 x 640, origin bottom left)\n"
+           "                          (also \"cancelled\"; lines starting with # are skipped)\n"
            "  --dump-state FILE       write the game records as JSON when the run ends\n"
+           "  --record FILE           write the seed, the start, the profile and save files and\n"
+           "                          every touch with its frame, as a tap script with a header\n"
+           "  --replay FILE           play a recorded game back exactly, in a data directory of\n"
+           "                          its own (runs to the recorded end; --frames stops sooner)\n"
+           "  --speed 1|2|4           frame updates per shown frame (F5 in the window cycles)\n"
            "  --assets DIR            the asset pack (default: the one built with the game)\n"
            "  --demo-store            a local stand-in for the billing store and the ad network\n"
            "                          (prices \"demo\", a confirmation, then the store's answers);\n"
@@ -95,6 +105,48 @@ const char* usageText()
            "  --data DIR              where the profile and save files go\n"
            "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
            "  --help                  this text\n";
+}
+
+bool parseTapWords(const std::vector<std::string>& w, const std::string& line, ScriptedTap& tap, std::string& error)
+{
+    if (w.size() != 4) {
+        error = "expected \"FRAME began|moved|ended|cancelled X Y\", got \"" + shown(line) + "\"";
+        return false;
+    }
+    if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
+        error = "bad frame number \"" + shown(w[0]) + "\"";
+        return false;
+    }
+    if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
+    else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
+    else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
+    else if (w[1] == "cancelled") tap.phase = engine::TouchPhase::Cancelled;
+    else {
+        error = "unknown touch phase \"" + shown(w[1]) + "\" (began, moved, ended or cancelled)";
+        return false;
+    }
+    if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
+        error = "bad coordinates \"" + shown(w[2]) + " " + shown(w[3]) + "\"";
+        return false;
+    }
+    return true;
+}
+
+std::string formatTap(const ScriptedTap& tap)
+{
+    static const char* const phases[] = {"began", "moved", "ended", "cancelled"};
+    char line[96];
+    // Nine significant digits bring every float back exactly.
+    std::snprintf(line, sizeof line, "%ld %s %.9g %.9g", tap.frame, phases[static_cast<int>(tap.phase)],
+                  static_cast<double>(tap.x), static_cast<double>(tap.y));
+    return line;
+}
+
+int nextSpeed(int speed) { return speed == 1 ? 2 : speed == 2 ? 4 : 1; }
+
+std::string speedTitle(const std::string& viewName, int speed)
+{
+    return speed == 1 ? viewName : viewName + "  (speed x" + std::to_string(speed) + ")";
 }
 
 bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std::string& error)
@@ -110,25 +162,9 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
-        const std::string at = "line " + std::to_string(lineNo) + ": ";
-        if (w.size() != 4) {
-            error = at + "expected \"FRAME began|moved|ended X Y\", got \"" + shown(line) + "\"";
-            return false;
-        }
         ScriptedTap tap;
-        if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
-            error = at + "bad frame number \"" + shown(w[0]) + "\"";
-            return false;
-        }
-        if (w[1] == "began") tap.phase = engine::TouchPhase::Began;
-        else if (w[1] == "moved") tap.phase = engine::TouchPhase::Moved;
-        else if (w[1] == "ended") tap.phase = engine::TouchPhase::Ended;
-        else {
-            error = at + "unknown touch phase \"" + shown(w[1]) + "\" (began, moved or ended)";
-            return false;
-        }
-        if (!parseFloat(w[2], tap.x) || !parseFloat(w[3], tap.y)) {
-            error = at + "bad coordinates \"" + shown(w[2]) + " " + shown(w[3]) + "\"";
+        if (!parseTapWords(w, line, tap, error)) {
+            error = "line " + std::to_string(lineNo) + ": " + error;
             return false;
         }
         taps.push_back(tap);
@@ -138,27 +174,35 @@ bool parseTapScript(const std::string& text, std::vector<ScriptedTap>& taps, std
     return true;
 }
 
-bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
+bool readSmallTextFile(const std::string& file, const char* what, std::string& text, std::string& error)
 {
     // A script is a small text file; a device or a huge file would only fill memory.
     constexpr long long kMaxScriptBytes = 16LL << 20;
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        error = "cannot read the tap file " + shown(file) + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > kMaxScriptBytes) {
-        error = "the tap file " + shown(file) + " is not a regular file of at most 16 MB";
+        error = std::string("the ") + what + " " + shown(file) + " is not a regular file of at most 16 MB";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read the tap file " + shown(file) + ": " + std::strerror(errno);
+        error = std::string("cannot read the ") + what + " " + shown(file) + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseTapScript(text.str(), taps, error)) {
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    text = buf.str();
+    return true;
+}
+
+bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std::string& error)
+{
+    std::string text;
+    if (!readSmallTextFile(file, "tap file", text, error)) return false;
+    if (!parseTapScript(text, taps, error)) {
         error = shown(file) + ", " + error;
         return false;
     }
@@ -199,6 +243,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         } else if (arg == "--tutorial") {
             if (!flag()) return false;
             o.tutorial = true;
+        } else if (arg == "--continue") {
+            if (!flag()) return false;
+            o.continueMatch = true;
         } else if (arg == "--offscreen") {
             if (!flag()) return false;
             o.offscreen = true;
@@ -258,6 +305,27 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
                 return false;
             }
             o.dumpStateFile = value;
+        } else if (arg == "--record") {
+            if (!need()) return false;
+            if (value.empty()) {
+                error = "--record needs a file name";
+                return false;
+            }
+            o.recordFile = value;
+        } else if (arg == "--replay") {
+            if (!need()) return false;
+            if (value.empty()) {
+                error = "--replay needs a file name";
+                return false;
+            }
+            o.replayFile = value;
+        } else if (arg == "--speed") {
+            if (!need()) return false;
+            if (value != "1" && value != "2" && value != "4") {
+                error = "--speed wants 1, 2 or 4, got \"" + shown(value) + "\"";
+                return false;
+            }
+            o.speed = value[0] - '0';
         } else if (arg == "--assets") {
             if (!need()) return false;
             o.assetDir = value;
@@ -270,9 +338,22 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::st
         }
     }
     if (o.help) return true;
-    if (o.stage && o.tutorial) {
-        error = "--stage and --tutorial exclude each other";
+    if ((o.stage != 0) + o.tutorial + o.continueMatch > 1) {
+        error = "--stage, --tutorial and --continue exclude each other";
         return false;
+    }
+    if (!o.replayFile.empty()) {
+        // The record says how the game starts and what it is given; nothing may change that.
+        const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.continueMatch ? "--continue"
+                          : o.seed >= 0 ? "--seed"
+                          : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
+                          : !o.dataDir.empty() ? "--data" : o.demoStore ? "--demo-store" : nullptr;
+        if (clash) {
+            error = std::string("--replay and ") + clash + " exclude each other: the record holds the start";
+            return false;
+        }
+        if (!loadRecord(o.replayFile, o.replay, error)) return false;
+        if (o.frames < 0) o.frames = o.replay.framesToPlay();
     }
     if (o.offscreen && o.frames < 0) o.frames = kDefaultOffscreenFrames;
     for (const Screenshot& s : o.screenshots) {

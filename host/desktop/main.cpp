@@ -4,20 +4,32 @@
 // Frames are numbered from 0 (the first frame shows the logo scene). A direct start
 // (--stage, --tutorial) asks for the match after frame 0, the way a menu tap would; scripted
 // taps for frame F arrive just before frame F runs, and --screenshot F:FILE keeps frame F.
+// --record writes every touch the game gets with the frame it arrived before, so a replay
+// that gives the same touches before the same frames plays the same game. --speed runs
+// several frame updates per shown frame; the game itself only ever counts frames.
 #include <SDL.h>
 
-#include <cstdio>
-#include <string>
+#include <ftw.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
 #include "engine/Host.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DesktopStore.h"
+#include "host/desktop/Recording.h"
 #include "host/desktop/SdlBackend.h"
 #include "host/desktop/StateDump.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
+#include "persistence/SaveFile.h"
 #include "state/Random.h"
 
 #ifndef TRADAVORO_ASSET_DIR
@@ -27,6 +39,25 @@
 namespace {
 
 constexpr double kFrameRate = 60;
+
+// A temporary directory, removed with its contents when the run ends.
+struct ScratchDir {
+    std::string path;  // ends with '/'; empty until made
+    bool make()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/tradavoro-replay-XXXXXX";
+        if (!mkdtemp(tmpl.data())) return false;
+        path = tmpl + "/";
+        return true;
+    }
+    ~ScratchDir()
+    {
+        if (path.empty()) return;
+        nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
+             FTW_DEPTH | FTW_PHYS);
+    }
+};
 // After a stall (a message box, a slow machine) at most this many frames run back to back.
 constexpr int kMaxCatchUpFrames = 3;
 
@@ -36,35 +67,72 @@ bool isDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The window title names the speed when the game runs faster than it is shown.
+void showSpeedInTitle(engine::SdlBackend& backend, int speed)
+{
+    SDL_Window* w = backend.window();
+    if (!w) return;
+    SDL_SetWindowTitle(w, desktop::speedTitle(engine::Director::getInstance().getViewName(), speed).c_str());
+}
+
+void recordTouch(void* recorder, engine::TouchPhase phase, int, float x, float y)
+{
+    const long frame = static_cast<long>(engine::Director::getInstance().getTotalFrames());
+    static_cast<desktop::Recorder*>(recorder)->touch(frame, phase, x, y);
+}
+
 class HostRun {
 public:
     HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app, desktop::DesktopStore& store)
-        : o_(o), backend_(b), app_(app), store_(store)
+        : o_(o), backend_(b), app_(app), store_(store), speed_(o.speed)
     {
     }
 
-    // One game frame with its scripted input; false once the run should stop.
-    bool frame()
+    // One game frame with its scripted input; false once the run should stop. Only a drawn
+    // frame is shown (and can be kept as a screenshot).
+    bool frame(bool draw = true)
     {
         engine::Director& director = engine::Director::getInstance();
         const long f = static_cast<long>(director.getTotalFrames());
-        for (; nextTap_ < o_.taps.size() && o_.taps[nextTap_].frame <= f; ++nextTap_) {
-            const desktop::ScriptedTap& t = o_.taps[nextTap_];
+        const std::vector<desktop::ScriptedTap>& taps = replaying() ? o_.replay.taps : o_.taps;
+        for (; nextTap_ < taps.size() && taps[nextTap_].frame <= f; ++nextTap_) {
+            const desktop::ScriptedTap& t = taps[nextTap_];
             director.dispatchTouch(t.phase, 0, t.x, t.y);
         }
-        for (const desktop::Screenshot& s : o_.screenshots)
-            if (s.frame == f) backend_.requestScreenshot(s.file);
+        for (const desktop::Screenshot& s : o_.screenshots) {
+            if (s.frame != f) continue;
+            backend_.requestScreenshot(s.file);
+            draw = true;
+        }
         store_.tick(f);
-        director.mainLoop();
+        director.runFrame(draw);
         if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
+        if (f == 0 && o_.continueMatch) MenuScene::continueMatch();
         return o_.frames < 0 || static_cast<long>(director.getTotalFrames()) < o_.frames;
     }
+
+    // One shown frame: `speed` frame updates, the last one drawn.
+    bool shownFrame()
+    {
+        for (int i = 1; i < speed_; ++i)
+            if (!frame(false)) return false;
+        return frame(true);
+    }
+
+    bool replaying() const { return !o_.replayFile.empty(); }
 
     // Handles pending events; false on quit.
     bool pumpEvents()
     {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5) {
+                speed_ = desktop::nextSpeed(speed_);
+                showSpeedInTitle(backend_, speed_);
+            }
+            // A replay is played by its record alone; the mouse must not add touches to it.
+            const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+            if (replaying() && mouse) continue;
             switch (backend_.processEvent(e)) {
             case engine::HostEvent::Quit:
                 return false;
@@ -85,7 +153,7 @@ public:
     // Offscreen: as fast as the frames go.
     void runUnpaced()
     {
-        while (pumpEvents() && frame()) {
+        while (pumpEvents() && shownFrame()) {
         }
     }
 
@@ -119,7 +187,7 @@ public:
                 next = now - (due - 1) * ticksPerFrame;
             }
             for (int i = 0; i < due; ++i) {
-                if (!frame()) return;
+                if (!shownFrame()) return;
             }
             next += due * ticksPerFrame;
         }
@@ -132,6 +200,7 @@ private:
     desktop::DesktopStore& store_;
     size_t nextTap_ = 0;
     bool resync_ = false;
+    int speed_ = 1;
 };
 
 // The demo store's screens: a real box in a window, a line on stdout offscreen (where every
@@ -184,6 +253,34 @@ int main(int argc, char** argv)
         if (assetsGiven) return 2;
     }
 
+    // A replay plays in a data directory of its own, holding the files the record started
+    // from, so it neither depends on nor changes the player's profile.
+    ScratchDir replayDir;
+    if (!o.replayFile.empty()) {
+        if (!replayDir.make()) {
+            std::fprintf(stderr, "tradavoro_desktop: cannot make a directory for the replay: %s\n", std::strerror(errno));
+            return 1;
+        }
+        const struct {
+            bool present;
+            const std::string& bytes;
+            const char* name;
+        } files[] = {{o.replay.hasProfile, o.replay.profile, kProfileFileName},
+                     {o.replay.hasSave, o.replay.save, kSaveFileName}};
+        for (const auto& f : files) {
+            if (f.present && !desktop::writeDataFile(replayDir.path + f.name, f.bytes, error)) {
+                std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        o.dataDir = replayDir.path;
+        o.seed = o.replay.seed;
+        o.stage = o.replay.stage;
+        o.tutorial = o.replay.tutorial;
+        o.continueMatch = o.replay.continued;
+        o.demoStore = o.replay.demoStore;
+    }
+
     engine::SdlOptions so;
     so.assetRoot = o.assetDir;
     so.writableDir = o.dataDir;
@@ -200,7 +297,31 @@ int main(int argc, char** argv)
         }
         engine::Director& director = engine::Director::getInstance();
         director.setBackend(&backend);
+
+        desktop::Recorder recorder;
+        if (!o.recordFile.empty()) {
+            // A record always has a seed: the one given, or the clock's, written down.
+            if (o.seed < 0) o.seed = static_cast<long>(std::time(nullptr) & 0x7fffffff);
+            desktop::RecordedGame start;
+            start.seed = o.seed;
+            start.stage = o.stage;
+            start.tutorial = o.tutorial;
+            start.continued = o.continueMatch;
+            start.demoStore = o.demoStore;
+            const std::string dir = backend.writablePath();
+            if (!desktop::readDataFile(dir + kProfileFileName, start.hasProfile, start.profile, error) ||
+                !desktop::readDataFile(dir + kSaveFileName, start.hasSave, start.save, error) ||
+                !recorder.open(o.recordFile, start, error)) {
+                std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
+                return 1;
+            }
+            director.setTouchObserver(recordTouch, &recorder);
+        }
         if (o.seed >= 0) fixedSeed = o.seed;
+        if (o.continueMatch && !MenuScene::findSavedMatch()) {
+            std::fprintf(stderr, "tradavoro_desktop: no saved match to continue in %s\n", backend.writablePath().c_str());
+            return 1;
+        }
 
         // The window exists once the game has created its view.
         auto window = [&] { return o.offscreen ? nullptr : backend.window(); };
@@ -218,8 +339,15 @@ int main(int argc, char** argv)
         }
 
         HostRun run(o, backend, app, store);
+        showSpeedInTitle(backend, o.speed);
         if (o.offscreen) run.runUnpaced();
         else run.runPaced();
+
+        director.setTouchObserver(nullptr, nullptr);
+        if (!recorder.finish(static_cast<long>(director.getTotalFrames()), error)) {
+            std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
+            status = 1;
+        }
 
         if (!o.dumpStateFile.empty() && !desktop::writeStateJson(o.dumpStateFile, error)) {
             std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());

@@ -92,6 +92,9 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason)
         {{"--frames", "10", "--screenshot", "10:a.png"}, "never reached"},
         {{"--offscreen=yes"}, "takes no value"},
         {{"--stage", "1", "--tutorial"}, "exclude each other"},
+        {{"--continue", "--tutorial"}, "exclude each other"},
+        {{"--stage", "2", "--continue"}, "exclude each other"},
+        {{"--continue=1"}, "takes no value"},
         {{"--taps", ""}, "--taps needs a file name"},
         {{"--dump-state="}, "needs a file name"},
         {{"--taps", "/nonexistent/taps.txt"}, "cannot read the tap file"},
@@ -143,7 +146,7 @@ TEST(CommandLine, TapScriptsAreReadByFrameAndBadLinesNamed)
         {"1 began 1 y\n", "line 1: bad coordinates"},
         {"1 began nan 2\n", "line 1: bad coordinates"},
         {"1 began 1e99 2\n", "line 1: bad coordinates"},
-        {"\n\n1 cancelled 1 2\n", "line 3: unknown touch phase"},
+        {"\n\n1 lifted 1 2\n", "line 3: unknown touch phase"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(desktop::parseTapScript(c.text, taps, error)) << c.text;
@@ -178,7 +181,7 @@ TEST(CommandLine, ErrorsEchoControlCharactersEscaped)
     std::vector<ScriptedTap> taps;
     std::string error;
     EXPECT_FALSE(desktop::parseTapScript("1 began 1 2\n2 b\x1bgan 1\n", taps, error));
-    EXPECT_NE(error.find("line 2: expected \"FRAME began|moved|ended X Y\", got \"2 b\\x1bgan 1\""), std::string::npos)
+    EXPECT_NE(error.find("line 2: expected \"FRAME began|moved|ended|cancelled X Y\", got \"2 b\\x1bgan 1\""), std::string::npos)
         << error;
     EXPECT_FALSE(desktop::parseTapScript("1 be\x01gan 1 2\n", taps, error));
     EXPECT_NE(error.find("unknown touch phase \"be\\x01gan\""), std::string::npos) << error;

@@ -31,12 +31,20 @@ GameHarness::GameHarness(const std::string& assetRoot)
     Director::getInstance().startAnimation();
 }
 
+GameHarness::GameHarness(const std::string& assetRoot, const std::string& writableDir)
+    : dir_(writableDir), ownsDir_(false), backend_(new engine::HeadlessBackend(dir_, assetRoot))
+{
+    Director::getInstance().end();
+    Director::getInstance().setBackend(backend_);
+    Director::getInstance().startAnimation();
+}
+
 GameHarness::~GameHarness()
 {
     Director::getInstance().end();
     Director::getInstance().setBackend(nullptr);
     delete backend_;
-    removeTree(dir_);
+    if (ownsDir_) removeTree(dir_);
 }
 
 void GameHarness::boot()

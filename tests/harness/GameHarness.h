@@ -15,6 +15,9 @@ class GameHarness {
 public:
     // assetRoot empty: every picture counts as present with the default size.
     explicit GameHarness(const std::string& assetRoot = std::string());
+    // In an existing writable directory (ending with '/'), which outlives the harness: a
+    // second launch of the game finds the files the first one left.
+    GameHarness(const std::string& assetRoot, const std::string& writableDir);
     ~GameHarness();
 
     // Launches the application (logo scene) and runs its first frame.
@@ -45,6 +48,7 @@ public:
 
 private:
     std::string dir_;
+    bool ownsDir_ = true;
     engine::HeadlessBackend* backend_;
 };
 

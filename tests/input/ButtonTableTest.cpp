@@ -37,6 +37,16 @@ protected:
         g->landedOnHQ = false;
         g->outburstFlag = 0;
         g->actionBlock = 0;
+        g->actionTimer = 0;
+        g->fundDelta = 0;
+        g->fundDragging = false;
+        g->closeCardBrowser();
+        g->selectedCard = -1;
+        for (bool* mode : {&g->teleportMode, &g->upgradeMode, &g->salesCutMode, &g->openMode, &g->tripleMode,
+                           &g->salesBoostMode, &g->drawPeopleDone, &g->foodPoisonMode, &g->franchiseMode})
+            *mode = false;
+        g->mapControl->setVisible(false);
+        g->mapCursor->setVisible(false);
         clearBoard();
         PlayerState& me = vantplayer[0];
         me.state = stateTurnStart;
@@ -67,6 +77,27 @@ protected:
             arriveAt(0);
             g->landedOnHQ = true;
         };
+        // Three dice cards in hand, the browser opened on the first.
+        auto browsing = [this, &me] {
+            for (int& c : me.cardCount) c = 0;
+            me.cardCount[0] = me.cardCount[1] = me.cardCount[2] = 1;
+            g->touchesActions(480, 399);
+        };
+        auto browsingSecond = [this, browsing] {
+            browsing();
+            g->touchesActions(558, 476);
+        };
+        auto ownStore = [this] {
+            openStore(6, 0, 3, 500);
+            arriveAt(6);
+        };
+        // The drawn card put away, the duel offered.
+        auto chamberOffer = [this] {
+            openStore(3, 0, 3, 500);
+            arriveAt(8);
+            stepUntil([&] { return g->actionTimer == 30; }, 80);
+            g->touchesActions(480, 252);
+        };
         return {
             {"pause", "grp/mapui1_chancedice.png", 530, 600, 135, 210, turnStart, [this] { return g->pauseOpen; }},
             {"resume", "grp/infopause_1.png", 399, 560, 206, 276, paused, [this] { return !g->pauseOpen; }},
@@ -82,6 +113,21 @@ protected:
             {"roll", "grp/mapui1_chancedice.png", 400, 557, 263, 330, turnStart,
              [&me] { return me.state == stateSpin; }},
             {"back", "grp/dice_base.png", 0, 85, 0, 48, spinning, [&me] { return me.state == stateTurnStart; }},
+            {"cancel", "grp/mapui2_usecard.png", 374, 449, 143, 191, browsing,
+             [&me] { return me.state == stateTurnStart; }},
+            {"previous card", "grp/mapui2_usecard.png", 374, 431, 444, 501, browsingSecond,
+             [this] { return g->selectedCard == 0; }},
+            {"next card", "grp/mapui2_usecard.png", 533, 584, 449, 504, browsing,
+             [this] { return g->selectedCard == 1; }},
+            {"use", "grp/mapui2_usecard.png", 407, 551, 200, 252, browsing,
+             [this, &me] { return me.cardCount[0] == 0 || g->impossibleNotice->isVisible(); }},
+            {"take 10", "grp/mapui4_myland.png", 370, 464, 301, 340, ownStore, [this] { return g->fundDelta == 10; }},
+            {"put 10", "grp/mapui4_myland.png", 503, 592, 301, 340, ownStore, [this] { return g->fundDelta == -10; }},
+            {"OK", "grp/mapui4_myland.png", 401, 560, 207, 272, ownStore, [] { return record.curPlayer == 1; }},
+            {"bet", "grp/mapui9_jewelcham.png", 402, 556, 400, 465, chamberOffer,
+             [this] { return g->actionTimer == 60 || g->impossibleNotice->isVisible(); }},
+            {"leave", "grp/mapui9_jewelcham.png", 402, 556, 220, 284, chamberOffer,
+             [] { return record.curPlayer == 1; }},
             {"pay", "grp/mapui5_enemyland.png", 402, 558, 310, 378, enemyStore,
              [] { return record.curPlayer == 1; }},
             {"open", "grp/mapui6_event.png", 402, 563, 368, 431, emptyLot,
@@ -159,7 +205,8 @@ TEST_F(ButtonTable, TheComputersPointsPressTheirButtons)
     const Point points[] = {
         {480, 399, "use card"}, {480, 294, "roll"},           {480, 294, "pass"},
         {480, 294, "franchise draw"}, {480, 284, "franchise draw"}, {480, 356, "pay"},
-        {480, 396, "open"},     {480, 396, "chance draw"},
+        {480, 396, "open"},     {480, 396, "chance draw"},    {480, 223, "use"},
+        {480, 240, "OK"},       {480, 252, "leave"},
     };
     for (const Point& p : points) {
         SCOPED_TRACE(testing::Message() << p.button << " at " << p.x << ", " << p.y);
@@ -197,6 +244,7 @@ TEST_F(ButtonTable, AnywhereModesTakeATapAtEveryCorner)
          [this] { return g->landedOnHQ; }},
         {"salary panel", [this] { g->salaryPanel->setVisible(true); }, [this] { return g->landedOnHQ; }},
         {"headquarters after the draw", [this] { arriveAt(0); }, [] { return record.curPlayer == 1; }},
+        {"jail", [this] { arriveAt(16); }, [] { return record.curPlayer == 1; }},
         {"pressed roulette",
          [this, &me] {
              g->enterSpin(false);

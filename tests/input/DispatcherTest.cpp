@@ -185,6 +185,13 @@ TEST_F(Dispatcher, TapsOffTheScreenOrWithoutANumberOrAPressDoNothing)
     tap(480, 320);
     EXPECT_FALSE(g->impossibleNotice->isVisible());
     EXPECT_EQ(vantplayer[0].state, stateTurnStart);
+
+    // A finger whose release was lost on the way begins again and is followed afresh.
+    tap(480, 294);
+    ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
+    d.dispatchTouch(engine::TouchPhase::Began, 0, 10, 600);
+    d.dispatchTouch(engine::TouchPhase::Began, 0, 480, 90);
+    EXPECT_TRUE(g->diceBase1->isVisible()) << "the new press reaches the roulette";
 }
 
 // The edges of the screen are still on it.

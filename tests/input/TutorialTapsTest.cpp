@@ -1,5 +1,5 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
-// check, its reward, its end, and one playthrough from the first picture.
+// check, its reward, its end, and one playthrough from the first picture to the menu.
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -156,9 +156,8 @@ TEST_F(TutorialTaps, TheLastStepStopsTheMusicAndGoesToTheMenu)
     EXPECT_TRUE(menuRunning());
 }
 
-// From the first picture with taps only; the computer's turn is played at its fixed points
-// by the test driver until the computer opponent plays for itself.
-TEST_F(TutorialTaps, PlaythroughFromTheFirstPicture)
+// From the first picture to the menu with taps only; the computer plays its own turns.
+TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
 {
     PlayerState& me = vantplayer[0];
     tap(480, 320);

@@ -143,7 +143,9 @@ TEST_P(BoundProfileMatch, PlaysToTheEndAndTheRewardStaysInsideTheCaps)
     EXPECT_EQ(config.level, won.level);
     EXPECT_EQ(config.experience, won.experience);
     EXPECT_EQ(config.stagesOpen, won.stagesOpen);
-    EXPECT_TRUE(loadData(true)) << "the match saved with the reward loads";
+    EXPECT_FALSE(loadData(false)) << "a won match leaves no save to continue";
+    saveData();
+    EXPECT_TRUE(loadData(true)) << "the match at its reward still fits the save's ranges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, BoundProfileMatch,

@@ -187,7 +187,7 @@ TEST_F(Shortfall, BankruptcyEndsTheMatchAndRewardsTheHumanOnce)
     EXPECT_EQ(g->jewelLabel->getString(), std::to_string(jewels + 3));
     EXPECT_TRUE(record.rewardGiven);
     EXPECT_EQ(fileSize(h.path("tradavorospec.cfg")), 282);
-    EXPECT_EQ(fileSize(h.path("tradavorospec.sav")), 2735);
+    EXPECT_EQ(fileSize(h.path("tradavorospec.sav")), -1) << "a won match is not offered to continue";
 
     EXPECT_TRUE(g->checkOutOfCash());
     g->TurnOver();

@@ -1,0 +1,275 @@
+#include "host/desktop/Recording.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+const char kHexDigits[] = "0123456789abcdef";
+
+std::string toHex(const std::string& bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out += kHexDigits[b >> 4];
+        out += kHexDigits[b & 15];
+    }
+    return out;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool fromHex(const std::string& hex, std::string& bytes)
+{
+    if (hex.size() % 2 != 0 || hex.size() / 2 > kMaxRecordedFileBytes) return false;
+    bytes.clear();
+    bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = hexValue(hex[i]);
+        const int lo = hexValue(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes += static_cast<char>(hi << 4 | lo);
+    }
+    return true;
+}
+
+bool parseNumber(const std::string& s, long lo, long hi, long& out)
+{
+    if (s.empty() || !(s[0] >= '0' && s[0] <= '9')) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// "none" or the hex bytes of a data file.
+bool parseFileLine(const std::vector<std::string>& w, bool& present, std::string& bytes, std::string& error)
+{
+    if (w.size() != 3) {
+        error = "expected \"# " + w[1] + " none\" or \"# " + w[1] + " HEX\"";
+        return false;
+    }
+    if (w[2] == "none") {
+        present = false;
+        bytes.clear();
+        return true;
+    }
+    if (!fromHex(w[2], bytes)) {
+        error = "the " + w[1] + " bytes are not hex of at most 1 MB";
+        return false;
+    }
+    present = true;
+    return true;
+}
+
+}  // namespace
+
+long RecordedGame::framesToPlay() const
+{
+    if (endFrame >= 0) return endFrame;
+    return taps.empty() ? 1 : taps.back().frame + 1;
+}
+
+bool parseRecord(const std::string& text, RecordedGame& game, std::string& error)
+{
+    game = RecordedGame();
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool seenSeed = false, seenStart = false, seenProfile = false, seenSave = false, seenStore = false;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lineNo == 1) {
+            if (line != kRecordHeader) return fail(std::string("not a recorded game (the first line is not \"") +
+                                                   kRecordHeader + "\")");
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string t; words >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        if (game.endFrame >= 0) return fail("nothing may follow the end line");
+        const bool headerWord = w[0] == "#" && w.size() >= 2 &&
+                                (w[1] == "seed" || w[1] == "start" || w[1] == "profile" || w[1] == "save" || w[1] == "store");
+        if (headerWord && !game.taps.empty()) return fail("\"" + w[1] + "\" belongs to the header, before the touches");
+        if (headerWord) {
+            bool& seen = w[1] == "seed"      ? seenSeed
+                         : w[1] == "start"   ? seenStart
+                         : w[1] == "profile" ? seenProfile
+                         : w[1] == "save"    ? seenSave
+                                             : seenStore;
+            if (seen) return fail("\"" + w[1] + "\" given twice");
+            seen = true;
+        }
+        if (w[0] == "#" && w.size() >= 2 && w[1] == "seed") {
+            if (w.size() != 3 || !parseNumber(w[2], 0, 2147483647L, game.seed))
+                return fail("the seed must be a number 0..2147483647");
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "start") {
+            long stage = 0;
+            if (w.size() == 3 && w[2] == "menu") {
+                game.stage = 0;
+            } else if (w.size() == 3 && w[2] == "tutorial") {
+                game.tutorial = true;
+            } else if (w.size() == 3 && w[2] == "continue") {
+                game.continued = true;
+            } else if (w.size() == 4 && w[2] == "stage" && parseNumber(w[3], 1, 10, stage)) {
+                game.stage = static_cast<int>(stage);
+            } else {
+                return fail("expected \"# start menu\", \"# start tutorial\", \"# start continue\" or \"# start stage N\" (1..10)");
+            }
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "store") {
+            if (w.size() != 3 || (w[2] != "demo" && w[2] != "plain")) return fail("expected \"# store demo\" or \"# store plain\"");
+            game.demoStore = w[2] == "demo";
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "profile") {
+            if (!parseFileLine(w, game.hasProfile, game.profile, error)) return fail(error);
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "save") {
+            if (!parseFileLine(w, game.hasSave, game.save, error)) return fail(error);
+        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "end") {
+            if (w.size() != 3 || !parseNumber(w[2], 1, 1000000001L, game.endFrame))
+                return fail("expected \"# end FRAMES\"");
+            if (!game.taps.empty() && game.taps.back().frame >= game.endFrame)
+                return fail("a touch comes after the recorded end");
+        } else if (w[0][0] == '#') {
+            continue;  // a remark
+        } else {
+            ScriptedTap tap;
+            if (!parseTapWords(w, line, tap, error)) return fail(error);
+            if (!game.taps.empty() && tap.frame < game.taps.back().frame)
+                return fail("touches of a record come in frame order");
+            game.taps.push_back(tap);
+        }
+    }
+    if (lineNo == 0) return fail(std::string("empty file, not a recorded game"));
+    const char* missing = !seenSeed ? "seed" : !seenStart ? "start" : !seenProfile ? "profile" : !seenSave ? "save" : nullptr;
+    if (missing) {
+        error = std::string("the header has no \"# ") + missing + "\" line";
+        return false;
+    }
+    return true;
+}
+
+bool loadRecord(const std::string& file, RecordedGame& game, std::string& error)
+{
+    std::string text;
+    if (!readSmallTextFile(file, "record file", text, error)) return false;
+    if (!parseRecord(text, game, error)) {
+        error = shown(file) + ", " + error;
+        return false;
+    }
+    return true;
+}
+
+bool readDataFile(const std::string& path, bool& present, std::string& bytes, std::string& error)
+{
+    present = false;
+    bytes.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = "cannot read " + shown(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > kMaxRecordedFileBytes) {
+        error = shown(path) + " is not a regular file of at most 1 MB, so it cannot be recorded";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buf;
+    if (in) buf << in.rdbuf();
+    if (!in) {
+        error = "cannot read " + shown(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes = buf.str();
+    present = true;
+    return true;
+}
+
+bool writeDataFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+        error = "cannot write " + shown(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// ---- Recorder ----------------------------------------------------------------
+
+Recorder::~Recorder()
+{
+    if (file_) std::fclose(file_);
+}
+
+bool Recorder::open(const std::string& file, const RecordedGame& start, std::string& error)
+{
+    file_ = std::fopen(file.c_str(), "wb");
+    if (!file_) {
+        error = "cannot write the record file " + shown(file) + ": " + std::strerror(errno);
+        return false;
+    }
+    name_ = file;
+    std::string header = std::string(kRecordHeader) + "\n";
+    header += "# seed " + std::to_string(start.seed) + "\n";
+    if (start.tutorial) header += "# start tutorial\n";
+    else if (start.continued) header += "# start continue\n";
+    else if (start.stage > 0) header += "# start stage " + std::to_string(start.stage) + "\n";
+    else header += "# start menu\n";
+    if (start.demoStore) header += "# store demo\n";
+    header += "# profile " + (start.hasProfile ? toHex(start.profile) : std::string("none")) + "\n";
+    header += "# save " + (start.hasSave ? toHex(start.save) : std::string("none")) + "\n";
+    if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) failed_ = true;
+    return true;
+}
+
+void Recorder::touch(long frame, engine::TouchPhase phase, float x, float y)
+{
+    if (!file_) return;
+    ScriptedTap tap;
+    tap.frame = frame;
+    tap.phase = phase;
+    tap.x = x;
+    tap.y = y;
+    const std::string line = formatTap(tap) + "\n";
+    // Flushed at once: a run that crashes still leaves every touch before the crash.
+    if (std::fputs(line.c_str(), file_) < 0 || std::fflush(file_) != 0) failed_ = true;
+}
+
+bool Recorder::finish(long frames, std::string& error)
+{
+    if (!file_) return true;
+    if (std::fprintf(file_, "# end %ld\n", frames) < 0) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    if (failed_) {
+        error = "writing the record file " + shown(name_) + " failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

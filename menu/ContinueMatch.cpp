@@ -1,0 +1,61 @@
+// The menu's side of continuing a match: whether the save offers one, and opening it.
+#include "engine/Director.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "persistence/SaveFile.h"
+#include "persistence/bzFile.h"
+#include "state/GameState.h"
+#include "tools/panel_rects.h"
+
+namespace {
+
+// Hit-tested on the rectangle the asset pack paints the button on (the look-up fails the
+// build when the table lacks it).
+constexpr tradavoro_assets::ButtonRect kContinue = *tradavoro_assets::findButton("grp/menu_continue.png", "Continue");
+
+}  // namespace
+
+bool MenuScene::findSavedMatch()
+{
+    switch (checkSaveData()) {
+    case SavedMatch::ready:
+        return true;
+    case SavedMatch::finished:
+        // Left by a win the app did not outlive; a won match is never continued.
+        removeSaveData();
+        return false;
+    case SavedMatch::damaged:
+        // Kept for recovery by hand, out of the way of the next save.
+        bzFile::setAside(kSaveFileName);
+        return false;
+    case SavedMatch::none:
+        break;
+    }
+    return false;
+}
+
+bool MenuScene::continueMatch()
+{
+    if (!findSavedMatch() || !loadData(true)) return false;
+    record.newMatch = false;
+    record.resumeSaved = true;
+    engine::Director::getInstance().replaceScene(GameVantoria::scene());
+    return true;
+}
+
+bool MenuScene::touchesContinue(float x, float y)
+{
+    if (!continueButton || !continueButton->isVisible()) return false;
+    if (!(kContinue.x0 < x && x < kContinue.x1 && kContinue.y0 < y && y < kContinue.y1)) return false;
+    playMenuSound();
+    if (!continueMatch()) {
+        // The file went away, or was damaged, since the menu opened.
+        continueButton->setVisible(false);
+        return true;
+    }
+    leaving = true;
+    unscheduleUpdate();
+    // Leaving the menu stores what was bought in it.
+    saveMenuProfile();
+    return true;
+}

@@ -1,0 +1,288 @@
+// Continuing a match after the app was closed: the records of the continued match equal the
+// ones before closing, whether the game was torn down or killed; the save is gone once a
+// match is won, lost or replaced by a new game; a save the game did not write is set aside
+// and not offered.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/desktop/StateDump.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "persistence/SaveFile.h"
+#include "state/GameState.h"
+#include "state/Random.h"
+#include "tests/harness/Autoplay.h"
+#include "tests/harness/GameHarness.h"
+#include "tools/panel_rects.h"
+
+namespace {
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string readText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a new process holds before the game touches anything.
+void forgetEverything()
+{
+    record = MatchRecord();
+    for (PlayerState& p : vantplayer) p = PlayerState();
+    for (BlockState& b : mapblock) b = BlockState();
+    config = ProfileData();
+    scrSx = scrSy = adjSx = adjSy = 0;
+    tutorialOn = false;
+    fixedSeed = -1;
+}
+
+GameVantoria* startStage(GameHarness& h, int stage, long seed)
+{
+    fixedSeed = seed;
+    h.boot();
+    MenuScene::startMatch(stage, false);
+    h.step();
+    GameVantoria* g = h.layer<GameVantoria>();
+    if (g) g->prologuePic->setVisible(false);
+    return g;
+}
+
+// Plays both sides until the human's turn has begun `turns` times more, then lets the turn
+// start run `frames` frames: the human is at a turn start, the save written at its hand-over.
+bool playToHumanTurn(GameHarness& h, GameVantoria& g, int turns, int frames)
+{
+    Autoplay play(g);
+    for (int i = 0; i < 30000 && play.seen.humanStarts < turns; ++i) {
+        play.act();
+        h.step();
+    }
+    if (play.seen.humanStarts < turns || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return false;
+    h.step(frames);
+    return vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
+}
+
+// A fresh launch in dir: logo, the tap to the menu, then the menu's Continue button.
+GameVantoria* launchAndContinue(GameHarness& h)
+{
+    h.boot();
+    h.tap(480, 320);
+    MenuScene* menu = h.layer<MenuScene>();
+    if (!menu || !menu->continueButton->isVisible()) return nullptr;
+    const auto& r = *tradavoro_assets::findButton("grp/menu_continue.png", "Continue");
+    h.tap((r.x0 + r.x1) / 2.f, (r.y0 + r.y1) / 2.f);
+    return h.layer<GameVantoria>();
+}
+
+constexpr int kTurns = 4;
+constexpr int kAfterSave = 150;  // past the banner: the camera and the chip stacks settle too
+
+enum class Close { tearDown, kill };
+
+class ContinueMatch : public ::testing::TestWithParam<Close> {
+protected:
+    void SetUp() override { dir_ = makeTempDir(); }
+    void TearDown() override
+    {
+        forgetEverything();
+        removeTree(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_P(ContinueMatch, RebuildsTheRecordsOfTheClosedMatch)
+{
+    const std::string before = dir_ + "before.json";
+    // The first launch plays and is closed at a human turn start; it leaves its records in before.json.
+    auto firstLaunch = [&] {
+        GameHarness h(std::string(), dir_);
+        GameVantoria* g = startStage(h, 3, 4242);
+        if (!g || !playToHumanTurn(h, *g, kTurns, kAfterSave)) return false;
+        std::ofstream(before, std::ios::binary) << desktop::stateJson();
+        return true;
+    };
+    if (GetParam() == Close::kill) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Killed as a phone kills an app: no tear-down, no destructor, no exit handler.
+            if (firstLaunch()) kill(getpid(), SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the first launch did not reach the turn";
+    } else {
+        ASSERT_TRUE(firstLaunch());
+    }
+    forgetEverything();
+    ASSERT_TRUE(exists(dir_ + kSaveFileName));
+
+    GameHarness h(std::string(), dir_);
+    GameVantoria* g = launchAndContinue(h);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->prologuePic->isVisible()) << "a continued match is not dealt";
+    EXPECT_TRUE(g->turnBanner[0]->isVisible()) << "the human's turn begins";
+    EXPECT_EQ(g->turnStartDelay, 59);
+    h.step(kAfterSave - 1);
+    EXPECT_EQ(desktop::stateJson(), readText(before));
+
+    // The board shows what the records say: every store's building and base tile.
+    for (int b = 0; b < kBlockCount; ++b) {
+        const BlockState& blk = mapblock[b];
+        if (blk.kind != store) continue;
+        engine::Sprite* building = blk.storeLevel < 6 ? (blk.flipped ? blk.buildingMirror : blk.building)[blk.owner]
+                                                      : (blk.flipped ? blk.franchiseMirror : blk.franchise)[blk.storeLevel - 6];
+        EXPECT_TRUE(building->isVisible()) << b;
+        EXPECT_EQ(building->getPosition().x, blk.posX) << b;
+        EXPECT_TRUE(blk.baseTile[blk.owner]->isVisible()) << b;
+    }
+    EXPECT_TRUE(g->turnPanel->isVisible()) << "the turn panel after the banner";
+    EXPECT_EQ(g->cashLabel[0]->getString(), std::to_string(vantplayer[0].cash));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, ContinueMatch, ::testing::Values(Close::tearDown, Close::kill),
+                         [](const auto& info) { return info.param == Close::kill ? "Killed" : "TornDown"; });
+
+class SaveLifetime : public ::testing::Test {
+protected:
+    void TearDown() override { forgetEverything(); }
+    GameHarness h;
+    GameVantoria* g = nullptr;
+    std::string save() const { return h.path(kSaveFileName); }
+    bool booted_ = false;
+
+    // A match at the human's turn start with its save on disk.
+    void savedMatch()
+    {
+        if (!booted_) h.boot();
+        booted_ = true;
+        fixedSeed = 99;
+        MenuScene::startMatch(2, false);
+        h.step();
+        g = h.layer<GameVantoria>();
+        ASSERT_NE(g, nullptr);
+        g->prologuePic->setVisible(false);
+        ASSERT_TRUE(playToHumanTurn(h, *g, 1, 0));
+        ASSERT_TRUE(exists(save()));
+        ASSERT_TRUE(MenuScene::findSavedMatch());
+    }
+};
+
+TEST_F(SaveLifetime, IsGoneOnceTheMatchIsWonLostOrReplaced)
+{
+    const struct {
+        const char* how;
+        void (*end)(GameVantoria&, GameHarness&);
+    } endings[] = {
+        {"given up",
+         [](GameVantoria& g, GameHarness& h) {
+             h.step(g.turnStartDelay + 1);
+             h.tap(565, 170);  // pause
+             h.tap(480, 430);  // give up
+             h.tap(375, 280);  // yes
+             EXPECT_TRUE(g.gameOverPic->isVisible());
+         }},
+        {"won at the headquarters",
+         [](GameVantoria& g, GameHarness&) {
+             record.curPlayer = 0;
+             vantplayer[0].cash = record.goalCash;
+             g.checkGameEnds();
+         }},
+        {"lost at the headquarters",
+         [](GameVantoria& g, GameHarness&) {
+             record.curPlayer = 1;
+             vantplayer[1].cash = record.goalCash;
+             g.checkGameEnds();
+         }},
+        {"won by the rival's bankruptcy",
+         [](GameVantoria& g, GameHarness&) {
+             for (BlockState& b : mapblock)
+                 if (b.kind == store && b.owner == 1) g.setStoreToEmpty(static_cast<int>(&b - mapblock));
+             record.curPlayer = 1;
+             vantplayer[1].cash = -1;
+             g.checkOutOfCash();
+         }},
+        {"lost by bankruptcy",
+         [](GameVantoria& g, GameHarness&) {
+             for (BlockState& b : mapblock)
+                 if (b.kind == store && b.owner == 0) g.setStoreToEmpty(static_cast<int>(&b - mapblock));
+             record.curPlayer = 0;
+             vantplayer[0].cash = -1;
+             g.checkOutOfCash();
+         }},
+        {"replaced by a new game", [](GameVantoria&, GameHarness&) { MenuScene::prepareMatch(1, false); }},
+        {"replaced by the tutorial", [](GameVantoria&, GameHarness&) { MenuScene::prepareMatch(1, true); }},
+    };
+    for (const auto& e : endings) {
+        savedMatch();
+        e.end(*g, h);
+        EXPECT_FALSE(exists(save())) << e.how;
+        EXPECT_FALSE(exists(save() + ".tmp")) << e.how;
+        EXPECT_FALSE(MenuScene::findSavedMatch()) << e.how;
+        EXPECT_FALSE(MenuScene::continueMatch()) << e.how;
+        tutorialOn = false;
+    }
+}
+
+TEST_F(SaveLifetime, ASaveTheGameDidNotWriteIsSetAsideAndNotOffered)
+{
+    savedMatch();
+    std::string good = readText(save());
+    ASSERT_EQ(good.size(), static_cast<size_t>(kSaveFileSize));
+    auto withInt = [&](size_t at, int v) {
+        std::string s = good;
+        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xff);
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } bad[] = {
+        {"short", good.substr(0, good.size() - 1)},
+        {"long", good + '\0'},
+        {"empty", std::string()},
+        {"version 3", withInt(0, 3)},
+        {"stage 11", withInt(54, 11)},
+        {"current player 2", withInt(13, 2)},
+        {"human piece on block 32", withInt(71 + 25, 32)},
+        {"block 5 owned by player 3", withInt(783 + 5 * 58 + 26, 3)},
+        {"block 7 at store level 16", withInt(783 + 7 * 58 + 30, 16)},
+    };
+    for (const auto& c : bad) {
+        std::ofstream(save(), std::ios::binary | std::ios::trunc) << c.bytes;
+        ::remove((save() + ".bad").c_str());
+        EXPECT_FALSE(MenuScene::findSavedMatch()) << c.what;
+        EXPECT_FALSE(exists(save())) << c.what;
+        EXPECT_EQ(readText(save() + ".bad"), c.bytes) << c.what << ": kept aside as it was";
+        EXPECT_FALSE(MenuScene::continueMatch()) << c.what;
+    }
+
+    // A save written once more after a rewarded win is a finished match: removed, not kept.
+    std::string won = good;
+    won[70] = 1;
+    std::ofstream(save(), std::ios::binary | std::ios::trunc) << won;
+    ::remove((save() + ".bad").c_str());
+    EXPECT_FALSE(MenuScene::findSavedMatch());
+    EXPECT_FALSE(exists(save()));
+    EXPECT_FALSE(exists(save() + ".bad"));
+
+    // The good file is offered again.
+    std::ofstream(save(), std::ios::binary | std::ios::trunc) << good;
+    EXPECT_TRUE(MenuScene::findSavedMatch());
+}
+
+}  // namespace
