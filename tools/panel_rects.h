@@ -306,9 +306,15 @@ inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / s
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
 
 // The rectangle of the button `caption` painted on `picture`, or nullptr.
+// strcmp is no constant expression for every compiler (clang refuses it).
+inline constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 inline constexpr const ButtonRect* findButton(const char* picture, const char* caption) {
     for (const ButtonRect& b : kButtonRects) {
-        if (std::strcmp(b.picture, picture) == 0 && std::strcmp(b.caption, caption) == 0) return &b;
+        if (sameText(b.picture, picture) && sameText(b.caption, caption)) return &b;
     }
     return nullptr;
 }
