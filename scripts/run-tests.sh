@@ -30,7 +30,9 @@ if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
   echo "the build without the desktop host includes SDL or cairo headers" >&2
   exit 1
 fi
-nm -D --defined-only build/tsan/libtradavoro.so | grep -q ' JNI_OnLoad$' || {
+# grep reads all of nm's output: with -q it could stop early and nm's broken pipe would
+# fail the pipeline.
+nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null || {
   echo "libtradavoro.so carries no JNI_OnLoad" >&2
   exit 1
 }
