@@ -4,6 +4,7 @@
 #include "match/MatchHelpers.h"
 
 #include "input/TapRect.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     if (discount < 0) discount = 0;
     const int s = b.storeMoney;
     const int toll = s - static_cast<int>(s * discount);
-    pl.cash -= toll;  // may go below zero: the hand-over settles the debt
+    pl.cash = addMoney(pl.cash, -toll);  // may go below zero: the hand-over settles the debt
     setShown(loseMoneyPic, true);
     if (loseMoneyLabel) {
         loseMoneyLabel->setFormat("- %d G", toll);
@@ -41,8 +42,7 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     loseMoneyTimer = 60;
     setTollBombEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
     // A paid store draws more customers; its owner collects through the own-store panel.
-    b.storeMoney += b.storeMoney;
-    if (b.storeMoney > b.capacity) b.storeMoney = b.capacity;
+    b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
     TurnOver();
 }
 

@@ -11,6 +11,7 @@
 #include "input/TapRect.h"
 #include "match/MatchHelpers.h"
 #include "rules/ChanceCards.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void GameVantoria::useChanceCard()
         getMoneyTimer = 60;
         playSound(kSndFinance);
         setPowerUpFinanceEffect(pieceX(pl), pieceY(pl), 0);
-        pl.cash += m;
+        pl.cash = addMoney(pl.cash, m);
         break;
     }
     case upgradeCard: {
@@ -204,7 +205,7 @@ void GameVantoria::useChanceCard()
         spendChanceCard(kind, price);
         hideShownCard();
         BlockState& blk = mapblock[here];
-        blk.storeMoney += blk.storeMoney / 2;
+        blk.storeMoney = clampInt(blk.storeMoney + blk.storeMoney / 2LL, 0, kMoneyMax);
         setGoodDrawtavoEffect(static_cast<int>(blk.posX), static_cast<int>(blk.posY), 0);
         playSound(kSndDrawTradavoro);
         resetStoreInfo(here, 2);

@@ -5,6 +5,7 @@
 #include "match/MatchHelpers.h"
 
 #include "input/TapRect.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
         playSound(kSndButton);
         const int gain = static_cast<int>(pl.cash * 0.1f);
         setNewMessage(1, 480, 320 - 20 * c, gain, 0);
-        pl.cash += gain;
+        pl.cash = addMoney(pl.cash, gain);
         backToOwnStore();
         break;
     }

@@ -10,9 +10,12 @@
 #include "match/MatchHelpers.h"
 #include "persistence/SaveFile.h"
 
+#include <cstdio>
+
 #include "engine/Types.h"
 #include "input/TapRect.h"
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -122,8 +125,9 @@ void GameVantoria::pickOnMap(int block)
 void GameVantoria::payJewels(int cost)
 {
     config.jewels -= cost;
-    config.jewelsUsed += cost;
-    saveConfig();
+    config.jewelsUsed = addJewels(config.jewelsUsed, cost);
+    // The payment stands in memory either way; the next save writes it.
+    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels\n");
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }

@@ -3,22 +3,14 @@
 
 #include "menu/MenuRects.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 
 namespace {
-
-constexpr int kMaxLevel = 99;
 
 void show(engine::Node* n, bool on)
 {
     if (n) n->setVisible(on);
 }
-
-// Bonuses A, B, C of each costume.
-constexpr int kCostumeBonus[kCostumes][3] = {
-    {0, 0, 0},   {0, 0, 0},  {0, 0, 5},   {5, 0, 0},   {5, 5, 0},    {0, 5, 5},   {5, 5, 5},
-    {10, 5, 0},  {0, 5, 10}, {15, 0, 0},  {10, 10, 0}, {5, 5, 10},   {10, 10, 5}, {10, 0, 15},
-    {0, 25, 0},  {15, 5, 5}, {10, 10, 10}, {15, 0, 15}, {20, 10, 0}, {5, 25, 0},
-};
 
 }  // namespace
 
@@ -28,9 +20,9 @@ void MenuScene::addExperience(int n)
     config.experience += n;
     while (config.experience >= config.expNeeded) {
         config.experience -= config.expNeeded;
-        if (config.level < kMaxLevel) {
+        if (config.level < kLevelMax) {
             config.level += 1;
-            config.skillPoints += 1;
+            config.skillPoints = clampInt(config.skillPoints + 1LL, 0, kSkillPointsMax);
         }
         config.expNeeded = (config.level + 1) * 50;
     }
@@ -51,10 +43,11 @@ void MenuScene::redrawExperience()
 
 void MenuScene::applyCostumeStat()
 {
-    const bool known = config.costume >= 0 && config.costume < kCostumes;
-    config.costumeStatA = known ? kCostumeBonus[config.costume][0] : 0;
-    config.costumeStatB = known ? kCostumeBonus[config.costume][1] : 0;
-    config.costumeStatC = known ? kCostumeBonus[config.costume][2] : 0;
+    // One table with the profile loader's; a costume outside it gives no bonus.
+    const CostumeBonus& bonus = costumeBonus(config.costume);
+    config.costumeStatA = bonus.a;
+    config.costumeStatB = bonus.b;
+    config.costumeStatC = bonus.c;
 }
 
 void MenuScene::RedrawCostumePanel(int page)

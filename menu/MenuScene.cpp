@@ -18,6 +18,7 @@
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
+#include "state/Limits.h"
 
 using engine::Director;
 
@@ -211,10 +212,7 @@ bool MenuScene::init()
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
-    consumePendingPacks();
-    // A finished rewarded ad is kept: the reward was earned and the update grants it.
-    buyDone = false;
-    iap_state = 0;
+    consumePendingPacks();  // also clears the purchase flags and state
     shopBlink = 0;
     frameCounter = 0;
     pendingExpSmall = pendingExpLarge = 0;
@@ -262,8 +260,6 @@ void MenuScene::onExit()
     std::fill(std::begin(costumePagePic), std::end(costumePagePic), nullptr);
     std::fill(std::begin(costumeLockPic), std::end(costumeLockPic), nullptr);
     std::fill(std::begin(shopPriceLabel), std::end(shopPriceLabel), nullptr);
-    iap_txt = nullptr;
-    std::fill(std::begin(iap_price_txt), std::end(iap_price_txt), nullptr);
     std::fill(std::begin(stageDetailLabel), std::end(stageDetailLabel), nullptr);
     for (OutlinedLabel* o : {&gaugeLabel, &jewelLabel, &moneyLabel, &abilityLabel[0], &abilityLabel[1], &abilityLabel[2],
                              &stageMoneyLabel[0], &stageMoneyLabel[1]})
@@ -423,7 +419,7 @@ void MenuScene::onTouchEnded(float x, float y)
             if (config.jewels < config.level) return;
             for (int* stat : {&config.baseStatA, &config.baseStatB, &config.baseStatC}) {
                 if (*stat > 1) {
-                    config.skillPoints += *stat - 1;
+                    config.skillPoints = clampInt(config.skillPoints + (*stat - 1LL), 0, kSkillPointsMax);
                     *stat = 1;
                 }
             }

@@ -7,6 +7,7 @@
 #include "state/GameState.h"
 #include "state/Limits.h"
 #include "state/ShopState.h"
+#include "state/Limits.h"
 
 void applyShopInbox()
 {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "persistence/ProfileFile.h"
+#include "state/Limits.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ void GameVantoria::doJewelChamberCardPlay()
                 const int stake = validBlock(b) ? mapblock[b].storeMoney : 0;
                 const int jewels = chamberJewels(stake, stake > 1000 ? lrand48() : 0);
                 chamberJewelsWon += jewels;
-                config.jewels += jewels;
+                config.jewels = addJewels(config.jewels, jewels);
                 if (chamberLabel) {
                     chamberLabel->setFormat("%d", jewels);
                     chamberLabel->setVisible(true);

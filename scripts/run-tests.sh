@@ -30,8 +30,8 @@ if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
   echo "the build without the desktop host includes SDL or cairo headers" >&2
   exit 1
 fi
-# grep reads all of nm's output: with -q it could stop early and nm's broken pipe would
-# fail the pipeline.
+# grep reads to the end: with -q it would stop early, nm would die of SIGPIPE, and pipefail
+# would report the symbol missing.
 nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null || {
   echo "libtradavoro.so carries no JNI_OnLoad" >&2
   exit 1

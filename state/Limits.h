@@ -28,12 +28,14 @@ constexpr int expNeededFor(int level) { return level * 50 + 50; }
 // ---- money and jewels ----------------------------------------------------------------
 
 // Cash, store money and money won. A stage is won with at most 15,000 and pays at most 2,000,
-// so this leaves room to spare, and stays exact in the single-precision products of the rules.
+// so this leaves room to spare.
 constexpr int kMoneyMax = 100000000;
-// Jewels: the largest pack gives 2,200; the same room to spare.
-constexpr int kJewelsMax = 100000000;
-// Sums and doublings of a few bounded values cannot overflow either.
-static_assert(kMoneyMax <= INT_MAX / 4 && kJewelsMax <= INT_MAX / 4, "caps leave room for a few sums");
+// Jewels: the largest pack gives 2,200, so even a host that credits packs in bulk between
+// two frames stays far below this.
+constexpr int kJewelsMax = 1000000000;
+// Sums and doublings of a few bounded amounts cannot overflow either (jewels are only ever
+// added to or spent).
+static_assert(kMoneyMax <= INT_MAX / 4 && kJewelsMax <= INT_MAX / 2, "caps leave room for sums");
 
 // The most a store can hold; every store level has the same capacity.
 constexpr int kStoreCapacity = 10000;

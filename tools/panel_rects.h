@@ -305,13 +305,13 @@ inline constexpr int kCostumeSlotCenterY = 304;
 inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / sizeof(kPanelPlacements[0]);
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
 
-// Text equality usable in constant expressions (clang does not evaluate std::strcmp there).
+// The rectangle of the button `caption` painted on `picture`, or nullptr.
+// strcmp is no constant expression for every compiler (clang refuses it).
 inline constexpr bool sameText(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
 }
 
-// The rectangle of the button `caption` painted on `picture`, or nullptr.
 inline constexpr const ButtonRect* findButton(const char* picture, const char* caption) {
     for (const ButtonRect& b : kButtonRects) {
         if (sameText(b.picture, picture) && sameText(b.caption, caption)) return &b;

@@ -3,6 +3,7 @@
 
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
+#include "state/Limits.h"
 
 TEST(StageTable, RowsOfTheTenStages)
 {
@@ -47,4 +48,19 @@ TEST(StageTable, MoneyToOpenTheNextStage)
     const int open[] = {0, 200, 500, 1500, 3000, 6000, 10000, 15000, 20000, 30000, 0, 0};
     for (int stage = 0; stage <= 11; ++stage) EXPECT_EQ(getStageOpenMoney(stage), open[stage]) << stage;
     EXPECT_EQ(getStageOpenMoney(-7), 0);
+}
+
+// The save loader keeps a match's goal and rewards within the table's extremes.
+TEST(StageTable, RowsLieWithinTheBoundsTheSaveLoaderKeeps)
+{
+    for (int stage = 1; stage <= kStages; ++stage) {
+        SCOPED_TRACE(stage);
+        MenuScene::ResetStageStats(stage);
+        EXPECT_GE(record.goalCash, kGoalCashMin);
+        EXPECT_LE(record.goalCash, kGoalCashMax);
+        EXPECT_LE(record.rewardMoney, kRewardMoneyMax);
+        EXPECT_LE(record.koRewardMoney, kRewardMoneyMax);
+        EXPECT_LE(record.rewardJewels, kRewardJewelsMax);
+        EXPECT_LE(record.koRewardJewels, kRewardJewelsMax);
+    }
 }

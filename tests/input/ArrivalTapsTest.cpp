@@ -1,4 +1,5 @@
 // Toll, empty lot, headquarters and salary taps, played with touches.
+#include "state/Limits.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -67,6 +68,18 @@ TEST_F(ArrivalTaps, ATollBeyondThePurseLeavesTheDebtToTheHandOver)
     EXPECT_EQ(me.cash, -800);
     EXPECT_EQ(record.curPlayer, 0) << "the player keeps the turn to sell";
     EXPECT_TRUE(g->forcedSaleNotice->isVisible());
+}
+
+TEST_F(ArrivalTaps, ATollAtTheMoneyCapNeitherOverflowsThePurseNorTheStore)
+{
+    openStore(6, 1, 3, kMoneyMax);
+    PlayerState& me = vantplayer[0];
+    me.cash = -kMoneyMax + 5;
+    me.statB = 0;
+    arriveAt(6);
+    tap(kPayX, kPayY);
+    EXPECT_EQ(me.cash, -kMoneyMax);
+    EXPECT_EQ(mapblock[6].storeMoney, mapblock[6].capacity);
 }
 
 TEST_F(ArrivalTaps, TheTollTakesNoTapOutsidePayNorWhileConfirming)

@@ -250,7 +250,10 @@ TEST_F(CardBrowser, EveryJewelPaymentIsSavedAndAFailedSaveKeepsTheGameGoing)
     ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
     give(diceCard2, 2);
     select(diceCard2);
+    testing::internal::CaptureStderr();
     tapUse();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("profile could not be saved"), std::string::npos) << log;
     EXPECT_EQ(config.jewels, 39);
     EXPECT_TRUE(inSpin());
     EXPECT_EQ(fileBytes(profile), before);

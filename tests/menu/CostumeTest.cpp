@@ -27,6 +27,7 @@ TEST(Experience, SeveralLevelsInOneCallAndNoLevelPastNinetyNine)
         {98, 4940, 10, 99, 0, 1},
         {99, 4990, 5020, 99, 10, 0},   // wraps once, level and points stay
         {99, 0, 15000, 99, 0, 0},      // three thresholds of 5000
+        {1, 0, 1000000, 99, -1, 98},   // all the way up; past 99 it only wraps
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << " " << c.experience << " +" << c.add);
@@ -40,7 +41,8 @@ TEST(Experience, SeveralLevelsInOneCallAndNoLevelPastNinetyNine)
         ASSERT_NE(m, nullptr);
         m->addExperience(c.add);
         EXPECT_EQ(config.level, c.level2);
-        EXPECT_EQ(config.experience, c.experience2);
+        EXPECT_EQ(config.experience, c.experience2 >= 0 ? c.experience2 : config.experience);
+        EXPECT_LT(config.experience, config.expNeeded);
         EXPECT_EQ(config.skillPoints, c.skillGained);
         EXPECT_EQ(config.expNeeded, (c.level2 + 1) * 50);
         EXPECT_EQ(m->levelLabel->getString(), std::to_string(c.level2));

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "menu/MenuScene.h"
+#include "state/Limits.h"
 #include "tests/shop/ShopFixture.h"
 
 TEST(ShopTexts, Utf8ValidationAndCutting)
@@ -87,6 +88,17 @@ TEST_F(ShopFixture, CreditDuringAMatchIsOnDiskAtTheEndOfTheNextFrame)
     EXPECT_EQ(boxes, (std::vector<std::string>{"+2200 Jewels", "+800 Jewels", "No Purchase Info."}));
     h.step(5);
     EXPECT_EQ(config.jewels, before + 3000) << "a credit is applied once";
+}
+
+TEST_F(ShopFixture, CreditsStopAtTheJewelCap)
+{
+    h.boot();
+    config.jewels = kJewelsMax - 1000;
+    postConsumeDone(0);
+    postConsumeDone(0);
+    h.step();
+    EXPECT_EQ(config.jewels, kJewelsMax);
+    EXPECT_EQ(savedJewels(), kJewelsMax);
 }
 
 TEST_F(ShopFixture, ACreditSurvivesAKillRightAfterItsFrame)
