@@ -305,13 +305,6 @@ inline constexpr int kCostumeSlotCenterY = 304;
 inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / sizeof(kPanelPlacements[0]);
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
 
-// std::strcmp is not usable in constant expressions on every compiler (clang refuses it).
-inline constexpr bool sameText(const char* a, const char* b) {
-    for (; *a && *a == *b; ++a, ++b) {
-    }
-    return *a == *b;
-}
-
 // The rectangle of the button `caption` painted on `picture`, or nullptr.
 // strcmp is no constant expression for every compiler (clang refuses it).
 inline constexpr bool sameText(const char* a, const char* b) {
