@@ -27,6 +27,7 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/PngSize.h"
 
 namespace engine {
 
@@ -77,21 +78,6 @@ bool isDirectory(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Width and height from a PNG file's header; false when it is not a PNG.
-bool readPngSize(const std::string& path, int& width, int& height)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char h[24];
-    const size_t n = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < sizeof h || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-    width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
-    height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
-    return width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
 // In the render target's own format the software renderer blits without converting.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/PngSize.h"
 
 namespace engine {
 
@@ -80,7 +81,5 @@ private:
     std::string assetRoot_;
 };
 
-// Reads width and height from a PNG file's header; false when it is not a PNG.
-bool readPngSize(const std::string& path, int& width, int& height);
 
 }  // namespace engine
