@@ -305,10 +305,16 @@ inline constexpr int kCostumeSlotCenterY = 304;
 inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / sizeof(kPanelPlacements[0]);
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
 
+// String equality usable in constant expressions (std::strcmp is not, outside GCC).
+inline constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 // The rectangle of the button `caption` painted on `picture`, or nullptr.
 inline constexpr const ButtonRect* findButton(const char* picture, const char* caption) {
     for (const ButtonRect& b : kButtonRects) {
-        if (std::strcmp(b.picture, picture) == 0 && std::strcmp(b.caption, caption) == 0) return &b;
+        if (sameText(b.picture, picture) && sameText(b.caption, caption)) return &b;
     }
     return nullptr;
 }
