@@ -312,6 +312,12 @@ inline constexpr bool sameText(const char* a, const char* b) {
 }
 
 // The rectangle of the button `caption` painted on `picture`, or nullptr.
+// strcmp is no constant expression for every compiler (clang refuses it).
+inline constexpr bool sameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 inline constexpr const ButtonRect* findButton(const char* picture, const char* caption) {
     for (const ButtonRect& b : kButtonRects) {
         if (sameText(b.picture, picture) && sameText(b.caption, caption)) return &b;

@@ -145,7 +145,8 @@ inline bool matchInRange()
              b.flipped == boardBlockFlipped(i) && b.facing == (b.flipped ? -1.0f : 1.0f) &&
              near(b.posX + scrSx, b.mapX + 15 * b.facing) && near(b.posY + scrSy, b.mapY + 18.0f) && within(b.owner, 0, 2) && within(b.storeLevel, 0, 15) && b.prevLevel == 0 &&
              (b.toll == 0 || b.toll == 100) && within(b.customers, 0, kCountMax) && within(b.storeMoney, 0, kMoneyMax) &&
-             b.capacity == kStoreCapacity && within(b.propertyValue, 0, 4000);
+             (b.capacity == kStoreCapacity || (b.capacity == 0 && b.kind != store)) &&
+             within(b.propertyValue, 0, 4000);
     }
     return ok;
 }

@@ -1,7 +1,9 @@
-// A fuzzed save loaded into a running match, which then plays on: the test autoplay taps for
-// both sides for a stretch of frames. Whatever the file held, the rules run without a memory
-// error, overflow or bad index, and the match they leave saves and loads back in range.
+// A fuzzed save continued as the menu continues one (load, then a match scene that rebuilds
+// the board from it), which then plays on: the test autoplay taps for both sides for a
+// stretch of frames. Whatever the file held, the rules run without a memory error, overflow
+// or bad index, and the match they leave saves and loads back in range.
 #include "FuzzSupport.h"
+#include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
 #include "persistence/SaveFile.h"
@@ -28,13 +30,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GameHarness& h = *harness;
-    // A fresh match each time, dealt the same way, so that every input starts alike.
-    MenuScene::startMatch(1, false);
-    h.step();
-    GameVantoria* g = h.layer<GameVantoria>();
-    fuzz::check(g != nullptr, "no match scene");
-    g->prologuePic->setVisible(false);
-
     {
         std::FILE* f = std::fopen(h.path(kSaveFileName).c_str(), "wb");
         fuzz::check(f != nullptr, "cannot write the save");
@@ -43,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!loadData(true)) return 0;
     fuzz::check(fuzz::matchInRange(), "a loaded save is out of range");
+
+    record.newMatch = false;
+    record.resumeSaved = true;
+    engine::Director::getInstance().replaceScene(GameVantoria::scene());
+    h.step();
+    GameVantoria* g = h.layer<GameVantoria>();
+    fuzz::check(g != nullptr, "no match scene");
 
     Autoplay play(*g);
     for (int i = 0; i < kFrames && !g->epiloguePic->isVisible() && !g->gameOverPic->isVisible(); ++i) {

@@ -20,6 +20,7 @@ const char* phaseName(engine::TouchPhase p)
     switch (p) {
     case engine::TouchPhase::Began: return "began";
     case engine::TouchPhase::Moved: return "moved";
+    case engine::TouchPhase::Cancelled: return "cancelled";
     default: return "ended";
     }
 }
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(t.frame >= 0 && t.frame <= 1000000000L, "frame out of range");
         fuzz::check(std::isfinite(t.x) && std::isfinite(t.y), "coordinates not finite");
         fuzz::check(t.phase == engine::TouchPhase::Began || t.phase == engine::TouchPhase::Moved ||
-                        t.phase == engine::TouchPhase::Ended,
+                        t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Cancelled,
                     "unknown phase");
         fuzz::check(i == 0 || taps[i - 1].frame <= t.frame, "taps out of frame order");
         char line[96];
