@@ -305,12 +305,6 @@ inline constexpr int kCostumeSlotCenterY = 304;
 inline constexpr std::size_t kPanelPlacementCount = sizeof(kPanelPlacements) / sizeof(kPanelPlacements[0]);
 inline constexpr std::size_t kButtonRectCount = sizeof(kButtonRects) / sizeof(kButtonRects[0]);
 
-// String equality usable in constant expressions (std::strcmp is not, outside GCC).
-inline constexpr bool sameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
 // The rectangle of the button `caption` painted on `picture`, or nullptr.
 // strcmp is no constant expression for every compiler (clang refuses it).
 inline constexpr bool sameText(const char* a, const char* b) {
