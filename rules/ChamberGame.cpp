@@ -7,6 +7,7 @@
 //   frame steps    doJewelChamberCardPlay (steps 0..9; the press and the stop are taps)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "rules/CardDeck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kSndCardGet = "sound/card_get.mp3";
 constexpr const char* kSndPokerHigh = "sound/poker_high.mp3";
 
-constexpr int kDeck = 40;
 constexpr int kNeedles = 20;
 constexpr int kCards = 6;
 
@@ -69,33 +69,18 @@ void pairOf(const int cards[3], int& rank, bool& suitZero)
 
 void showSlot(engine::Sprite* const* slot, int card)
 {
-    for (int i = 0; i < kDeck; ++i) setShown(slot[i], i == card - 1);
+    for (int i = 0; i < kDeckCards; ++i) setShown(slot[i], i == card - 1);
 }
 
 }  // namespace
 
 // ---- card draws ---------------------------------------------------------------------
 
-int GameVantoria::getRandomChambercard()
-{
-    int candidates[kDeck];
-    int n = 0;
-    for (int c = 1; c <= kDeck; ++c)
-        if (!inDuel(c)) candidates[n++] = c;
-    return n > 0 ? candidates[lrand48() % n] : 0;
-}
+int GameVantoria::getRandomChambercard() { return drawFromDeck(inDuel); }
 
 int GameVantoria::getFixedChambercard(int face)
 {
-    if (face == -1) face = pointedNeedleFace();
-    else if (face < 1 || face > 10) face = 0;
-    int candidates[4];
-    int n = 0;
-    for (int suit = 0; suit < 4; ++suit) {
-        const int c = face + 10 * suit;
-        if (c >= 1 && c <= kDeck && !inDuel(c)) candidates[n++] = c;
-    }
-    return n > 0 ? candidates[lrand48() % n] : 0;
+    return drawOfFace(face == -1 ? pointedNeedleFace() : face, inDuel);
 }
 
 void GameVantoria::drawChamberCard(int a, int b, int c, int d, int e, int f)

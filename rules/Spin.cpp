@@ -8,6 +8,7 @@
 //   frame steps       doDiceRolling (steps 0..8)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "rules/CardDeck.h"
 #include "state/Limits.h"
 
 #include <cstdlib>
@@ -25,7 +26,6 @@ constexpr const char* kSndPokerHigh = "sound/poker_high.mp3";
 constexpr const char* kSndMoneyBig = "sound/money_big.mp3";
 constexpr const char* kSndMoneyA = "sound/money_a.mp3";
 
-constexpr int kDeck = 40;
 constexpr int kNeedles = 20;
 
 // Face of the rank each needle position points at.
@@ -64,14 +64,7 @@ bool inUse(int card)
 
 // ---- card draws ---------------------------------------------------------------------
 
-int GameVantoria::getRandomSpincard()
-{
-    int candidates[kDeck];
-    int n = 0;
-    for (int c = 1; c <= kDeck; ++c)
-        if (!inUse(c)) candidates[n++] = c;
-    return n > 0 ? candidates[lrand48() % n] : 0;
-}
+int GameVantoria::getRandomSpincard() { return drawFromDeck(inUse); }
 
 int GameVantoria::pointedNeedleFace()
 {
@@ -85,19 +78,7 @@ int GameVantoria::pointedNeedleFace()
 
 int GameVantoria::getFixedSpincard(int face)
 {
-    if (face == -1) {
-        face = pointedNeedleFace();
-    } else if (face < 1 || face > 10) {
-        face = 0;
-    }
-    int candidates[4];
-    int n = 0;
-    for (int suit = 0; suit < 4; ++suit) {
-        const int c = face + 10 * suit;
-        // Card 0 is "no card": a face of 0 leaves only the tens.
-        if (c >= 1 && c <= kDeck && !inUse(c)) candidates[n++] = c;
-    }
-    return n > 0 ? candidates[lrand48() % n] : 0;
+    return drawOfFace(face == -1 ? pointedNeedleFace() : face, inUse);
 }
 
 void GameVantoria::drawDiceNum(int move, int left, int right)
@@ -106,7 +87,7 @@ void GameVantoria::drawDiceNum(int move, int left, int right)
     for (int slot = 0; slot < 3; ++slot) {
         if (cards[slot] < 1) {
             for (engine::Sprite* s : spinCardPic[slot]) setShown(s, false);
-        } else if (cards[slot] <= kDeck) {
+        } else if (cards[slot] <= kDeckCards) {
             setShown(spinCardPic[slot][cards[slot] - 1], true);
         }
     }
