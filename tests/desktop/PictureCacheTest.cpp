@@ -1,7 +1,7 @@
 // Pictures decoded at their first draw, trimmed to their visible box and mirrored once show
 // exactly what the whole picture drawn by SDL shows; a broken picture is reported once; and
-// a running frame allocates nothing. Global operator new is replaced here by a counting one
-// (SDL's own allocations are counted through its memory functions), armed only while a
+// a running frame allocates nothing. Allocations are counted by the counting operator new
+// of tests/harness/CountingNew.cpp (SDL's own through its memory functions), armed only while a
 // test measures.
 #include <SDL.h>
 
@@ -16,37 +16,10 @@
 #include "state/GameState.h"
 #include "tests/desktop/DesktopFixture.h"
 #include "tests/harness/Autoplay.h"
+#include "tests/harness/CountingNew.h"
 
-// GCC cannot see that the replaced new and delete below pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t n)
-{
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using alloccount::allocations;
+using alloccount::counting;
 
 namespace {
 

@@ -1,44 +1,17 @@
 // Many frames of a match in progress allocate nothing: every node exists from the set-up
-// on and texts go into reserved buffers. Global operator new is replaced here by a
-// counting one, armed only for the measured stretch.
+// on and texts go into reserved buffers. Allocations are counted by the test programs' global
+// operator new (tests/harness/CountingNew.cpp), armed only for the measured stretch.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "tests/harness/Autoplay.h"
+#include "tests/harness/CountingNew.h"
 #include "tests/turn/TurnFixture.h"
 
-// GCC cannot see that the replaced new and delete below pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t n)
-{
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-    if (void* p = allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using alloccount::allocations;
+using alloccount::counting;
 
 namespace {
 
