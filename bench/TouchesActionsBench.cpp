@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -37,21 +38,11 @@ const char* const kCaseNames[] = {"miss", "roll and back", "refuse and dismiss",
 void BM_TouchesActionsTap(benchmark::State& st)
 {
     const int which = static_cast<int>(st.range(0));
-    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
-    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
     engine::Director& d = engine::Director::getInstance();
-    d.setBackend(&backend);
-    setDefaultConfig();
-    fixedSeed = 1;
-    tutorialOn = false;
-    record.stage = record.selectedStage = 10;
-    MenuScene::ResetStageStats(10);
-    record.newMatch = true;
-    d.runWithScene(GameVantoria::scene());
-    d.mainLoop();
-    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    GameVantoria* g = startStage10Match(backend);
     g->onTouchEnded(480, 320);  // the start tap
     for (int i = 0; i < 70; ++i) d.mainLoop();  // the turn banner
     for (int k = 0; k < kCardKinds; ++k) vantplayer[0].cardCount[k] = 0;

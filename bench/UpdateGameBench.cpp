@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -36,22 +37,11 @@ void keepEffectsPlaying(GameVantoria& g, int frame)
 
 void BM_UpdateGameFrame(benchmark::State& st)
 {
-    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
-    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
     engine::Director& d = engine::Director::getInstance();
-    d.setBackend(&backend);
-    setDefaultConfig();
-    fixedSeed = 1;
-    tutorialOn = false;
-    record.stage = record.selectedStage = 10;
-    MenuScene::ResetStageStats(10);
-    record.goalCash = 1 << 30;  // the match runs on
-    record.newMatch = true;
-    d.runWithScene(GameVantoria::scene());
-    d.mainLoop();
-    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    GameVantoria* g = startStage10Match(backend, 1 << 30);  // the match runs on
     g->onTouchEnded(480, 320);  // the start tap
     vantplayer[0].cash = vantplayer[1].cash = 100000;
     Autoplay play(*g);
@@ -104,20 +94,10 @@ void BM_UpdateGameWaitingFrame(benchmark::State& st)
 {
     static double medianWithoutStores = 0;
     const bool stores = st.range(0) != 0;
-    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
-    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
     engine::Director& d = engine::Director::getInstance();
-    d.setBackend(&backend);
-    setDefaultConfig();
-    fixedSeed = 1;
-    tutorialOn = false;
-    record.stage = record.selectedStage = 10;
-    MenuScene::ResetStageStats(10);
-    record.newMatch = true;
-    d.runWithScene(GameVantoria::scene());
-    d.mainLoop();
-    auto* g = static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
+    GameVantoria* g = startStage10Match(backend);
     g->prologuePic->setVisible(false);
     int count = 0;
     for (int b = 0; b < kBlockCount; ++b) {
