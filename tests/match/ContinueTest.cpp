@@ -157,6 +157,43 @@ TEST_P(ContinueMatch, RebuildsTheRecordsOfTheClosedMatch)
 INSTANTIATE_TEST_SUITE_P(Closed, ContinueMatch, ::testing::Values(Close::tearDown, Close::kill),
                          [](const auto& info) { return info.param == Close::kill ? "Killed" : "TornDown"; });
 
+// Every save the game writes while both sides play matches of every stage is one it
+// continues: the writer never writes what its own reader refuses or has to repair.
+TEST(SavesOnDisk, EverySaveTheGameWritesLoadsWithoutARepair)
+{
+    GameHarness h;
+    h.boot();
+    int saves = 0;
+    for (int stage = 1; stage <= 10; ++stage) {
+        for (long seed : {1, 2}) {
+            fixedSeed = seed;
+            MenuScene::startMatch(stage, false);
+            h.step();
+            GameVantoria* g = h.layer<GameVantoria>();
+            ASSERT_NE(g, nullptr);
+            g->prologuePic->setVisible(false);
+            Autoplay play(*g);
+            int last = record.curPlayer;
+            auto handedOver = [&] {
+                const bool toHuman = last == 1 && record.curPlayer == 0;
+                last = record.curPlayer;
+                if (!toHuman) return;
+                ++saves;
+                EXPECT_EQ(checkSaveData(), SavedMatch::ready)
+                    << "stage " << stage << ", seed " << seed << ", human turn " << play.seen.humanStarts;
+            };
+            for (int i = 0; i < 60000 && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible(); ++i) {
+                play.act();
+                handedOver();
+                h.step();
+                handedOver();
+            }
+        }
+    }
+    EXPECT_GT(saves, 300);
+    forgetEverything();
+}
+
 class SaveLifetime : public ::testing::Test {
 protected:
     void TearDown() override { forgetEverything(); }
@@ -269,6 +306,14 @@ TEST_F(SaveLifetime, ASaveTheGameDidNotWriteIsSetAsideAndNotOffered)
         EXPECT_FALSE(exists(save())) << c.what;
         EXPECT_EQ(readText(save() + ".bad"), c.bytes) << c.what << ": kept aside as it was";
         EXPECT_FALSE(MenuScene::continueMatch()) << c.what;
+    }
+
+    // What earlier games wrote for a move held by an ability notice is harmless: it continues.
+    for (int p = 0; p < 2; ++p) {
+        std::ofstream(save(), std::ios::binary | std::ios::trunc) << withInt(71 + 356 * p + 13, -57);
+        EXPECT_TRUE(MenuScene::findSavedMatch()) << "player " << p << "'s countdown below 0";
+        ASSERT_TRUE(loadData(true));
+        EXPECT_EQ(vantplayer[p].moveCountdown, 0);
     }
 
     // A save written once more after a rewarded win is a finished match: removed, not kept.
