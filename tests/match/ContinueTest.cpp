@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host/desktop/StateDump.h"
@@ -218,6 +220,37 @@ protected:
         ASSERT_TRUE(MenuScene::findSavedMatch());
     }
 };
+
+// A phone that closes the app during the first turn still has the match to continue.
+TEST_F(SaveLifetime, TheFirstTurnIsSavedAndContinuesOnTheDealtBoard)
+{
+    h.boot();
+    fixedSeed = 31;
+    MenuScene::startMatch(4, false);
+    h.step();
+    ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+    ASSERT_TRUE(exists(save())) << "saved before the first hand-over";
+    ASSERT_EQ(checkSaveData(), SavedMatch::ready);
+    BlockState dealt[kBlockCount];
+    std::copy(std::begin(mapblock), std::end(mapblock), dealt);
+    const int cash[2] = {vantplayer[0].cash, vantplayer[1].cash};
+
+    forgetEverything();
+    ASSERT_TRUE(MenuScene::continueMatch());
+    h.step();
+    ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+    EXPECT_EQ(record.stage, 4);
+    EXPECT_EQ(record.curPlayer, 0);
+    EXPECT_EQ(vantplayer[0].state, stateTurnStart);
+    EXPECT_EQ(vantplayer[0].cash, cash[0]);
+    EXPECT_EQ(vantplayer[1].cash, cash[1]);
+    for (int b = 0; b < kBlockCount; ++b) {
+        EXPECT_EQ(mapblock[b].kind, dealt[b].kind) << b;
+        EXPECT_EQ(mapblock[b].owner, dealt[b].owner) << b;
+        EXPECT_EQ(mapblock[b].storeLevel, dealt[b].storeLevel) << b;
+        EXPECT_EQ(mapblock[b].storeMoney, dealt[b].storeMoney) << b;
+    }
+}
 
 TEST_F(SaveLifetime, IsGoneOnceTheMatchIsWonLostOrReplaced)
 {
