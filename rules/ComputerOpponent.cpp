@@ -68,13 +68,16 @@ bool GameVantoria::doComputerStep()
             if (shown(storeBonusPanel[4])) {
                 if (countDown(aiTimer)) {
                     touchesActions(kTapX, kCentreY);
-                    // The computer picks its teleport target itself instead of browsing.
-                    teleportMode = true;
-                    actionBlock = getRandomUserStoreBlock(1, 99);
-                    if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
-                    if (actionBlock < 0) actionBlock = boardSize() - 2;
-                    moveDelay = 60;
-                    moveDest = actionBlock;
+                    // The computer picks its teleport target itself instead of browsing, and
+                    // only when the panel took the tap: its own piece, in its own turn.
+                    if (teleportMode && record.curPlayer == 1 && moveDelay < 1) {
+                        actionBlock = getRandomUserStoreBlock(1, 99);
+                        if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
+                        if (actionBlock < 0) actionBlock = boardSize() - 2;
+                        pickOnMap(actionBlock);
+                        moveDelay = 60;
+                        moveDest = actionBlock;
+                    }
                     aiTimer = 2 * aiDEF_FPS;
                 }
                 return true;
