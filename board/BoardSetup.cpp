@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "match/GameVantoria.h"
 #include "match/Sounds.h"
+#include "persistence/SaveFile.h"
 #include "rules/ChanceCards.h"
 #include "state/Random.h"
 
@@ -110,6 +111,9 @@ void GameVantoria::initNewVantoria()
     forcedSaleTimer = 0;
 
     record.newMatch = false;
+    // The first turn start is saved as every later one is at its hand-over; a continued
+    // match already has its file.
+    if (!resuming) saveData();
     if (config.soundOn && config.musicOn) engine::Audio::playBackgroundMusic(kMusicMatch, true);
 }
 

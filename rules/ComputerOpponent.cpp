@@ -283,6 +283,12 @@ void GameVantoria::aiOwnStore()
     }
     fundDelta = static_cast<int>(amount);
     touchesActions(kTapX, kOwnStoreOkY);
+    if (record.curPlayer == 1 && vantplayer[1].state == stateOwnStore && shown(ownStorePanel) &&
+        !shown(storeBonusPanel[4])) {
+        // The panel is still up: the OK was swallowed, so it decides and taps again.
+        aiTimer = aiDEF_FPS;
+        return;
+    }
     // A level-15 store offers the teleport next: wait for its notice.
     aiTimer = validBlock(b) && mapblock[b].storeLevel == 15 ? 60 : -1;
 }

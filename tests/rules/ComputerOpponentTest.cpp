@@ -167,6 +167,35 @@ TEST_F(ComputerTurn, AtALevel15StoreWithNoOtherStoreItTeleportsItsOwnPieceInItsT
     }
 }
 
+// The human's finger on the slider strip of the computer's own-store panel takes nothing
+// of the computer's, and a tap of the computer's that is swallowed all the same is tapped again.
+TEST_F(ComputerTurn, AFingerOnItsOwnStoreSliderNeitherMovesItsMoneyNorStopsIt)
+{
+    for (bool fingerDown : {true, false}) {
+        SCOPED_TRACE(fingerDown ? "the human's finger on the strip" : "a grab left over");
+        computersTurn();
+        openStore(5, 1, 2, 1000);
+        com.cash = 1000;
+        g->arrivingAction(5);
+        ASSERT_EQ(com.state, stateOwnStore);
+        if (fingerDown) {
+            h.touch(engine::TouchPhase::Began, 480, 376);
+            EXPECT_FALSE(g->fundDragging);
+            h.touch(engine::TouchPhase::Moved, 300, 376);  // would take everything out
+            EXPECT_EQ(g->fundDelta, 0);
+        } else {
+            g->fundDragging = true;
+        }
+        g->aiTimer = 1;
+        ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 0; }, 300)) << "OK ends the computer's turn";
+        if (fingerDown) h.touch(engine::TouchPhase::Ended, 300, 376);
+        // Its own choices: 100 put in, nothing, or 10..50% taken out.
+        EXPECT_GE(mapblock[5].storeMoney, 500);
+        EXPECT_LE(mapblock[5].storeMoney, 1100);
+        EXPECT_EQ(com.cash + mapblock[5].storeMoney, 2000);
+    }
+}
+
 TEST_F(ComputerTurn, AlwaysDeclinesTheJewelChamberGame)
 {
     computersTurn();
