@@ -45,11 +45,13 @@ public:
     virtual FramePixels still() = 0;
 };
 
-class SoftwareRenderer : public Renderer {
+// The desktop host's backend: the software renderer, or with `gl` its GL renderer on EGL.
+class SdlRenderer : public Renderer {
 public:
-    SoftwareRenderer(const std::string& dataDir, int w, int h)
+    SdlRenderer(const std::string& dataDir, int w, int h, bool gl = false)
     {
         engine::SdlOptions o;
+        if (gl) o.renderer = engine::SdlOptions::Renderer::Gl;
         o.assetRoot = desktoptest::packDir();
         o.writableDir = dataDir;
         o.windowWidth = w;
@@ -59,6 +61,7 @@ public:
         sdl_ = std::make_unique<engine::SdlBackend>(o);
     }
     engine::Backend& backend() override { return *sdl_; }
+    engine::SdlBackend& sdl() { return *sdl_; }
     FramePixels still() override
     {
         sdl_->captureNextFrame();
@@ -323,7 +326,7 @@ TEST_F(GlesRender, SameFramesAsTheSoftwareRendererAtTheDesignSize)
 {
     std::vector<FramePixels> soft, gl;
     {
-        SoftwareRenderer r(data_.path, 960, 640);
+        SdlRenderer r(data_.path, 960, 640);
         soft = playSession(r);
     }
     {
@@ -338,7 +341,7 @@ TEST_F(GlesRender, SameFramesAsTheSoftwareRendererStretchedToAnotherSize)
 {
     std::vector<FramePixels> soft, gl;
     {
-        SoftwareRenderer r(data_.path, 1440, 810);
+        SdlRenderer r(data_.path, 1440, 810);
         soft = playSession(r);
     }
     {
@@ -346,6 +349,34 @@ TEST_F(GlesRender, SameFramesAsTheSoftwareRendererStretchedToAnotherSize)
         gl = playSession(r);
     }
     expectAlike(soft, gl, {1500, 1.6}, "1440x810");
+}
+
+// The desktop host's backend asked for GL draws through it (here on EGL, offscreen) the
+// frames its software renderer draws, and writes screenshots of them.
+TEST_F(GlesRender, TheDesktopBackendDrawsThroughGlWhenAsked)
+{
+    std::vector<FramePixels> soft, gl;
+    {
+        SdlRenderer r(data_.path, 960, 640);
+        soft = playSession(r);
+    }
+    SdlRenderer r(data_.path, 960, 640, true);
+    gl = playSession(r);
+    ASSERT_TRUE(r.sdl().drawsWithGl());
+    expectAlike(soft, gl, {1000, 1.5}, "desktop-gl");
+
+    // A screenshot, as F12 asks for one, is the frame drawn.
+    launch(r);
+    engine::Director::getInstance().mainLoop();
+    const std::string shot = data_.path + "shot.png";
+    r.sdl().requestScreenshot(shot);
+    r.sdl().captureNextFrame();
+    engine::Director::getInstance().mainLoop();
+    const FramePixels png = desktoptest::readPng(shot);
+    ASSERT_EQ(png.width, 960);
+    EXPECT_EQ(compare(png, r.sdl().capturedFrame()).worst, 0);
+    EXPECT_EQ(r.sdl().failedScreenshots(), 0);
+    EXPECT_GT(r.sdl().spritesDrawn(), 0);
 }
 
 // The context goes in the middle of a match (a browser tab in the background, an app
@@ -366,6 +397,9 @@ TEST_F(GlesRender, AContextLostInTheMiddleOfAMatchIsRebuiltAndDrawsTheSameFrame)
     for (int i = 0; i < 120; ++i) d.runFrame(i % 20 == 0);
     const FramePixels before = r.still();
     ASSERT_GT(r.gles().atlasPages(), 0);
+    // The match screen goes out in a few draw calls: pictures and glyphs share atlas pages.
+    EXPECT_LE(r.gles().lastFrame().drawCalls, 8);
+    EXPECT_LE(r.gles().lastFrame().textureBinds, 8);
 
     r.loseAndRebuild();
     const FramePixels after = r.still();
