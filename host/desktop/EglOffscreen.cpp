@@ -91,7 +91,8 @@ void EglOffscreen::close()
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
     if (surface_) eglDestroySurface(display_, surface_);
-    eglTerminate(display_);
+    // The display stays initialised: terminating it unloads the driver, and the next open
+    // in this process would load it again (and leak-checkers lose its frames).
     eglReleaseThread();
     display_ = surface_ = context_ = nullptr;
 }

@@ -290,6 +290,13 @@ protected:
         d.setBackend(nullptr);
         fixedSeed = -1;
     }
+    // A data directory per session: a session's match leaves a save the next would offer.
+    std::string freshData()
+    {
+        dirs_.push_back(std::make_unique<desktoptest::TempDir>());
+        return dirs_.back()->path;
+    }
+    std::vector<std::unique_ptr<desktoptest::TempDir>> dirs_;
     desktoptest::TempDir data_;
 };
 
@@ -326,11 +333,11 @@ TEST_F(GlesRender, SameFramesAsTheSoftwareRendererAtTheDesignSize)
 {
     std::vector<FramePixels> soft, gl;
     {
-        SdlRenderer r(data_.path, 960, 640);
+        SdlRenderer r(freshData(), 960, 640);
         soft = playSession(r);
     }
     {
-        GlRenderer r(data_.path, 960, 640);
+        GlRenderer r(freshData(), 960, 640);
         gl = playSession(r);
         std::printf("GL renderer: %s\n", r.egl().rendererName().c_str());
     }
@@ -341,11 +348,11 @@ TEST_F(GlesRender, SameFramesAsTheSoftwareRendererStretchedToAnotherSize)
 {
     std::vector<FramePixels> soft, gl;
     {
-        SdlRenderer r(data_.path, 1440, 810);
+        SdlRenderer r(freshData(), 1440, 810);
         soft = playSession(r);
     }
     {
-        GlRenderer r(data_.path, 1440, 810);
+        GlRenderer r(freshData(), 1440, 810);
         gl = playSession(r);
     }
     expectAlike(soft, gl, {1500, 1.6}, "1440x810");
@@ -357,10 +364,10 @@ TEST_F(GlesRender, TheDesktopBackendDrawsThroughGlWhenAsked)
 {
     std::vector<FramePixels> soft, gl;
     {
-        SdlRenderer r(data_.path, 960, 640);
+        SdlRenderer r(freshData(), 960, 640);
         soft = playSession(r);
     }
-    SdlRenderer r(data_.path, 960, 640, true);
+    SdlRenderer r(freshData(), 960, 640, true);
     gl = playSession(r);
     ASSERT_TRUE(r.sdl().drawsWithGl());
     expectAlike(soft, gl, {1000, 1.5}, "desktop-gl");
@@ -384,7 +391,7 @@ TEST_F(GlesRender, TheDesktopBackendDrawsThroughGlWhenAsked)
 // frame drawn after equals the frame drawn before, bit for bit.
 TEST_F(GlesRender, AContextLostInTheMiddleOfAMatchIsRebuiltAndDrawsTheSameFrame)
 {
-    GlRenderer r(data_.path, 960, 640);
+    GlRenderer r(freshData(), 960, 640);
     launch(r);
     fixedSeed = 3;
     MenuScene::startMatch(2, false);
@@ -416,7 +423,7 @@ TEST_F(GlesRender, AContextLostInTheMiddleOfAMatchIsRebuiltAndDrawsTheSameFrame)
 // the frame ends, and the next context draws the scene as before.
 TEST_F(GlesRender, AContextLostInTheMiddleOfAFrameEndsTheFrameQuietly)
 {
-    GlRenderer r(data_.path, 960, 640);
+    GlRenderer r(freshData(), 960, 640);
     launch(r);
     engine::Director& d = engine::Director::getInstance();
     d.runWithScene(panelScene());
