@@ -6,8 +6,9 @@
 //   frame_ms       one frame through the director, GL work finished (glFinish)
 //   draw_calls     GL draw calls of the frame (GL only)
 //   texture_binds  texture binds of the frame (GL only)
-//   allocs         heap allocations (operator new) during one frame, the worst seen
-//   draw_allocs    the same for drawing the scene alone (no frame update): the renderer's share
+//   allocs         heap allocations (operator new) during one frame with its update;
+//                  allocs_worst the most in one frame (a new text, a new glyph)
+//   draw_allocs    the most for drawing the scene alone (no frame update): the renderer's share
 // BM_StartUp/R/M: start to the end of the first frame, R as above; M = 1 straight into stage 10.
 //   first_frame_ms
 #include <SDL.h>
@@ -161,7 +162,7 @@ void BM_MatchFrame(benchmark::State& state)
             state.SkipWithError("the asset pack is incomplete");
             return;
         }
-        std::vector<double> ms, calls, binds;
+        std::vector<double> ms, calls, binds, allocs;
         long worstAllocs = 0, worstDrawAllocs = 0;
         for (auto _ : state) {
             alloccount::allocations = 0;
@@ -171,6 +172,7 @@ void BM_MatchFrame(benchmark::State& state)
             const double f = msSince(t0);
             alloccount::counting = false;
             worstAllocs = std::max(worstAllocs, alloccount::allocations.load());
+            allocs.push_back(static_cast<double>(alloccount::allocations.load()));
             // The drawing alone: the same scene again with no frame update.
             alloccount::allocations = 0;
             alloccount::counting = true;
@@ -186,7 +188,8 @@ void BM_MatchFrame(benchmark::State& state)
             }
         }
         state.counters["frame_ms"] = median(ms);
-        state.counters["allocs"] = static_cast<double>(worstAllocs);
+        state.counters["allocs"] = median(allocs);
+        state.counters["allocs_worst"] = static_cast<double>(worstAllocs);
         state.counters["draw_allocs"] = static_cast<double>(worstDrawAllocs);
         if (s.gles) {
             state.counters["draw_calls"] = median(calls);
