@@ -319,6 +319,8 @@ public:
     // Hand of three spin cards 0..6 and its profit multiplier.
     static int spinHand(int move, int left, int right);
     static float spinHandMultiplier(int hand);
+    // The human's chance in percent that a stop deals the face the needle points at.
+    static int luckyStopChance(int statA);
     // Enters the spin: the spin panel slides in and the roulette waits for a press.
     void enterSpin(bool armed);
     // Touch-began on the spin screen: presses the roulette (first or third-card spin).

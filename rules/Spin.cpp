@@ -52,9 +52,6 @@ int faceOf(int card)
     return f == 0 ? 10 : f;
 }
 
-// The human's chance of stopping on the pointed rank, in percent.
-int luckyChance(int statA) { return static_cast<int>(statA * 0.26 + 10); }
-
 bool inUse(int card)
 {
     return card == record.spinCardMove || card == record.spinCardLeft || card == record.spinCardRight;
@@ -63,6 +60,8 @@ bool inUse(int card)
 }  // namespace
 
 // ---- card draws ---------------------------------------------------------------------
+
+int GameVantoria::luckyStopChance(int statA) { return static_cast<int>(statA * 0.26 + 10); }
 
 int GameVantoria::getRandomSpincard() { return drawFromDeck(inUse); }
 
@@ -194,7 +193,7 @@ bool GameVantoria::releaseSpinRoulette()
         playSound(kSndCardGet);
         if (!tutorialOn) {
             if (human) {
-                int chance = luckyChance(pl.statA);
+                int chance = luckyStopChance(pl.statA);
                 if (pl.cardEffect[kSureHitCard] == 1) {
                     pl.cardEffect[kSureHitCard] = 0;
                     chance = 100;
@@ -253,7 +252,7 @@ bool GameVantoria::releaseSpinRoulette()
         spinTimer = 0;
         playSound(kSndCardGet);
         if (human) {
-            int chance = luckyChance(pl.statA);
+            int chance = luckyStopChance(pl.statA);
             if (pl.cardEffect[kThirdCardCard] == 1) {
                 pl.cardEffect[kThirdCardCard] = 0;
                 chance = 100;
