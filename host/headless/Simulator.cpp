@@ -17,6 +17,7 @@
 #include "app/GameApp.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
+#include "host/headless/Invariants.h"
 #include "host/headless/players/CardPlayer.h"
 #include "host/headless/players/ExpertPlayer.h"
 #include "host/headless/players/NovicePlayer.h"
@@ -110,66 +111,6 @@ unsigned long long hashRecords()
         h.add(v);
     return h.h;
 }
-
-bool validState(int s)
-{
-    return (s >= stateTurnStart && s <= stateMovePending) || (s >= stateOwnStore && s <= stateJail) ||
-           s == stateEventBlock;
-}
-
-// The invariants every frame keeps, against the frame before. A failure is described in why.
-struct InvariantWatch {
-    bool primed = false;
-    int cash[2]{};
-    int player = 0;
-
-    bool check(const GameVantoria& g, char* why, size_t size)
-    {
-        const int n = record.blockCount;
-        if (record.curPlayer != 0 && record.curPlayer != 1)
-            return fail(why, size, "curPlayer %d", record.curPlayer);
-        if (n < 1 || n > kBlockCount) return fail(why, size, "blockCount %d", n);
-        if (record.targetBlock < -1 || record.targetBlock >= kBlockCount)
-            return fail(why, size, "targetBlock %d", record.targetBlock);
-        if (g.selectedCard < -1 || g.selectedCard >= kCardKinds)
-            return fail(why, size, "selectedCard %d", g.selectedCard);
-        for (int p = 0; p < 2; ++p) {
-            const PlayerState& pl = vantplayer[p];
-            if (pl.position < 0 || pl.position >= n) return fail(why, size, "player %d position %d", p, pl.position);
-            if (!validState(pl.state)) return fail(why, size, "player %d state %d", p, pl.state);
-            for (int k = 0; k < kCardKinds; ++k)
-                if (pl.cardCount[k] < 0) return fail(why, size, "player %d holds %d of card %d", p, pl.cardCount[k], k);
-            if (pl.cash > kMoneyMax || pl.cash < -kMoneyMax) return fail(why, size, "player %d cash %d", p, pl.cash);
-        }
-        for (int b = 0; b < n; ++b) {
-            const BlockState& blk = mapblock[b];
-            if (blk.kind == store) {
-                if (blk.owner != 0 && blk.owner != 1) return fail(why, size, "store %d owner %d", b, blk.owner);
-                if (blk.storeLevel < 0 || blk.storeLevel > 15)
-                    return fail(why, size, "store %d level %d", b, blk.storeLevel);
-                if (blk.storeMoney < 0 || blk.storeMoney > kMoneyMax)
-                    return fail(why, size, "store %d money %d", b, blk.storeMoney);
-            }
-        }
-        // Cash moves only on its owner's turn: tolls go into the store, not to the owner,
-        // and every payment, profit and sale is the current player's.
-        for (int p = 0; p < 2; ++p) {
-            if (primed && vantplayer[p].cash != cash[p] && p != record.curPlayer && p != player)
-                return fail(why, size, "player %d cash %d -> %d in the other's turn", p, cash[p], vantplayer[p].cash);
-            cash[p] = vantplayer[p].cash;
-        }
-        player = record.curPlayer;
-        primed = true;
-        return true;
-    }
-
-    template <class... A>
-    static bool fail(char* why, size_t size, const char* format, A... args)
-    {
-        std::snprintf(why, size, format, args...);
-        return false;
-    }
-};
 
 void applyProfile(const ProfileChoice& p)
 {
@@ -308,6 +249,11 @@ MatchResult playMatch(const MatchSpec& spec)
         std::snprintf(r.stuckRecord, sizeof r.stuckRecord, "%s/stuck-%s-%s%d-%ld.record", spec.stuckRecordDir.c_str(),
                       strengthName(spec.strength), spec.tutorial ? "tutorial" : "stage", spec.stage, spec.seed);
         if (!writeStuckRecord(r.stuckRecord, spec, profileBytes, *player)) r.stuckRecord[0] = 0;
+    }
+    r.taps = player->taps;
+    if (const CardPlayer* c = dynamic_cast<const CardPlayer*>(player.get())) {
+        r.cardsPlayed = c->cardsPlayed;
+        r.storeMoves = c->storeMoves;
     }
     r.humanCash = vantplayer[0].cash;
     r.computerCash = vantplayer[1].cash;
@@ -667,7 +613,10 @@ bool runSimulation(const SimulationOptions& o, SimulationRun& run, std::FILE* pr
                 run.crashes.push_back(c);
             }
         }
-        if (!k.dir.empty()) removeDir(k.dir);
+        if (!k.dir.empty()) {
+            removeDir(k.dir);
+            run.scratchDirs.push_back(k.dir);
+        }
     }
     for (size_t j = 0; j < jobs.size(); ++j) {
         if (done[j]) continue;

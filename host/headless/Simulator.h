@@ -58,6 +58,9 @@ struct MatchResult {
     int humanCash;
     int computerCash;
     int jewelsAfter;   // the profile's jewels when the match was over
+    long taps;         // touches the player began
+    long cardsPlayed;  // cards it tried to play (card and expert)
+    long storeMoves;   // own-store amounts it dragged (card and expert)
     long invariantFailures;
     char firstFailure[160];
     unsigned long long recordsHash;  // of the final records (players, blocks, match)
@@ -145,6 +148,7 @@ struct SimulationRun {
         long seed;
     };
     std::vector<Lost> lost;
+    std::vector<std::string> scratchDirs;  // the workers' writable directories, removed at the end
     double seconds = 0;
     int jobs = 1;
     long totalJobs = 0;
