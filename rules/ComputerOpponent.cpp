@@ -7,6 +7,9 @@
 //   card decisions    AI_wants*Card: the queries, which tap nothing; AI_have*Card plays what they name
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
+#include "rules/ComputerTaps.h"
 
 #include <cstdlib>
 
@@ -14,33 +17,7 @@
 
 namespace {
 
-// The computer's tap points; each hits the same button as the human's tap would.
-constexpr int kTapX = 480;
-constexpr int kCardY = 399;         // turn panel: use card; empty lot: open
-constexpr int kRollY = 294;         // turn panel: roll; empty lot: pass; jail; notices
-constexpr int kUseY = 223;          // card browser: use
-constexpr int kCentreY = 320;       // target bar confirm, notices, drawn cards
-constexpr int kStopY = 90;          // the roulette's stop
-constexpr int kOwnStoreOkY = 240;   // own store: OK
-constexpr int kChamberLeaveY = 252; // jewel chamber and event block: dismiss, then leave
-constexpr int kTollY = 356;         // enemy store: pay
-constexpr int kHQY = 284;           // headquarters: franchise draw, then end of turn
-constexpr int kJailUpperY = 396;    // jail: upper button
-
-constexpr int kFinancingCard = 6;
-constexpr int kOpenCard = 7;
-constexpr int kSalesCutCard = 8;
-constexpr int kSalesBoostCard = 9;
-constexpr int kDrawPeopleCard = 10;
-constexpr int kFoodPoisoningCard = 11;
-constexpr int kUpgradeCard = 12;
-constexpr int kTripleCard = 13;
-constexpr int kEtcCardA = 14;
-constexpr int kLuckyDrawCard = 15;
-constexpr int kFranchiseCard1 = 24;
-constexpr int kFranchiseCard10 = 33;
-
-constexpr const char* kSndBtn = "sound/btn.mp3";
+using namespace computerTaps;
 
 // Held, and (when the caller names the kinds it may play) one of those.
 bool holds(int p, int kind, const bool* usable)
@@ -95,13 +72,16 @@ bool GameVantoria::doComputerStep()
             if (shown(storeBonusPanel[4])) {
                 if (countDown(aiTimer)) {
                     touchesActions(kTapX, kCentreY);
-                    // The computer picks its teleport target itself instead of browsing.
-                    teleportMode = true;
-                    actionBlock = getRandomUserStoreBlock(1, 99);
-                    if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
-                    if (actionBlock < 0) actionBlock = boardSize() - 2;
-                    moveDelay = 60;
-                    moveDest = actionBlock;
+                    // The computer picks its teleport target itself instead of browsing, and
+                    // only when the panel took the tap: its own piece, in its own turn.
+                    if (teleportMode && record.curPlayer == 1 && moveDelay < 1) {
+                        actionBlock = getRandomUserStoreBlock(1, 99);
+                        if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
+                        if (actionBlock < 0) actionBlock = boardSize() - 2;
+                        pickOnMap(actionBlock);
+                        moveDelay = 60;
+                        moveDest = actionBlock;
+                    }
                     aiTimer = 2 * aiDEF_FPS;
                 }
                 return true;
@@ -125,7 +105,7 @@ bool GameVantoria::doComputerStep()
         if (spinTimer > 40) {
             if (spinStep == 0) {
                 engine::Audio::stopAllEffects();
-                playSound(kSndBtn);
+                playSound(kSndButton);
                 setShown(diceBase1, true);
                 spinStep = 1;
             } else if (spinStep == 1) {
@@ -230,11 +210,11 @@ void GameVantoria::aiCardStep()
         break;
     case 6:
         touchesActions(kTapX, kUseY);
-        if (selectedCard == kSalesCutCard || selectedCard == kFoodPoisoningCard)
+        if (selectedCard == salesCutCard || selectedCard == foodPoisoningCard)
             actionBlock = getExpensiveEnemyStoreBlock(1, 99);
         else
             actionBlock = getRandomUserStoreBlock(1, 99);
-        if (selectedCard == kSalesCutCard) salesCutMode = true;
+        if (selectedCard == salesCutCard) salesCutMode = true;
         else salesBoostMode = true;
         if (validCard(selectedCard)) setShown(cardPic[selectedCard], false);
         setShown(cardCountLabel, false);
@@ -317,6 +297,12 @@ void GameVantoria::aiOwnStore()
     const int b = record.targetBlock;
     fundDelta = AI_ownStoreAmount(1);
     touchesActions(kTapX, kOwnStoreOkY);
+    if (record.curPlayer == 1 && vantplayer[1].state == stateOwnStore && shown(ownStorePanel) &&
+        !shown(storeBonusPanel[4])) {
+        // The panel is still up: the OK was swallowed, so it decides and taps again.
+        aiTimer = aiDEF_FPS;
+        return;
+    }
     // A level-15 store offers the teleport next: wait for its notice.
     aiTimer = validBlock(b) && mapblock[b].storeLevel == 15 ? 60 : -1;
 }
@@ -329,26 +315,26 @@ int GameVantoria::aiPlayCard(int kind, int step)
     if (validCard(selectedCard)) setShown(cardPic[selectedCard], false);
     selectedCard = kind;
     showChanceCard(kind);
-    aiTimer = kind == kTripleCard ? 60 : aiDEF_FPS;
+    aiTimer = kind == tripleCard ? 60 : aiDEF_FPS;
     aiStep = step;
     return kind;
 }
 
 int GameVantoria::aiCardStepOf(int kind)
 {
-    if (kind >= kFranchiseCard1 && kind <= kFranchiseCard10) return 1;
+    if (kind >= franchiseCard1 && kind <= franchiseCard10) return 1;
     if ((kind >= 0 && kind <= 5) || (kind >= 16 && kind <= 19)) return 4;
     switch (kind) {
-    case kFinancingCard: return 5;
-    case kSalesCutCard:
-    case kSalesBoostCard: return 6;
-    case kDrawPeopleCard: return 17;
-    case kFoodPoisoningCard: return 18;
-    case kOpenCard: return 8;
-    case kUpgradeCard: return 9;
-    case kTripleCard: return 12;
-    case kEtcCardA:
-    case kLuckyDrawCard: return 16;
+    case financingCard: return 5;
+    case salesCutCard:
+    case salesBoostCard: return 6;
+    case drawPeopleCard: return 17;
+    case foodPoisoningCard: return 18;
+    case openCard: return 8;
+    case upgradeCard: return 9;
+    case tripleCard: return 12;
+    case etcCardA:
+    case luckyDrawCard: return 16;
     default: return 0;
     }
 }
@@ -357,7 +343,7 @@ int GameVantoria::aiPlayWanted(int p, int kind)
 {
     if (kind < 0) return -1;
     // The people draw and the poisoning act on the block under the piece.
-    if (kind == kDrawPeopleCard || kind == kFoodPoisoningCard) actionBlock = vantplayer[p].position;
+    if (kind == drawPeopleCard || kind == foodPoisoningCard) actionBlock = vantplayer[p].position;
     return aiPlayCard(kind, aiCardStepOf(kind));
 }
 
@@ -374,7 +360,7 @@ int GameVantoria::AI_haveETCCard(int p) { return aiPlayWanted(p, AI_wantsETCCard
 
 int GameVantoria::AI_wantsFranchiseCard(int p, const bool* usable)
 {
-    for (int k = kFranchiseCard1; k <= kFranchiseCard10; ++k) {
+    for (int k = franchiseCard1; k <= franchiseCard10; ++k) {
         if (!holds(p, k, usable)) continue;
         // Only the first franchise card held is considered.
         return getRandomEmptyOwnerBlock() >= 0 && CanOpenFranchise(k) ? k : -1;
@@ -398,59 +384,59 @@ int GameVantoria::AI_wantsDiceCard(int p, const bool* usable)
 
 int GameVantoria::AI_wantsFinancingCard(int p, const bool* usable)
 {
-    if (!holds(p, kFinancingCard, usable)) return -1;
+    if (!holds(p, financingCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b) || mapblock[b].kind != store || mapblock[b].storeMoney < 1000) return -1;
-    return kFinancingCard;
+    return financingCard;
 }
 
 int GameVantoria::AI_wantsSalesTollCard(int p, const bool* usable)
 {
-    if (holds(p, kSalesCutCard, usable) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return kSalesCutCard;
-    if (holds(p, kSalesBoostCard, usable) && getRandomUserStoreBlock(1, 99) >= 0) return kSalesBoostCard;
+    if (holds(p, salesCutCard, usable) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return salesCutCard;
+    if (holds(p, salesBoostCard, usable) && getRandomUserStoreBlock(1, 99) >= 0) return salesBoostCard;
     return -1;
 }
 
 int GameVantoria::AI_wantsDrawpeopleCard(int p, const bool* usable)
 {
-    if (!holds(p, kDrawPeopleCard, usable)) return -1;
+    if (!holds(p, drawPeopleCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner != p || block.storeMoney < 400) return -1;
-    return kDrawPeopleCard;
+    return drawPeopleCard;
 }
 
 int GameVantoria::AI_wantsFoodpoisoningCard(int p, const bool* usable)
 {
-    if (!holds(p, kFoodPoisoningCard, usable)) return -1;
+    if (!holds(p, foodPoisoningCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner == p || block.storeLevel < 6 || block.storeLevel > 11) return -1;
-    return kFoodPoisoningCard;
+    return foodPoisoningCard;
 }
 
 int GameVantoria::AI_wantsOpenCard(int p, const bool* usable)
 {
-    if (!holds(p, kOpenCard, usable) || getRandomEmptyBlock() < 0) return -1;
-    return kOpenCard;
+    if (!holds(p, openCard, usable) || getRandomEmptyBlock() < 0) return -1;
+    return openCard;
 }
 
 int GameVantoria::AI_wantsUpgradeCard(int p, const bool* usable)
 {
-    if (!holds(p, kUpgradeCard, usable) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
-    return kUpgradeCard;
+    if (!holds(p, upgradeCard, usable) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
+    return upgradeCard;
 }
 
 int GameVantoria::AI_wantsTripleCard(int p, const bool* usable)
 {
-    return holds(p, kTripleCard, usable) ? kTripleCard : -1;
+    return holds(p, tripleCard, usable) ? tripleCard : -1;
 }
 
 int GameVantoria::AI_wantsETCCard(int p, const bool* usable)
 {
-    if (holds(p, kEtcCardA, usable) && pct() < 50) return kEtcCardA;
-    if (holds(p, kLuckyDrawCard, usable) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash) return kLuckyDrawCard;
+    if (holds(p, etcCardA, usable) && pct() < 50) return etcCardA;
+    if (holds(p, luckyDrawCard, usable) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash) return luckyDrawCard;
     return -1;
 }

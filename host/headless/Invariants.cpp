@@ -27,8 +27,8 @@ bool InvariantWatch::check(GameVantoria& g, char* why, size_t size)
 {
     const bool ok = checkFrame(g, why, size);
     for (int p = 0; p < 2; ++p) cash_[p] = vantplayer[p].cash;
-    saladBarShown_ = g.storeBonusPanel[2] && g.storeBonusPanel[2]->isVisible();
-    flashed_ = g.willpowerPanel && g.willpowerPanel->isVisible();
+    saladBarShown_ = engine::shown(g.storeBonusPanel[2]);
+    flashed_ = engine::shown(g.willpowerPanel);
     frameCounter_ = g.frameCounter;
     player_ = record.curPlayer;
     primed_ = true;
@@ -74,7 +74,7 @@ bool InvariantWatch::checkFrame(GameVantoria& g, char* why, size_t size) const
     }
     // The property totals are refreshed every 120th frame, at the end of its update (the
     // outburst panel's flashing counts frames too, without the refresh).
-    const bool flashing = g.willpowerPanel && g.willpowerPanel->isVisible();
+    const bool flashing = engine::shown(g.willpowerPanel);
     if (g.frameCounter % 120 == 1 && g.frameCounter == frameCounter_ + 1 && !flashing && !flashed_)
         for (int p = 0; p < 2; ++p)
             if (vantplayer[p].totalProperty != g.getTotalProperty(p))

@@ -107,7 +107,7 @@ void Observer::afterFrame(const GameVantoria& g)
     const int p = record.curPlayer == 1 ? 1 : 0;
     const PlayerState& pl = vantplayer[p];
     const bool spinning = pl.state == stateSpin && !tutorialOn;
-    const bool panel = g.willpowerPanel && g.willpowerPanel->isVisible();
+    const bool panel = engine::shown(g.willpowerPanel);
     Side& side = tally.side[p];
     if (spinning && previousStep_ == 1 && g.spinStep == 2) {
         // The stop: a lucky one puts up the outburst panel.

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool visible(const engine::Node* n) { return n && n->isVisible(); }
-
 // Tutorial steps that wait for a tap anywhere.
 bool tapOnlyLesson(int turn)
 {
@@ -33,18 +31,18 @@ bool NovicePlayer::tapAt(Gesture& out, float x, float y)
 bool NovicePlayer::choose(GameVantoria& g, Gesture& out)
 {
     tapAt(out, kCentreX, kCentreY);
-    if (visible(g.prologuePic)) return true;
+    if (engine::shown(g.prologuePic)) return true;
     // The tutorial's tap-only lessons take a tap whoever's turn it is.
     if (tutorialOn && tapOnlyLesson(tutorTurn)) return true;
     if (record.curPlayer != 0) return false;
-    if (visible(g.impossibleNotice) || visible(g.forcedSaleNotice)) return true;
+    if (engine::shown(g.impossibleNotice) || engine::shown(g.forcedSaleNotice)) return true;
     if (g.forcedSaleTimer > 0 || g.luckyDrawTimer > 0) return false;
-    if (visible(g.willpowerPanel) && g.outburstFlag < 0) return true;
+    if (engine::shown(g.willpowerPanel) && g.outburstFlag < 0) return true;
     for (const engine::Sprite* panel : g.storeBonusPanel)
-        if (visible(panel)) return true;
+        if (engine::shown(panel)) return true;
     if (g.turnStartDelay > 0) return false;
     if (g.pauseOpen) return tapAt(out, kResumeX, kResumeY);
-    if (visible(g.salaryPanel)) return true;
+    if (engine::shown(g.salaryPanel)) return true;
     // A teleport pick: the first block offered is as good as any.
     if (g.teleportMode) return g.moveDelay < 1;
     if (g.moveDelay > 0) return false;
@@ -115,7 +113,7 @@ bool NovicePlayer::chooseInTutorial(GameVantoria& g, Gesture& out)
     if (tutorTurn == 16 && me.state == stateOwnStore) {
         // The lesson's OK wants at least 100 left in the store: put money in until it is.
         const int b = record.targetBlock;
-        const int left = b >= 0 && b < kBlockCount ? mapblock[b].storeMoney - g.fundDelta : 0;
+        const int left = validBlock(b) ? mapblock[b].storeMoney - g.fundDelta : 0;
         if (left < 100 && me.cash > 9) return tapAt(out, kPutTenX, kPutTenY);
         return tapAt(out, kOwnStoreOkX, kOwnStoreOkY);
     }
@@ -125,5 +123,5 @@ bool NovicePlayer::chooseInTutorial(GameVantoria& g, Gesture& out)
 bool NovicePlayer::releaseNow(GameVantoria& g, int heldFrames)
 {
     if (!needleLesson()) return heldFrames >= kHoldFrames;
-    return visible(g.needlePic[12]) || visible(g.needlePic[13]);
+    return engine::shown(g.needlePic[12]) || engine::shown(g.needlePic[13]);
 }

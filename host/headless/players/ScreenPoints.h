@@ -2,7 +2,12 @@
 // reference players press (design coordinates, origin bottom left).
 #pragma once
 
+#include "input/MatchButtons.h"
+
 namespace screen {
+
+constexpr float middleX(const TapRect& r) { return (r.left + r.right) / 2; }
+constexpr float middleY(const TapRect& r) { return (r.bottom + r.top) / 2; }
 
 constexpr float kCentreX = 480, kCentreY = 320;
 constexpr float kRollX = 478, kRollY = 296;
@@ -19,11 +24,13 @@ constexpr float kUseCardX = 478, kUseCardY = 399;
 constexpr float kUseX = 479, kUseY = 226;
 constexpr float kPutTenX = 547, kPutTenY = 320;
 // The card browser's previous and next.
-constexpr float kPreviousCardX = 402, kPreviousCardY = 472;
-constexpr float kNextCardX = 558, kNextCardY = 476;
-// The target bar under a pick on the map.
-constexpr float kBarPreviousX = 357, kBarNextX = 602, kBarY = 320;
-// The own-store slider: its middle, and how far either end lies from it.
-constexpr float kSliderX = 480, kSliderY = 376, kSliderHalf = 101;
+constexpr float kPreviousCardX = middleX(kCardPreviousButton), kPreviousCardY = middleY(kCardPreviousButton);
+constexpr float kNextCardX = middleX(kCardNextButton), kNextCardY = middleY(kCardNextButton);
+// The target bar's next under a pick on the map.
+constexpr float kBarNextX = middleX(kMapBarNext), kBarY = middleY(kMapBarNext);
+// The own-store slider: the knob's rest (a pixel left of the strip's middle), and how far
+// either end lies from it.
+constexpr float kSliderX = 480, kSliderY = middleY(kFundSlider);
+constexpr float kSliderHalf = (kFundSlider.right - kFundSlider.left) / 2;
 
 }  // namespace screen

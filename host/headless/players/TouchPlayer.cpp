@@ -23,8 +23,8 @@ GameVantoria* TouchPlayer::runningMatch()
 
 int TouchPlayer::winner(const GameVantoria& g)
 {
-    if (g.epiloguePic && g.epiloguePic->isVisible()) return 0;
-    if (g.gameOverPic && g.gameOverPic->isVisible()) return 1;
+    if (engine::shown(g.epiloguePic)) return 0;
+    if (engine::shown(g.gameOverPic)) return 1;
     return -1;
 }
 
