@@ -45,9 +45,9 @@ void axes(cairo_t* cr, const Panel& p, const std::string& title, const std::stri
     text(cr, p.left + p.width / 2, p.top + p.height + 42, "stage", 14, true);
     text(cr, p.left + p.width / 2, p.top - 14, title, 16, true);
     cairo_save(cr);
-    cairo_move_to(cr, p.left - 52, p.top + p.height / 2);
+    cairo_translate(cr, p.left - 52, p.top + p.height / 2);
     cairo_rotate(cr, -1.5707963);
-    text(cr, -60, 0, yLabel, 14);
+    text(cr, 0, 0, yLabel, 14, true);
     cairo_restore(cr);
 }
 
@@ -114,18 +114,20 @@ bool writeChart(const Report& rep, const std::string& path, std::string& error)
     }
     int row = 0;
     for (int s = 0; s < kStrengths; ++s)
-        if (drawn[s]) legend(cr, wins.left + 12, wins.top + 22, s, row++);
+        if (drawn[s]) legend(cr, wins.left + wins.width - 110, wins.top + 22, s, row++);
 
     row = 0;
     for (const CampaignSummary& c : rep.campaigns) {
         const double* col = kColours[c.strength];
         cairo_set_source_rgb(cr, col[0], col[1], col[2]);
         cairo_set_line_width(cr, 2.5);
-        // A survival curve is a step function: flat until the next stage falls.
-        cairo_move_to(cr, camp.x(0), camp.y(c.reached[0]));
+        // A survival curve is a step function: flat until the next stage falls. Each
+        // strength sits a few pixels apart, so that equal curves stay visible.
+        const double dy = (c.strength - 1) * 3.0;
+        cairo_move_to(cr, camp.x(0), camp.y(c.reached[0]) + dy);
         for (int s = 1; s <= 10; ++s) {
-            cairo_line_to(cr, camp.x(s), camp.y(c.reached[s - 1]));
-            cairo_line_to(cr, camp.x(s), camp.y(c.reached[s]));
+            cairo_line_to(cr, camp.x(s), camp.y(c.reached[s - 1]) + dy);
+            cairo_line_to(cr, camp.x(s), camp.y(c.reached[s]) + dy);
         }
         cairo_stroke(cr);
         legend(cr, camp.left + camp.width - 110, camp.top + 22, c.strength, row++);

@@ -127,8 +127,10 @@ TEST(HeadlessOptions, BadInputIsRefusedWithTheShortReason)
 // Runs the headless program on args; its exit status, with what it printed.
 int run(const std::string& args, std::string& out, std::string& err)
 {
-    const std::string outFile = ::testing::TempDir() + "headless-out.txt";
-    const std::string errFile = ::testing::TempDir() + "headless-err.txt";
+    // Named after the test: ctest runs the tests of this file side by side.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string outFile = ::testing::TempDir() + "headless-out-" + name + ".txt";
+    const std::string errFile = ::testing::TempDir() + "headless-err-" + name + ".txt";
     const std::string cmd = std::string("'") + TRADAVORO_HEADLESS_BIN + "' " + args + " >'" + outFile + "' 2>'" +
                             errFile + "'";
     const int status = std::system(cmd.c_str());
