@@ -1,5 +1,6 @@
 #include "host/headless/ReferencePlayer.h"
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "state/GameState.h"
@@ -18,7 +19,7 @@ bool visible(const engine::Node* n) { return n && n->isVisible(); }
 
 void touch(engine::TouchPhase phase, float x, float y)
 {
-    engine::Director::getInstance().dispatchTouch(phase, 0, x, y);
+    game::touch(phase, 0, x, y);
 }
 
 // Button centres of the match screen.
@@ -180,7 +181,6 @@ bool ReferencePlayer::releaseNow(const GameVantoria& g) const
 
 bool ReferencePlayer::step()
 {
-    engine::Director& director = engine::Director::getInstance();
     GameVantoria* g = runningMatch();
     if (!g || winner(*g) >= 0) return false;
 
@@ -192,7 +192,7 @@ bool ReferencePlayer::step()
             holding_ = 0;
             held_ = 0;
         }
-        director.mainLoop();
+        game::frame();
         return true;
     }
     float x = 0, y = 0;
@@ -212,6 +212,6 @@ bool ReferencePlayer::step()
             touch(engine::TouchPhase::Ended, x, y);
         }
     }
-    director.mainLoop();
+    game::frame();
     return true;
 }

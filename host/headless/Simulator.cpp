@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "host/headless/ReferencePlayer.h"
@@ -67,12 +67,8 @@ int worker(const SimulationOptions& o, int index, int fd)
     if (dir.empty()) return 1;
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
-    engine::Director& director = engine::Director::getInstance();
-    director.setBackend(&backend);
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
-    director.mainLoop();
+    game::launch(backend);
+    game::frame();
 
     int n = 0;
     bool ok = true;
@@ -82,8 +78,7 @@ int worker(const SimulationOptions& o, int index, int fd)
             const MatchResult r = playMatch(stage, o.firstSeed + m, o.frameCap);
             ok = writeAll(fd, &r, sizeof r);
         }
-    director.end();
-    director.setBackend(nullptr);
+    game::end();
     removeDir(dir);
     return ok ? 0 : 1;
 }
@@ -95,7 +90,7 @@ MatchResult playMatch(int stage, long seed, long frameCap)
     setDefaultConfig();
     fixedSeed = seed;
     MenuScene::startMatch(stage, false);
-    engine::Director::getInstance().mainLoop();
+    game::frame();
 
     MatchResult r{stage, seed, -1, 0, 0, 0, 0};
     ReferencePlayer player;
