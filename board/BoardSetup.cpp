@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "match/GameVantoria.h"
+#include "persistence/SaveFile.h"
 #include "state/Random.h"
 
 namespace {
@@ -120,6 +121,9 @@ void GameVantoria::initNewVantoria()
     forcedSaleTimer = 0;
 
     record.newMatch = false;
+    // The first turn start is saved as every later one is at its hand-over; a continued
+    // match already has its file.
+    if (!resuming) saveData();
     if (config.soundOn && config.musicOn) engine::Audio::playBackgroundMusic("sound/bgm.mp3", true);
 }
 

@@ -159,6 +159,8 @@ void GameVantoria::setVantPlayturnFrame(bool show)
         if (fundThirdLabel) fundThirdLabel->setFormat("%d", blk.capacity), fundThirdLabel->setVisible(show);
         fundBase = blk.storeMoney;
         fundDelta = 0;
+        // A grab left from a touch the panel under it never saw would swallow the next OK.
+        fundDragging = false;
         if (tutorialOn && tutorTurn == 14) {
             tutorTurn = 15;
             showTutor(10, true);

@@ -42,7 +42,8 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     loseMoneyTimer = 60;
     setTollBombEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
     // A paid store draws more customers; its owner collects through the own-store panel.
-    b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
+    // The cap stops the doubling only: a store already holding more keeps it.
+    if (b.storeMoney < b.capacity) b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
     TurnOver();
 }
 

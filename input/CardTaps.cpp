@@ -50,6 +50,11 @@ void GameVantoria::touchesCardBrowser(float x, float y)
         }
     } else if (kCardCancelButton.hit(x, y)) {
         playSound(kSndButton);
+        if (tutorialOn && tutorTurn == 19) {
+            // The card lesson goes back to its turn panel, where use card opens it again.
+            tutorTurn = 18;
+            setShown(tutorPic[14], false);
+        }
         vantplayer[record.curPlayer].state = stateTurnStart;
         setVantPlayturnFrame(true);
         closeCardBrowser();

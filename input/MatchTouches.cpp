@@ -54,7 +54,9 @@ bool GameVantoria::onTouchBegan(float x, float y)
     if (!onDesignScreen(x, y) || turnStartDelay >= 1) return true;
     const int st = vantplayer[record.curPlayer].state;
 
-    if (st == stateOwnStore && record.confirmTimer == 0 && kFundSlider.hit(x, y)) fundDragging = true;
+    // Only the human's own slider: the computer's panel takes no finger.
+    if (st == stateOwnStore && record.curPlayer == 0 && record.confirmTimer == 0 && kFundSlider.hit(x, y))
+        fundDragging = true;
 
     // Whoever's turn it is: the roulette is a physical button on the screen.
     if (st == stateSpin) pressSpinRoulette(x, y);
@@ -72,7 +74,7 @@ bool GameVantoria::onTouchBegan(float x, float y)
 
 void GameVantoria::onTouchMoved(float x, float y)
 {
-    if (!onDesignScreen(x, y) || turnStartDelay >= 1 || !fundDragging) return;
+    if (!onDesignScreen(x, y) || turnStartDelay >= 1 || !fundDragging || record.curPlayer != 0) return;
     if (!validBlock(record.targetBlock)) return;
     const BlockState& blk = mapblock[record.targetBlock];
     const int s = blk.storeMoney;

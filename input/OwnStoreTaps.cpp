@@ -168,12 +168,13 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
         setShown(storeBonusPanel[panel], false);
         teleportMode = true;
         actionBlock = getNextEmptyOwnerBlock(-1);
-        if (!validBlock(actionBlock)) {
+        if (!validBlock(actionBlock) && record.curPlayer == 0) {
             // No store to go to: the buffet gives nothing and the turn ends as it would have.
             teleportMode = false;
             TurnOver();
             break;
         }
+        // The computer goes on with a target of its own rule right after this tap.
         pickOnMap(actionBlock);
         setVantPlayturnFrame(false);
         break;

@@ -261,9 +261,10 @@ void GameVantoria::runMoveStart()
 {
     PlayerState& pl = vantplayer[record.curPlayer];
     if (--pl.moveCountdown >= 1) return;
+    // Run out: it waits at 0 while an ability notice is still up.
+    pl.moveCountdown = 0;
     for (engine::Sprite* n : storeBonusPanel)
         if (shown(n)) return;
-    pl.moveCountdown = 0;
     int steps = record.spinCardMove % 10;
     if (steps == 0) steps = 10;
     // Wraps with the board's size, however far the move and whatever the position.

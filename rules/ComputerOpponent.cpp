@@ -91,13 +91,16 @@ bool GameVantoria::doComputerStep()
             if (shown(storeBonusPanel[4])) {
                 if (countDown(aiTimer)) {
                     touchesActions(kTapX, kCentreY);
-                    // The computer picks its teleport target itself instead of browsing.
-                    teleportMode = true;
-                    actionBlock = getRandomUserStoreBlock(1, 99);
-                    if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
-                    if (actionBlock < 0) actionBlock = boardSize() - 2;
-                    moveDelay = 60;
-                    moveDest = actionBlock;
+                    // The computer picks its teleport target itself instead of browsing, and
+                    // only when the panel took the tap: its own piece, in its own turn.
+                    if (teleportMode && record.curPlayer == 1 && moveDelay < 1) {
+                        actionBlock = getRandomUserStoreBlock(1, 99);
+                        if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
+                        if (actionBlock < 0) actionBlock = boardSize() - 2;
+                        pickOnMap(actionBlock);
+                        moveDelay = 60;
+                        moveDest = actionBlock;
+                    }
                     aiTimer = 2 * aiDEF_FPS;
                 }
                 return true;
@@ -303,6 +306,12 @@ void GameVantoria::aiOwnStore()
     }
     fundDelta = static_cast<int>(amount);
     touchesActions(kTapX, kOwnStoreOkY);
+    if (record.curPlayer == 1 && vantplayer[1].state == stateOwnStore && shown(ownStorePanel) &&
+        !shown(storeBonusPanel[4])) {
+        // The panel is still up: the OK was swallowed, so it decides and taps again.
+        aiTimer = aiDEF_FPS;
+        return;
+    }
     // A level-15 store offers the teleport next: wait for its notice.
     aiTimer = validBlock(b) && mapblock[b].storeLevel == 15 ? 60 : -1;
 }
