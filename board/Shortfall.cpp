@@ -4,16 +4,8 @@
 #include "match/MatchHelpers.h"
 
 #include "engine/Audio.h"
+#include "match/Sounds.h"
 #include "persistence/SaveFile.h"
-
-namespace {
-
-constexpr const char* kSndYouFemale = "sound/0_you_female.mp3";
-constexpr const char* kSndYouMale = "sound/0_you_male.mp3";
-constexpr const char* kSndComFemale = "sound/0_com_female.mp3";
-constexpr const char* kSndComMale = "sound/0_com_male.mp3";
-
-}  // namespace
 
 bool GameVantoria::checkOutOfCash()
 {

@@ -4,19 +4,17 @@
 // action dispatcher. The board never scrolls under a finger: the camera follows the pieces.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "persistence/SaveFile.h"
 
 #include <cmath>
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "menu/MenuScene.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndSpin = "sound/spin.mp3";
 
 constexpr float kKnobY = 377;
 constexpr float kSliderMid = 480;

@@ -12,17 +12,8 @@
 //   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "state/Limits.h"
-
-namespace {
-
-constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
-constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
-constexpr const char* kSndOpen = "sound/open.wav";
-constexpr const char* kSndMovement = "sound/movement.mp3";
-constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
-
-}  // namespace
 
 void GameVantoria::updateGame(float)
 {

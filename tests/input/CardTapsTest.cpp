@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "persistence/ProfileFile.h"
 #include "tests/input/CardFixture.h"
 #include "tools/panel_rects.h"

@@ -1,12 +1,10 @@
 // The computer's turn: it decides, then taps the human's own buttons through the dispatcher.
 #include "host/headless/ReferencePlayer.h"
 #include "host/headless/Simulator.h"
+#include "rules/ChanceCards.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
-
-constexpr int kFinancingCard = 6;
-constexpr int kFranchiseCard1 = 24;
 
 class ComputerTurn : public TurnTest {
 protected:
@@ -36,20 +34,20 @@ TEST_F(ComputerTurn, RollsAtOnceWhenItsCardChanceFailsButTriesAFranchiseFirst)
 {
     computersTurn();
     g->aiCardChance = 0;
-    com.cardCount[kFinancingCard] = 1;
+    com.cardCount[financingCard] = 1;
     openStore(com.position, 0, 3, 5000);  // a financing card would pay here
     EXPECT_EQ(stateAfterTurnStart(), stateSpin);
-    EXPECT_EQ(com.cardCount[kFinancingCard], 1);
+    EXPECT_EQ(com.cardCount[financingCard], 1);
 
     g->TurnOver();
     computersTurn();
     g->aiCardChance = 0;
     com.cash = 5000;
-    com.cardCount[kFranchiseCard1] = 1;
+    com.cardCount[franchiseCard1] = 1;
     EXPECT_EQ(stateAfterTurnStart(), stateCardUse);
-    EXPECT_EQ(g->selectedCard, kFranchiseCard1);
+    EXPECT_EQ(g->selectedCard, franchiseCard1);
     EXPECT_EQ(g->aiStep, 1);
-    EXPECT_TRUE(g->cardPic[kFranchiseCard1]->isVisible());
+    EXPECT_TRUE(g->cardPic[franchiseCard1]->isVisible());
 }
 
 TEST_F(ComputerTurn, AnUnaffordableFirstFranchiseIsSkippedAndOtherCardsAreTried)
@@ -57,14 +55,14 @@ TEST_F(ComputerTurn, AnUnaffordableFirstFranchiseIsSkippedAndOtherCardsAreTried)
     computersTurn();
     g->aiCardChance = 100;
     com.cash = 250;                          // franchise 1 needs 200, franchise 3 needs 600
-    com.cardCount[kFranchiseCard1 + 2] = 1;  // the first held: too dear
-    com.cardCount[kFranchiseCard1] = 0;
-    com.cardCount[kFinancingCard] = 1;
+    com.cardCount[franchiseCard1 + 2] = 1;  // the first held: too dear
+    com.cardCount[franchiseCard1] = 0;
+    com.cardCount[financingCard] = 1;
     openStore(com.position, 0, 3, 1000);     // exactly 1000 is enough for financing
     EXPECT_EQ(stateAfterTurnStart(), stateCardUse);
-    EXPECT_EQ(g->selectedCard, kFinancingCard);
+    EXPECT_EQ(g->selectedCard, financingCard);
     EXPECT_EQ(g->aiStep, 5);
-    EXPECT_EQ(com.cardCount[kFranchiseCard1 + 2], 1);
+    EXPECT_EQ(com.cardCount[franchiseCard1 + 2], 1);
 }
 
 TEST_F(ComputerTurn, NeverPlaysTheFourCardsKeptForTheHuman)
