@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/HostApi.h"
+#include "board/StageTable.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -29,7 +30,7 @@ inline GameVantoria* startStage10Match(engine::HeadlessBackend& backend, int goa
     setDefaultConfig();
     fixedSeed = 1;
     record.stage = record.selectedStage = 10;
-    MenuScene::ResetStageStats(10);
+    ResetStageStats(10);
     if (goalCash > 0) record.goalCash = goalCash;
     record.newMatch = true;
     engine::Director& d = engine::Director::getInstance();

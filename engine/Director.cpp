@@ -252,6 +252,4 @@ void messageBox(const std::string& text, const std::string& title)
     if (Backend* b = Director::getInstance().getBackend()) b->showMessageBox(title, text);
 }
 
-const std::string& getWritablePath() { return Director::getInstance().getWritablePath(); }
-
 }  // namespace engine
