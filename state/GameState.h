@@ -224,3 +224,8 @@ extern const int costumeJewelCost[kCostumes];
 
 // Fills config with the first-launch profile (expNeeded included).
 void setDefaultConfig();
+// Every global record of the game (these and the shop's game-thread records) back to its
+// value at process start. The launch does it first, so a second launch in one process starts
+// where the first one did; a test that runs part of the game without launching calls it.
+// fixedSeed is the host's choice, not a record: a host may set it before the launch.
+void resetRecords();

@@ -27,6 +27,17 @@ int localMinuteStamp()
 }
 int (*adClock)() = localMinuteStamp;
 
+void resetShopRecords()
+{
+    iap_state = 0;
+    std::memset(iap_price_str, 0, sizeof iap_price_str);
+    iap_price_revision = 0;
+    buyDone = false;
+    for (engine::Label*& l : iap_price_txt) l = nullptr;
+    iap_txt = nullptr;
+    profileReady = false;
+}
+
 namespace {
 
 // Credits and failures are counters, so none is lost however many arrive in one frame.
