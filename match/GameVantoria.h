@@ -310,6 +310,16 @@ public:
 
     // ---- rules/Spin.cpp: roulette spin and move ----
     void doDiceRolling();
+    // The spin's frame steps, in the order doDiceRolling runs them.
+    void spinSlideIn();
+    void spinBurstAndLeftCard();
+    void spinRightCard();
+    void spinShowHand();
+    void spinFlourish();
+    void spinSlideOutAndPay();
+    void paySpinProfit();
+    void showSpinNeedleOnly();
+    void turnSpinNeedle();
     int getRandomSpincard();
     int getFixedSpincard(int face);
     // Face of the rank the roulette's visible needle points at (shared with the duel).
