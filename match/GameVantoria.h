@@ -267,6 +267,10 @@ public:
     // Moves the board objects by the camera shift; with no shift it moves nothing, unless
     // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
+    // Store b's building, franchise flags, base tile, money chips and plate, at its block.
+    void placeStoreObjects(int b);
+    // The owner's base tile under block b.
+    void placeBaseTile(int b);
     bool boardObjectsPlaced;
 
     // ---- board/BlockDisplay.cpp: block and store display ----
