@@ -411,6 +411,12 @@ public:
     int AI_haveETCCard(int p);
     // Taps the card button and selects kind, with the wait and tap sequence that follow.
     int aiPlayCard(int kind, int step);
+    // A notice waiting for a tap gets it after the pause; true when one took this frame.
+    bool aiAnswerNotices();
+    void aiPickTeleportTarget();
+    // The action of the computer's state, once its wait is over.
+    void aiActByState();
+    void aiSpin();
     void aiTurnStart();
     void aiCardStep();
     void aiOwnStore();
