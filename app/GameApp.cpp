@@ -3,9 +3,22 @@
 #include "app/LogoScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "menu/ShopInbox.h"
+#include "persistence/ProfileFile.h"
 
 using engine::Director;
+
+namespace {
+
+// Runs at the start of every frame, whatever scene runs.
+void everyFrame()
+{
+    applyShopInbox();
+    retryOwedSave();
+}
+
+}  // namespace
 
 void GameApp::initGLContextAttrs()
 {
@@ -20,13 +33,17 @@ bool GameApp::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.startAnimation();
-    director.setFrameHook(applyShopInbox);
+    director.setFrameHook(everyFrame);
     director.runWithScene(LogoScene::scene());
     return true;
 }
 
 void GameApp::applicationDidEnterBackground()
 {
+    // No frame runs in the background, and the app may be killed there: what the host
+    // credited and what a failed save still owes go to disk now.
+    applyShopInbox();
+    saveOwedProfile();
     Director::getInstance().stopAnimation();
     engine::Audio::pauseBackgroundMusic();
 }

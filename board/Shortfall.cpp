@@ -4,7 +4,6 @@
 #include "match/MatchHelpers.h"
 
 #include "engine/Audio.h"
-#include "persistence/SaveFile.h"
 
 namespace {
 
@@ -28,6 +27,7 @@ bool GameVantoria::checkOutOfCash()
                 engine::Audio::stopBackgroundMusic();
                 engine::Audio::playEffect(kSndLose);
             }
+            endUnwonMatch();
         } else {
             // The computer went bankrupt: the human wins the stage's bankruptcy reward.
             setShown(epiloguePic, true);
@@ -37,8 +37,6 @@ bool GameVantoria::checkOutOfCash()
             }
             grantWinReward(record.koRewardMoney, record.koRewardJewels);
         }
-        // Either way the match is over and not offered to continue.
-        removeSaveData();
         return true;
     }
 

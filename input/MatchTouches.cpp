@@ -4,7 +4,6 @@
 // action dispatcher. The board never scrolls under a finger: the camera follows the pieces.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
-#include "persistence/SaveFile.h"
 
 #include <cmath>
 
@@ -132,7 +131,7 @@ void GameVantoria::onTouchEnded(float x, float y)
         if (tutorTurn == kTutorialEnd) {
             if (config.soundOn) engine::Audio::stopBackgroundMusic();
             // The tutorial is over; its save is not a match to continue.
-            removeSaveData();
+            endUnwonMatch();
             switchToMenu();
             return;
         }

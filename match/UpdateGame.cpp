@@ -12,6 +12,8 @@
 //   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/SaveNotice.h"
+#include "persistence/ProfileFile.h"
 #include "state/Limits.h"
 
 namespace {
@@ -353,6 +355,7 @@ void GameVantoria::runWarp()
             jewelBonusTimer = 90;
             config.jewels = addJewels(config.jewels, pendingJewels);
             pendingJewels = 0;
+            noteSaved(saveConfig(), kJewelsNotSaved);
             setNumber(jewelLabel, config.jewels);
             setShown(jewelGetNotice, true);
         }

@@ -14,6 +14,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "menu/MenuRects.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
@@ -95,7 +96,7 @@ void OutlinedLabel::setVisible(bool on)
 
 void saveMenuProfile()
 {
-    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved; playing on\n");
+    noteSaved(saveConfig(), kProgressNotSaved);
 }
 
 void playMenuSound()

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "engine/Audio.h"
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 #include "state/ShopState.h"
-#include "state/Limits.h"
 
 void applyShopInbox()
 {
@@ -37,7 +37,7 @@ void applyShopInbox()
     if (credit > 0) {
         config.jewels = addJewels(config.jewels, credit);
         config.hasPurchased = 1;
-        saveConfig();
+        noteSaved(saveConfig(), kJewelsNotSaved);
         buyDone = true;
     }
     if (mail.consumeFailures > 0) engine::messageBox("No Purchase Info.", "Purchase Info");

@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Layer.h"
+#include "match/SaveNotice.h"
 
 using engine::Director;
 
@@ -26,6 +27,7 @@ void removeTree(const std::string& dir)
 GameHarness::GameHarness(const std::string& assetRoot)
     : dir_(makeTempDir()), backend_(new engine::HeadlessBackend(dir_, assetRoot))
 {
+    forgetSaveNotices();
     Director::getInstance().end();
     Director::getInstance().setBackend(backend_);
     Director::getInstance().startAnimation();
@@ -34,6 +36,7 @@ GameHarness::GameHarness(const std::string& assetRoot)
 GameHarness::GameHarness(const std::string& assetRoot, const std::string& writableDir)
     : dir_(writableDir), ownsDir_(false), backend_(new engine::HeadlessBackend(dir_, assetRoot))
 {
+    forgetSaveNotices();
     Director::getInstance().end();
     Director::getInstance().setBackend(backend_);
     Director::getInstance().startAnimation();

@@ -61,20 +61,6 @@ GameVantoria* startStage(GameHarness& h, int stage, long seed)
     return g;
 }
 
-// Plays both sides until the human's turn has begun `turns` times more, then lets the turn
-// start run `frames` frames: the human is at a turn start, the save written at its hand-over.
-bool playToHumanTurn(GameHarness& h, GameVantoria& g, int turns, int frames)
-{
-    Autoplay play(g);
-    for (int i = 0; i < 30000 && play.seen.humanStarts < turns; ++i) {
-        play.act();
-        h.step();
-    }
-    if (play.seen.humanStarts < turns || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return false;
-    h.step(frames);
-    return vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
-}
-
 // A fresh launch in dir: logo, the tap to the menu, then the menu's Continue button.
 GameVantoria* launchAndContinue(GameHarness& h)
 {
