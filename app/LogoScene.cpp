@@ -2,6 +2,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/Sounds.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
@@ -50,7 +51,7 @@ void LogoScene::onEnter()
     listener.onTouchMoved = [](const engine::Touch&) {};
     listener.onTouchCancelled = [](const engine::Touch&) {};
     listener.onTouchEnded = [](const engine::Touch&) {
-        if (config.soundOn) engine::Audio::playEffect("sound/btn.mp3");
+        if (config.soundOn) engine::Audio::playEffect(kSndButton);
         Director::getInstance().replaceScene(MenuScene::scene());
     };
     Director::getInstance().addTouchListener(this, listener);

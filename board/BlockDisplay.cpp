@@ -15,8 +15,6 @@ constexpr const char* kFont = "fonts/arial.ttf";
 constexpr engine::Color3B kBlack{0, 0, 0};
 const std::string kNoBadge = "---";
 
-bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
-
 // Blocks nearer the bottom corner (16) are drawn over those behind them.
 int blockDepth(int block)
 {
@@ -69,7 +67,7 @@ void GameVantoria::setMapBlockInfo(int shape)
 
 void GameVantoria::setMapBlockDetails(int shape, int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     const int depth = blockDepth(block);
 
@@ -166,7 +164,7 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
 
 void GameVantoria::resetStoreGrp(int block, int level, float x, float y, bool visible, float scale)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     Sprite* pic = nullptr;
     if (level < 6) {
@@ -182,7 +180,7 @@ void GameVantoria::resetStoreGrp(int block, int level, float x, float y, bool vi
 
 void GameVantoria::resetStoreInfo(int block, int mode)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     const float x = b.posX + costpanX(block);
     const float y = b.posY + costpanY(block);
@@ -213,7 +211,7 @@ void GameVantoria::resetStoreInfo(int block, int mode)
 
 void GameVantoria::refreshStoreTexts(int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     if (b.infoLabel[0]) b.infoLabel[0]->setInteger(b.storeMoney);
     if (b.infoLabel[2]) b.infoLabel[2]->setInteger(getStoreIncome(b.storeLevel));
@@ -223,7 +221,7 @@ void GameVantoria::refreshStoreTexts(int block)
 
 void GameVantoria::resetStoreMoney(int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     if (b.shownMoney == b.storeMoney) return;
     // Rising money grows the stacks in at most three steps; falling money drops at once.
@@ -250,7 +248,7 @@ void GameVantoria::resetStoreMoney(int block)
 
 void GameVantoria::hideStoreMoney(int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     for (auto& row : mapblock[block].chip)
         for (Sprite* chip : row)
             if (chip) chip->setVisible(false);
@@ -258,7 +256,7 @@ void GameVantoria::hideStoreMoney(int block)
 
 void GameVantoria::placeStepMarkers(int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     float dx = 0, dy = 0;
     stepMarkerOffset(block, dx, dy);

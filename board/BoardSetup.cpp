@@ -5,21 +5,13 @@
 
 #include "engine/Audio.h"
 #include "match/GameVantoria.h"
+#include "match/SaveNotice.h"
+#include "match/Sounds.h"
+#include "persistence/SaveFile.h"
+#include "rules/ChanceCards.h"
 #include "state/Random.h"
 
 namespace {
-
-// Card kinds named by the starting hands.
-enum : int {
-    foodPoisoningCard = 11,
-    upgradeCard = 12,
-    thirdCardCard = 20,
-    sureHitCard = 21,
-    willpowerCard = 22,
-    profitTripleCard = 23,
-    franchiseCard6 = 29,
-    franchiseCard9 = 32,
-};
 
 struct StoreDeal {
     int owner;
@@ -63,7 +55,7 @@ int aiCardChanceFor(int stage)
     return 90;
 }
 
-int randomFranchiseCard() { return 24 + static_cast<int>(lrand48() % 6); }
+int randomFranchiseCard() { return franchiseCard1 + static_cast<int>(lrand48() % 6); }
 
 bool isSpecialBlock(int block) { return block == 8 || block == 16 || block == 24; }
 
@@ -120,7 +112,10 @@ void GameVantoria::initNewVantoria()
     forcedSaleTimer = 0;
 
     record.newMatch = false;
-    if (config.soundOn && config.musicOn) engine::Audio::playBackgroundMusic("sound/bgm.mp3", true);
+    // The first turn start is saved as every later one is at its hand-over; a continued
+    // match already has its file.
+    if (!resuming) noteSaved(saveData(), kMatchNotSaved);
+    if (config.soundOn && config.musicOn) engine::Audio::playBackgroundMusic(kMusicMatch, true);
 }
 
 void GameVantoria::grantStartingCards(int p)
@@ -128,7 +123,7 @@ void GameVantoria::grantStartingCards(int p)
     const int stage = record.stage;
     int* cards = vantplayer[p].cardCount;
     auto randomChance = [&](int n) {
-        for (int i = 0; i < n; ++i) ++cards[getRandomChanceCard(1)];
+        for (int i = 0; i < n; ++i) ++cards[getRandomChanceCard(chanceGroup)];
     };
 
     if (p == 1) {

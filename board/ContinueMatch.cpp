@@ -10,11 +10,10 @@
 
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "menu/MenuScene.h"
 
 namespace {
-
-constexpr const char* kSndTurn = "sound/turn.mp3";
 
 template <class T, size_t N>
 void copyNodes(T* (&to)[N], T* const (&from)[N])

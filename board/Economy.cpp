@@ -3,14 +3,12 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
+#include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 namespace {
 
 constexpr int kClassIncome[6] = {6, 10, 12, 14, 16, 20};
-constexpr int kProfitTriple = 23;  // cardEffect slot of the profit-triple card
-
-bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
 
 bool ownedStore(const BlockState& b, int player) { return b.inUse && b.kind == store && b.owner == player; }
 
@@ -47,7 +45,7 @@ int GameVantoria::getProperty(int level)
 
 void GameVantoria::setEmptyToStore(int block, int owner, int level)
 {
-    if (!onBoard(block) || (owner != 0 && owner != 1)) return;
+    if (!validBlock(block) || (owner != 0 && owner != 1)) return;
     BlockState& b = mapblock[block];
     b.kind = store;
     b.owner = owner;
@@ -73,7 +71,7 @@ void GameVantoria::setEmptyToStore(int block, int owner, int level)
 
 void GameVantoria::setStoreToEmpty(int block)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     // Owner, level and money stay: they are overwritten when a store opens again.
     b.kind = emptyLot;
@@ -97,7 +95,7 @@ void GameVantoria::setStoreToEmpty(int block)
 
 void GameVantoria::setEmptyToNeutral(int block, int kind)
 {
-    if (!onBoard(block)) return;
+    if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
     b.kind = kind;
     b.owner = 2;
@@ -140,7 +138,7 @@ void GameVantoria::calcBusinessProfits(int player)
     if (getHowmanyStore(player) > 0) {
         for (int c = 0; c < 6; ++c) profit += kClassIncome[c] * getHowmanyStoreTarget(player, c);
         profit += 2LL * vantplayer[player].statC;
-        const int triple = vantplayer[player].cardEffect[kProfitTriple];
+        const int triple = vantplayer[player].cardEffect[profitTripleCard];
         if (triple == 3) profit *= 3;
         else if (triple == 1 || triple == 2) profit = 0;
     }

@@ -7,18 +7,16 @@ namespace {
 
 constexpr int kShape = 2;  // the diamond board, the only shape in use
 
-bool onBoard(int block) { return block >= 0 && block < kBlockCount; }
-
 }  // namespace
 
 int GameVantoria::getMapBlockPosX(int shape, int block)
 {
-    return shape == kShape && onBoard(block) ? boardBlockX(block) : 0;
+    return shape == kShape && validBlock(block) ? boardBlockX(block) : 0;
 }
 
 int GameVantoria::getMapBlockPosY(int shape, int block)
 {
-    return shape == kShape && onBoard(block) ? boardBlockY(block) : 0;
+    return shape == kShape && validBlock(block) ? boardBlockY(block) : 0;
 }
 
 bool GameVantoria::getMapBlockFlip(int shape, int block)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 using engine::Sprite;
 
@@ -119,37 +120,31 @@ void GameVantoria::exchangePlayerZ()
 
 void GameVantoria::setVantPlayturnFrame(bool show)
 {
-    auto vis = [](engine::Node* n, bool v) {
-        if (n) n->setVisible(v);
-    };
     engine::Node* panels[10] = {turnPanel,     cardPanel,    dicePanel, ownStorePanel, enemyStorePanel,
                                 emptyLotPanel, chamberPanel, jailPanel, eventPanel,    hqPanel};
-    for (engine::Node* n : panels) vis(n, false);
-    vis(fundKnob, false);
-    vis(fundStoreLabel, false);
-    vis(fundCashLabel, false);
-    vis(fundThirdLabel, false);
-    vis(enemyStoreLabel, false);
+    for (engine::Node* n : panels) setShown(n, false);
+    setShown(fundKnob, false);
+    setShown(fundStoreLabel, false);
+    setShown(fundCashLabel, false);
+    setShown(fundThirdLabel, false);
+    setShown(enemyStoreLabel, false);
 
     const int cur = boundedPlayer(record.curPlayer);
     const PlayerState& pl = vantplayer[cur];
-    const int here = pl.position >= 0 && pl.position < kBlockCount ? pl.position : 0;
+    const int here = validBlock(pl.position) ? pl.position : 0;
     const BlockState& blk = mapblock[here];
-    auto showTutor = [this](int k, bool v) {
-        if (tutorPic[k]) tutorPic[k]->setVisible(v);
-    };
 
     switch (pl.state) {
     case stateTurnStart:
-        vis(turnPanel, show);
+        setShown(turnPanel, show);
         if (tutorialOn && cur == 0) {
-            if (tutorTurn == 11) showTutor(19, show);
-            if (tutorTurn == 18) showTutor(13, show);
+            if (tutorTurn == 11) setShown(tutorPic[19], show);
+            if (tutorTurn == 18) setShown(tutorPic[13], show);
         }
         break;
-    case stateCardUse: vis(cardPanel, show); break;
+    case stateCardUse: setShown(cardPanel, show); break;
     case stateOwnStore:
-        vis(ownStorePanel, show);
+        setShown(ownStorePanel, show);
         if (fundKnob) {
             fundKnob->setPosition(480, 377);
             fundKnob->setVisible(show);
@@ -159,30 +154,32 @@ void GameVantoria::setVantPlayturnFrame(bool show)
         if (fundThirdLabel) fundThirdLabel->setFormat("%d", blk.capacity), fundThirdLabel->setVisible(show);
         fundBase = blk.storeMoney;
         fundDelta = 0;
+        // A grab left from a touch the panel under it never saw would swallow the next OK.
+        fundDragging = false;
         if (tutorialOn && tutorTurn == 14) {
             tutorTurn = 15;
-            showTutor(10, true);
+            setShown(tutorPic[10], true);
         }
         break;
     case stateEnemyStore:
-        vis(enemyStorePanel, show);
+        setShown(enemyStorePanel, show);
         if (enemyStoreLabel) enemyStoreLabel->setFormat("%d", blk.storeMoney), enemyStoreLabel->setVisible(show);
         if (tutorialOn && tutorTurn == 17) {
             tutorTurn = 22;
-            showTutor(12, true);
+            setShown(tutorPic[12], true);
         }
         break;
     case stateEmptyLot:
-        vis(emptyLotPanel, show);
+        setShown(emptyLotPanel, show);
         if (tutorialOn && tutorTurn == 9) {
             tutorTurn = 10;
-            showTutor(7, true);
+            setShown(tutorPic[7], true);
         }
         break;
-    case stateHeadquarters: vis(hqPanel, show); break;
-    case stateJewelChamber: vis(chamberPanel, show); break;
-    case stateJail: vis(jailPanel, show); break;
-    case stateEventBlock: vis(eventPanel, show); break;
+    case stateHeadquarters: setShown(hqPanel, show); break;
+    case stateJewelChamber: setShown(chamberPanel, show); break;
+    case stateJail: setShown(jailPanel, show); break;
+    case stateEventBlock: setShown(eventPanel, show); break;
     default: break;  // spin, move and anything else have no panel
     }
 }
@@ -192,7 +189,7 @@ bool GameVantoria::isFrameInfoBtnShow()
     const engine::Node* panels[9] = {turnPanel,  cardPanel, emptyLotPanel, hqPanel,        chamberPanel,
                                      jailPanel, eventPanel, ownStorePanel, enemyStorePanel};
     for (const engine::Node* n : panels)
-        if (n && n->isVisible()) return true;
+        if (shown(n)) return true;
     return false;
 }
 

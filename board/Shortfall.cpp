@@ -4,15 +4,7 @@
 #include "match/MatchHelpers.h"
 
 #include "engine/Audio.h"
-
-namespace {
-
-constexpr const char* kSndYouFemale = "sound/0_you_female.mp3";
-constexpr const char* kSndYouMale = "sound/0_you_male.mp3";
-constexpr const char* kSndComFemale = "sound/0_com_female.mp3";
-constexpr const char* kSndComMale = "sound/0_com_male.mp3";
-
-}  // namespace
+#include "match/Sounds.h"
 
 bool GameVantoria::checkOutOfCash()
 {

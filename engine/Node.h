@@ -112,4 +112,12 @@ private:
     std::function<void(float)> update_;
 };
 
+// Null-safe: a screen's handles are null before it is built, and rules may run on a partial
+// screen in tests.
+inline void setShown(Node* n, bool on)
+{
+    if (n) n->setVisible(on);
+}
+inline bool shown(const Node* n) { return n && n->isVisible(); }
+
 }  // namespace engine

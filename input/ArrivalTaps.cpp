@@ -3,14 +3,12 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndToll = "sound/ef_toll.mp3";
-constexpr const char* kSndDrawCards = "sound/drawcards.wav";
 
 constexpr int kStorePrice = 100;
 constexpr float kMaxDiscount = 0.7f;
@@ -42,7 +40,8 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     loseMoneyTimer = 60;
     setTollBombEffect(static_cast<int>(pl.pieceX), static_cast<int>(pl.pieceY), 0);
     // A paid store draws more customers; its owner collects through the own-store panel.
-    b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
+    // The cap stops the doubling only: a store already holding more keeps it.
+    if (b.storeMoney < b.capacity) b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
     TurnOver();
 }
 
@@ -85,8 +84,8 @@ void GameVantoria::touchesHQ(float x, float y)
         return;
     }
     int group = 0;
-    if (kFranchiseDrawButton.hit(x, y)) group = 2;
-    else if (kChanceDrawButton.hit(x, y)) group = 1;
+    if (kFranchiseDrawButton.hit(x, y)) group = franchiseGroup;
+    else if (kChanceDrawButton.hit(x, y)) group = chanceGroup;
     if (group == 0) return;
     playSound(kSndDrawCards);
     actionBlock = getRandomChanceCard(group);
@@ -103,7 +102,7 @@ void GameVantoria::touchesSalary(float, float)
     if (!landedOnHQ) {
         landedOnHQ = true;
         playSound(kSndDrawCards);
-        actionBlock = getRandomChanceCard(3);
+        actionBlock = getRandomChanceCard(mixedGroup);
         if (validCard(actionBlock)) {
             ++pl.cardCount[actionBlock];
             setShown(cardPic[actionBlock], true);

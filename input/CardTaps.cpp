@@ -8,19 +8,13 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndUseCard = "sound/dochance.wav";
-constexpr const char* kSndDrawCards = "sound/drawcards.wav";
-constexpr const char* kSndFinance = "sound/ef_finan_ultimawill_bless.mp3";
-constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
-constexpr const char* kSndTollbreak = "sound/ef_foodpoison_tollbreak.mp3";
 
 constexpr int kMaxLuckyStores = 5;
 
@@ -50,6 +44,11 @@ void GameVantoria::touchesCardBrowser(float x, float y)
         }
     } else if (kCardCancelButton.hit(x, y)) {
         playSound(kSndButton);
+        if (tutorialOn && tutorTurn == 19) {
+            // The card lesson goes back to its turn panel, where use card opens it again.
+            tutorTurn = 18;
+            setShown(tutorPic[14], false);
+        }
         vantplayer[record.curPlayer].state = stateTurnStart;
         setVantPlayturnFrame(true);
         closeCardBrowser();

@@ -3,15 +3,12 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
+#include "match/Sounds.h"
 
 #include <cstdlib>
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndCardGet = "sound/card_get.mp3";
-constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
 
 // A duel ten jewels into the match is not offered again.
 constexpr int kMaxDuelJewels = 9;

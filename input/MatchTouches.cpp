@@ -4,18 +4,16 @@
 // action dispatcher. The board never scrolls under a finger: the camera follows the pieces.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 
 #include <cmath>
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "menu/MenuScene.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndSpin = "sound/spin.mp3";
 
 constexpr float kKnobY = 377;
 constexpr float kSliderMid = 480;
@@ -53,7 +51,9 @@ bool GameVantoria::onTouchBegan(float x, float y)
     if (!onDesignScreen(x, y) || turnStartDelay >= 1) return true;
     const int st = vantplayer[record.curPlayer].state;
 
-    if (st == stateOwnStore && record.confirmTimer == 0 && kFundSlider.hit(x, y)) fundDragging = true;
+    // Only the human's own slider: the computer's panel takes no finger.
+    if (st == stateOwnStore && record.curPlayer == 0 && record.confirmTimer == 0 && kFundSlider.hit(x, y))
+        fundDragging = true;
 
     // Whoever's turn it is: the roulette is a physical button on the screen.
     if (st == stateSpin) pressSpinRoulette(x, y);
@@ -71,7 +71,7 @@ bool GameVantoria::onTouchBegan(float x, float y)
 
 void GameVantoria::onTouchMoved(float x, float y)
 {
-    if (!onDesignScreen(x, y) || turnStartDelay >= 1 || !fundDragging) return;
+    if (!onDesignScreen(x, y) || turnStartDelay >= 1 || !fundDragging || record.curPlayer != 0) return;
     if (!validBlock(record.targetBlock)) return;
     const BlockState& blk = mapblock[record.targetBlock];
     const int s = blk.storeMoney;

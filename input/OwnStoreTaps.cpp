@@ -4,14 +4,12 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndDrawCards = "sound/drawcards.wav";
-constexpr const char* kSndMoneyBig = "sound/money_big.mp3";
 
 constexpr int kBuffetLevel = 15;
 constexpr int kSandchickPanel = 0, kSteakPanel = 1, kSaladbarPanel = 2, kFamilyrestoPanel = 3, kBuffetPanel = 4;
@@ -120,7 +118,7 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
     case kSandchickPanel:
         if (!landedOnHQ) {
             playSound(kSndDrawCards);
-            actionBlock = getRandomChanceCard(3);
+            actionBlock = getRandomChanceCard(mixedGroup);
             if (validCard(actionBlock)) {
                 ++pl.cardCount[actionBlock];
                 setShown(cardPic[actionBlock], true);
@@ -168,12 +166,13 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
         setShown(storeBonusPanel[panel], false);
         teleportMode = true;
         actionBlock = getNextEmptyOwnerBlock(-1);
-        if (!validBlock(actionBlock)) {
+        if (!validBlock(actionBlock) && record.curPlayer == 0) {
             // No store to go to: the buffet gives nothing and the turn ends as it would have.
             teleportMode = false;
             TurnOver();
             break;
         }
+        // The computer goes on with a target of its own rule right after this tap.
         pickOnMap(actionBlock);
         setVantPlayturnFrame(false);
         break;

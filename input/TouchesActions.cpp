@@ -8,16 +8,15 @@
 //   pause panel         touchesPause (and the pause button inside touchesActions)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 
 #include "engine/Types.h"
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "state/Limits.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
 
 bool onDesignScreen(int x, int y) { return x >= 0 && x <= engine::kDesignWidth && y >= 0 && y <= engine::kDesignHeight; }
 

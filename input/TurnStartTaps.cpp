@@ -6,16 +6,9 @@
 #include <cstdlib>
 
 #include "engine/Audio.h"
-#include "input/TapRect.h"
-
-namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndDrawCards = "sound/drawcards.wav";
-
-constexpr int kFranchiseCard1 = 24;
-
-}  // namespace
+#include "input/MatchButtons.h"
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
 
 void GameVantoria::touchesTurnStart(float x, float y)
 {
@@ -86,7 +79,7 @@ void GameVantoria::touchesWillpower(float, float)
     if (!landedOnHQ) {
         playSound(kSndDrawCards);
         if (tutorialOn || lrand48() % 100 < 50) {
-            actionBlock = tutorialOn ? kFranchiseCard1 : getRandomChanceCard(3);
+            actionBlock = tutorialOn ? franchiseCard1 : getRandomChanceCard(mixedGroup);
             if (validCard(actionBlock)) {
                 ++pl.cardCount[actionBlock];
                 setShown(cardPic[actionBlock], true);

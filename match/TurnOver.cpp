@@ -5,16 +5,15 @@
 
 #include "engine/Audio.h"
 #include "match/SaveNotice.h"
+#include "match/Sounds.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
+#include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 namespace {
 
-constexpr const char* kSndTurn = "sound/turn.mp3";
-
-constexpr int kProfitTripleCard = 23;
 constexpr int kStepMarkers = 10;
 constexpr int kWinExperience = 20;
 
@@ -36,7 +35,7 @@ void GameVantoria::TurnOver()
 {
     for (engine::Sprite* c : cardPic) setShown(c, false);
     PlayerState& ending = vantplayer[record.curPlayer];
-    if (ending.cardEffect[kProfitTripleCard] > 0) --ending.cardEffect[kProfitTripleCard];
+    if (ending.cardEffect[profitTripleCard] > 0) --ending.cardEffect[profitTripleCard];
 
     // A player short of cash keeps the turn until the debt is settled or the match ends.
     if (checkOutOfCash()) return;

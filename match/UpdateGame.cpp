@@ -13,18 +13,9 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/SaveNotice.h"
+#include "match/Sounds.h"
 #include "persistence/ProfileFile.h"
 #include "state/Limits.h"
-
-namespace {
-
-constexpr const char* kSndStoreExplode = "sound/ef_store_explode.mp3";
-constexpr const char* kSndDrawTradavoro = "sound/ef_drawtradavoro.mp3";
-constexpr const char* kSndOpen = "sound/open.wav";
-constexpr const char* kSndMovement = "sound/movement.mp3";
-constexpr const char* kSndGoodEvent = "sound/goodevent.wav";
-
-}  // namespace
 
 void GameVantoria::updateGame(float)
 {
@@ -263,9 +254,10 @@ void GameVantoria::runMoveStart()
 {
     PlayerState& pl = vantplayer[record.curPlayer];
     if (--pl.moveCountdown >= 1) return;
+    // Run out: it waits at 0 while an ability notice is still up.
+    pl.moveCountdown = 0;
     for (engine::Sprite* n : storeBonusPanel)
         if (shown(n)) return;
-    pl.moveCountdown = 0;
     int steps = record.spinCardMove % 10;
     if (steps == 0) steps = 10;
     // Wraps with the board's size, however far the move and whatever the position.

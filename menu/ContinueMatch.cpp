@@ -1,20 +1,12 @@
 // The menu's side of continuing a match: whether the save offers one, and opening it.
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
+#include "menu/MenuRects.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "persistence/bzFile.h"
 #include "state/GameState.h"
-#include "tools/panel_rects.h"
-
-namespace {
-
-// Hit-tested on the rectangle the asset pack paints the button on (the look-up fails the
-// build when the table lacks it).
-constexpr tradavoro_assets::ButtonRect kContinue = *tradavoro_assets::findButton("grp/menu_continue.png", "Continue");
-
-}  // namespace
 
 bool MenuScene::findSavedMatch()
 {
@@ -56,7 +48,7 @@ bool MenuScene::continueMatch()
 bool MenuScene::touchesContinue(float x, float y)
 {
     if (!continueButton || !continueButton->isVisible()) return false;
-    if (!(kContinue.x0 < x && x < kContinue.x1 && kContinue.y0 < y && y < kContinue.y1)) return false;
+    if (!kContinueButton.hit(x, y)) return false;
     playMenuSound();
     if (!continueMatch()) {
         // The file went away, or was damaged, since the menu opened.

@@ -5,14 +5,7 @@
 #include "state/GameState.h"
 #include "state/Limits.h"
 
-namespace {
-
-void show(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
-
-}  // namespace
+using engine::setShown;
 
 void MenuScene::addExperience(int n)
 {
@@ -53,12 +46,12 @@ void MenuScene::applyCostumeStat()
 void MenuScene::RedrawCostumePanel(int page)
 {
     if (page < 0 || page > 4) return;
-    for (engine::Sprite* p : costumePagePic) show(p, false);
-    show(costumePagePic[page], true);
-    show(costumeSelectFrame, false);
+    for (engine::Sprite* p : costumePagePic) setShown(p, false);
+    setShown(costumePagePic[page], true);
+    setShown(costumeSelectFrame, false);
     for (int i = 0; i < 4; ++i) {
         const int c = page * 4 + i;
-        show(costumeLockPic[i], config.costumeOwned[c] == 0);
+        setShown(costumeLockPic[i], config.costumeOwned[c] == 0);
         if (c == config.costume && costumeSelectFrame) {
             costumeSelectFrame->setPosition(194 + 164 * i - 480, 304 - 320);
             costumeSelectFrame->setVisible(true);
@@ -78,13 +71,13 @@ bool MenuScene::touchesCostumeDialog(float x, float y)
         config.costumeOwned[c] = 1;
         RedrawMenuInfos();
         RedrawCostumePanel(costumePage);
-        show(costumeBuyDialog, false);
-        show(costumePriceLabel, false);
+        setShown(costumeBuyDialog, false);
+        setShown(costumePriceLabel, false);
         costumeToBuy = -1;
     } else if (kCostumeBuyNo.hit(x, y)) {
         playMenuSound();
-        show(costumeBuyDialog, false);
-        show(costumePriceLabel, false);
+        setShown(costumeBuyDialog, false);
+        setShown(costumePriceLabel, false);
         costumeToBuy = -1;
     }
     return true;
@@ -104,9 +97,9 @@ bool MenuScene::touchesCostumePanel(float x, float y)
         const int c = costumePage * 4 + i;
         if (config.costumeOwned[c]) {
             playMenuSound();
-            if (config.costume >= 0 && config.costume < kCostumes) show(characterPic[config.costume], false);
+            if (config.costume >= 0 && config.costume < kCostumes) setShown(characterPic[config.costume], false);
             config.costume = c;
-            show(characterPic[c], true);
+            setShown(characterPic[c], true);
             RedrawCostumePanel(costumePage);
             applyCostumeStat();
             RedrawMenuInfos();
@@ -117,7 +110,7 @@ bool MenuScene::touchesCostumePanel(float x, float y)
         if (c <= (config.stagesOpen - 1) * 2 + 1) {
             playMenuSound();
             costumeToBuy = c;
-            show(costumeBuyDialog, true);
+            setShown(costumeBuyDialog, true);
             if (costumePriceLabel) {
                 costumePriceLabel->setFormat("%d", costumeJewelCost[c]);
                 costumePriceLabel->setVisible(true);

@@ -1,7 +1,8 @@
 // Button rectangles of the menu, in design coordinates; every edge is strict (see TapRect).
 #pragma once
 
-#include "input/TapRect.h"
+#include "engine/TapRect.h"
+#include "state/ShopState.h"
 
 // Main menu.
 constexpr TapRect kStartButton{37, 342, 432, 522};
@@ -16,6 +17,8 @@ constexpr TapRect kExperienceButton{564, 793, 89, 171};
 constexpr TapRect kAbilityButton[3] = {{440, 548, 261, 320}, {563, 672, 261, 320}, {689, 800, 261, 320}};
 constexpr TapRect kResetButton{834, 933, 248, 357};
 constexpr TapRect kAdButton{38, 197, 0, 71};
+// Shown while a saved match can be continued.
+constexpr TapRect kContinueButton{38, 342, 200, 262};
 
 // Popups: the yes/no of the confirmations, and the experience offer.
 constexpr TapRect kPopYes{295, 456, 345, 410};
@@ -37,6 +40,11 @@ constexpr TapRect stageButton(int i)
 constexpr TapRect kHelpPrevious{140, 233, 275, 370};
 constexpr TapRect kHelpNext{730, 815, 275, 370};
 constexpr TapRect kHelpClose{0, 144, 0, 80};
+
+// The shop panel: the three packs, the rewarded ad, closing.
+constexpr TapRect kPackButton[kPackCount] = {{40, 250, 440, 540}, {260, 470, 440, 540}, {480, 690, 440, 540}};
+constexpr TapRect kShopAdButton{720, 930, 440, 540};
+constexpr TapRect kShopCloseButton{0, 85, 0, 85};
 
 // Costume pages on the shop panel: the page buttons, slot i (0..3), the purchase dialog.
 constexpr TapRect kCostumePrevious{20, 100, 264, 344};

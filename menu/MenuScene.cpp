@@ -15,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "match/SaveNotice.h"
+#include "match/Sounds.h"
 #include "menu/MenuRects.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
@@ -27,17 +28,14 @@ using engine::Director;
 // 1. Small helpers
 // ===========================================================================
 
+using engine::setShown;
+using engine::shown;
+
 namespace {
 
 constexpr const char* kFont = "fonts/arial.ttf";
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
-
-bool visible(const engine::Node* n) { return n && n->isVisible(); }
-void show(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
 
 engine::Sprite* picture(engine::Node* parent, const char* file, float x, float y, int z, bool shown)
 {
@@ -101,7 +99,7 @@ void saveMenuProfile()
 
 void playMenuSound()
 {
-    if (config.soundOn) engine::Audio::playEffect("sound/btn.mp3");
+    if (config.soundOn) engine::Audio::playEffect(kSndButton);
 }
 
 // ===========================================================================
@@ -209,7 +207,7 @@ bool MenuScene::init()
 {
     if (!Layer::init()) return false;
     buildNodes();
-    show(continueButton, findSavedMatch());
+    setShown(continueButton, findSavedMatch());
     applyCostumeStat();
     RedrawMenuInfos();
     redrawExperience();
@@ -311,8 +309,8 @@ void MenuScene::RedrawMenuInfos()
 
 void MenuScene::showStageSelect(bool on)
 {
-    show(stagePanel, on);
-    for (int i = 0; i < 9; ++i) show(stagePic[i], config.stagesOpen < i + 2 ? false : on);
+    setShown(stagePanel, on);
+    for (int i = 0; i < 9; ++i) setShown(stagePic[i], config.stagesOpen < i + 2 ? false : on);
     const int sel = record.selectedStage;
     if (stageCursor) {
         stageCursor->setPosition(((sel - 1) % 5) * 167 + 146, 552 - ((sel - 1) / 5) * 165);
@@ -352,13 +350,13 @@ void MenuScene::onTouchEnded(float x, float y)
     const bool yes = kPopYes.hit(x, y);
     const bool no = kPopNo.hit(x, y);
     auto closeChoicePanels = [this] {
-        for (engine::Sprite* p : abilityPanel) show(p, false);
-        show(resetPanel, false);
+        for (engine::Sprite* p : abilityPanel) setShown(p, false);
+        setShown(resetPanel, false);
     };
 
     // 1. The experience offer, and its confirmation.
-    if (visible(popup[popExpOffer])) {
-        if (visible(popup[popConfirm])) {
+    if (shown(popup[popExpOffer])) {
+        if (shown(popup[popConfirm])) {
             if (yes) {
                 playMenuSound();
                 if (expChoice == 2) {
@@ -372,9 +370,9 @@ void MenuScene::onTouchEnded(float x, float y)
             }
             if (yes || no) {
                 if (no) playMenuSound();
-                show(popup[popConfirm], false);
-                show(popup[popExpOffer], false);
-                show(expPanel, false);
+                setShown(popup[popConfirm], false);
+                setShown(popup[popExpOffer], false);
+                setShown(expPanel, false);
             }
             return;
         }
@@ -382,22 +380,22 @@ void MenuScene::onTouchEnded(float x, float y)
             playMenuSound();
             if (config.jewels > 49) {
                 expChoice = 2;
-                show(popup[popConfirm], true);
+                setShown(popup[popConfirm], true);
             }
         } else if (kSmallExpOption.hit(x, y)) {
             playMenuSound();
             expChoice = 1;
-            show(popup[popConfirm], true);
+            setShown(popup[popConfirm], true);
         } else if (kExpOfferClose.hit(x, y)) {
             playMenuSound();
-            show(popup[popExpOffer], false);
-            show(expPanel, false);
+            setShown(popup[popExpOffer], false);
+            setShown(expPanel, false);
         }
         return;
     }
 
     // 2. Raising an ability.
-    if (visible(popup[popConfirm])) {
+    if (shown(popup[popConfirm])) {
         if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
             int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
             *stat[abilityChoice - 1] += 1;
@@ -407,14 +405,14 @@ void MenuScene::onTouchEnded(float x, float y)
         }
         if (yes || no) {
             playMenuSound();
-            show(popup[popConfirm], false);
+            setShown(popup[popConfirm], false);
             closeChoicePanels();
         }
         return;
     }
 
     // 3. Resetting the abilities for `level` jewels.
-    if (visible(popup[popReset])) {
+    if (shown(popup[popReset])) {
         if (yes) {
             playMenuSound();
             if (config.jewels < config.level) return;
@@ -431,8 +429,8 @@ void MenuScene::onTouchEnded(float x, float y)
             playMenuSound();
         }
         if (yes || no) {
-            show(popup[popReset], false);
-            show(resetCostLabel, false);
+            setShown(popup[popReset], false);
+            setShown(resetCostLabel, false);
             closeChoicePanels();
         }
         return;
@@ -442,7 +440,7 @@ void MenuScene::onTouchEnded(float x, float y)
     if (touchesCostumeDialog(x, y)) return;
 
     // 5. The stage select.
-    if (visible(stagePanel) && !leaving) {
+    if (shown(stagePanel) && !leaving) {
         if (kStageStartButton.hit(x, y)) {
             playMenuSound();
             startChosenMatch();
@@ -467,25 +465,25 @@ void MenuScene::onTouchEnded(float x, float y)
     if (helpOpen) {
         if (kHelpPrevious.hit(x, y)) {
             playMenuSound();
-            show(helpPagePic[helpPage], false);
+            setShown(helpPagePic[helpPage], false);
             helpPage = helpPage > 0 ? helpPage - 1 : 0;
-            show(helpPagePic[helpPage], true);
+            setShown(helpPagePic[helpPage], true);
         } else if (kHelpNext.hit(x, y)) {
             playMenuSound();
-            show(helpPagePic[helpPage], false);
+            setShown(helpPagePic[helpPage], false);
             helpPage = helpPage < 12 ? helpPage + 1 : 12;
-            show(helpPagePic[helpPage], true);
+            setShown(helpPagePic[helpPage], true);
         } else if (kHelpClose.hit(x, y)) {
             playMenuSound();
-            show(helpPagePic[helpPage], false);
-            show(helpFrame, false);
+            setShown(helpPagePic[helpPage], false);
+            setShown(helpFrame, false);
             helpOpen = false;
         }
         return;
     }
 
     // 7. The shop: packs, ads and closing are the shop's; pages and slots are the costumes'.
-    if (visible(shopPanel)) {
+    if (shown(shopPanel)) {
         if (!touchesShop(x, y)) touchesCostumePanel(x, y);
         return;
     }
@@ -497,20 +495,20 @@ void MenuScene::onTouchEnded(float x, float y)
 void MenuScene::touchesMainMenu(float x, float y)
 {
     enum { none, newGame, tutorial } choice = none;
-    if (visible(popup[popStartChoice])) {
+    if (shown(popup[popStartChoice])) {
         if (kNewGameOption.hit(x, y)) {
             playMenuSound();
-            show(popup[popStartChoice], false);
+            setShown(popup[popStartChoice], false);
             choice = newGame;
         } else if (kTutorialOption.hit(x, y)) {
             playMenuSound();
             choice = tutorial;
         } else {
-            show(popup[popStartChoice], false);
+            setShown(popup[popStartChoice], false);
         }
     } else if (kStartButton.hit(x, y)) {
         playMenuSound();
-        show(popup[popStartChoice], true);
+        setShown(popup[popStartChoice], true);
     }
 
     if (touchesContinue(x, y)) {
@@ -519,55 +517,54 @@ void MenuScene::touchesMainMenu(float x, float y)
         playMenuSound();
         helpOpen = true;
         helpPage = 0;
-        show(helpFrame, true);
-        show(helpPagePic[0], true);
+        setShown(helpFrame, true);
+        setShown(helpPagePic[0], true);
     } else if (kMusicButton.hit(x, y)) {
         if (config.soundOn) {
             playMenuSound();
             config.musicOn = !config.musicOn;
-            show(musicOffMark, !config.musicOn);
+            setShown(musicOffMark, !config.musicOn);
             saveMenuProfile();
         }
     } else if (kSoundButton.hit(x, y)) {
         playMenuSound();  // heard only when switching off
         config.soundOn = !config.soundOn;
-        show(soundOffMark, !config.soundOn);
-        show(musicOffMark, !config.soundOn || !config.musicOn);
+        setShown(soundOffMark, !config.soundOn);
+        setShown(musicOffMark, !config.soundOn || !config.musicOn);
         saveMenuProfile();
     } else if (kShopButton.hit(x, y) || kShopPlusButton.hit(x, y)) {
-        // Asked before the panel shows, so the shop sees this as its opening tap.
-        if (!touchesShop(x, y)) playMenuSound();
+        openShopFromMenu();
         costumePage = costumePageOf(config.costume);
         RedrawCostumePanel(costumePage);
-        show(shopPanel, true);
+        setShown(shopPanel, true);
     } else if (kExperienceButton.hit(x, y)) {
         if (pendingExpSmall == 0 && pendingExpLarge == 0 && config.level <= 98) {
             playMenuSound();
-            show(expPanel, true);
-            if (config.jewels > 4) show(popup[popExpOffer], true);
+            setShown(expPanel, true);
+            if (config.jewels > 4) setShown(popup[popExpOffer], true);
         }
     } else if (kAbilityButton[0].hit(x, y) || kAbilityButton[1].hit(x, y) || kAbilityButton[2].hit(x, y)) {
         const int values[3] = {config.baseStatA, config.baseStatB, config.baseStatC};
         for (int i = 0; i < 3; ++i) {
             if (!kAbilityButton[i].hit(x, y) || config.skillPoints <= 0) continue;
             playMenuSound();
-            show(abilityPanel[i], true);
+            setShown(abilityPanel[i], true);
             if (values[i] < 99) {
                 abilityChoice = i + 1;
-                show(popup[popConfirm], true);
+                setShown(popup[popConfirm], true);
             }
         }
     } else if (kResetButton.hit(x, y)) {
         playMenuSound();
-        show(resetPanel, true);
+        setShown(resetPanel, true);
         abilityChoice = 4;
-        show(popup[popReset], true);
+        setShown(popup[popReset], true);
         if (resetCostLabel) {
             resetCostLabel->setFormat("%d", config.level);
             resetCostLabel->setVisible(true);
         }
     } else if (kAdButton.hit(x, y)) {
-        if (visible(popup[popAdButton]) && unityAdReady && config.adTime == 0) touchesShop(x, y);
+        offerRewardAd();
     }
 
     // 9. What the start choice picked.

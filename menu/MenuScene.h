@@ -95,9 +95,13 @@ public:
     void updateShopState();
     // Set-up: packs bought but not consumed go to the host's consume method.
     void consumePendingPacks();
-    // A tap while the shop is open, or on a shop button; true when the shop took it. The
-    // shop plays the button sound of the taps it takes.
+    // A tap while the shop panel is open; true when the shop took it. The shop plays the
+    // button sound of the taps it takes.
     bool touchesShop(float x, float y);
+    // The main menu's Shop or + button: asks the store for prices and opens the panel.
+    void openShopFromMenu();
+    // The main menu's free-jewels button: shows an ad when one is offered.
+    void offerRewardAd();
     // Shows the shop panel and its price labels; the ad cover when no ad is offered.
     void openShop();
     int shownPriceRevision = 0;  // of iap_price_str, as the price labels show it

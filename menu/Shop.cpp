@@ -8,36 +8,22 @@
 
 #include "engine/Audio.h"
 #include "engine/Host.h"
+#include "menu/MenuRects.h"
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 #include "state/ShopState.h"
+
+using engine::setShown;
+using engine::shown;
 
 namespace {
 
 const char* const kBuyMethods[kPackCount] = {"cppFirstItemcall", "cppSecondItemcall", "cppThirdItemcall"};
 const char* const kConsumeMethods[kPackCount] = {"cppConsumeFirst", "cppConsumeSecond", "cppConsumeThird"};
 
-// Shop panel buttons (open intervals, design coordinates): the packs, the ad, closing.
-struct Box {
-    float x0, x1, y0, y1;
-    bool has(float x, float y) const { return x0 < x && x < x1 && y0 < y && y < y1; }
-};
-constexpr Box kPackButtons[kPackCount] = {{40, 250, 440, 540}, {260, 470, 440, 540}, {480, 690, 440, 540}};
-constexpr Box kShopAdButton = {720, 930, 440, 540};
-constexpr Box kShopClose = {0, 85, 0, 85};
-// Main menu: the shop's two buttons and the rewarded-ad button.
-constexpr Box kMenuShopButtons[2] = {{37, 342, 268, 359}, {340, 393, 589, 640}};
-constexpr Box kMenuAdButton = {38, 197, 0, 71};
-
 // A request is with the host and no answer has come yet.
 bool waitingForHost() { return iap_state == 1 || (iap_state >= 5 && iap_state <= 7); }
-
-bool shown(const engine::Node* n) { return n && n->isVisible(); }
-void show(engine::Node* n, bool on)
-{
-    if (n) n->setVisible(on);
-}
 
 void status(const char* text)
 {
@@ -81,19 +67,19 @@ void MenuScene::updateShopCredits()
         RedrawMenuInfos();
         config.adTime = adClock();
         saveMenuProfile();
-        if (shown(shopPanel)) show(shopAdCover, true);
-        show(popup[popAdButton], false);
-        show(popup[popAdBadge], false);
+        if (shown(shopPanel)) setShown(shopAdCover, true);
+        setShown(popup[popAdButton], false);
+        setShown(popup[popAdBadge], false);
     }
 
     // 3. The ad offer and its cool-down, every 30 frames.
     if (frameCounter % 30 == 0) {
         if (adOffered() && !shown(popup[popAdButton]) && !shown(shopPanel) && !shown(stagePanel)) {
-            show(popup[popAdButton], true);
-            show(popup[popAdBadge], true);
+            setShown(popup[popAdButton], true);
+            setShown(popup[popAdBadge], true);
         }
         // An ad that loads or a cool-down that ends while the shop is open lifts its cover.
-        if (adOffered() && shown(shopPanel)) show(shopAdCover, false);
+        if (adOffered() && shown(shopPanel)) setShown(shopAdCover, false);
         if (!unityAdReady) engine::callHostMethod("cppUnityAdLoaded");
         if (config.adTime != 0) {
             // Twenty minutes; a clock gone back or a new month ends it as well.
@@ -108,10 +94,10 @@ void MenuScene::updateShopCredits()
 
 void MenuScene::openShop()
 {
-    show(iap_txt, false);
-    show(shopPanel, true);
-    for (engine::Label* l : iap_price_txt) show(l, true);
-    show(shopAdCover, !adOffered());
+    setShown(iap_txt, false);
+    setShown(shopPanel, true);
+    for (engine::Label* l : iap_price_txt) setShown(l, true);
+    setShown(shopAdCover, !adOffered());
 }
 
 void MenuScene::updateShopState()
@@ -119,11 +105,11 @@ void MenuScene::updateShopState()
     switch (iap_state) {
     case 0:
         if (frameCounter % 3 == 0) ++shopBlink;
-        if (shopBlink > 15) show(iap_txt, false);
+        if (shopBlink > 15) setShown(iap_txt, false);
         break;
     case 1:
         ++shopBlink;
-        if (shopBlink % 15 == 0) show(iap_txt, !shown(iap_txt));
+        if (shopBlink % 15 == 0) setShown(iap_txt, !shown(iap_txt));
         if (shopBlink > 1200) iap_state = 4;
         break;
     case 2:
@@ -142,7 +128,7 @@ void MenuScene::updateShopState()
     case 5:
     case 6:
     case 7:
-        if (frameCounter % 15 == 0) show(iap_txt, !shown(iap_txt));
+        if (frameCounter % 15 == 0) setShown(iap_txt, !shown(iap_txt));
         break;
     case 8:
     case 9:
@@ -155,11 +141,11 @@ void MenuScene::updateShopState()
     }
     case 11:
         iap_state = 0;
-        show(iap_txt, false);
+        setShown(iap_txt, false);
         break;
     case 12: {
         iap_state = 0;
-        show(iap_txt, false);
+        setShown(iap_txt, false);
         char text[48];
         std::snprintf(text, sizeof text, "Your RovIdire: %d", config.jewels);
         engine::messageBox(text, "Failed!");
@@ -185,34 +171,34 @@ void MenuScene::consumePendingPacks()
     iap_state = 0;
 }
 
+void MenuScene::openShopFromMenu()
+{
+    playMenuSound();
+    iap_state = 2;
+    openShop();
+}
+
+void MenuScene::offerRewardAd()
+{
+    if (!shown(popup[popAdButton]) || !adOffered()) return;
+    playMenuSound();
+    engine::callHostMethod("cppRewardAdShow");
+}
+
 bool MenuScene::touchesShop(float x, float y)
 {
-    if (!shown(shopPanel)) {
-        if (kMenuShopButtons[0].has(x, y) || kMenuShopButtons[1].has(x, y)) {
-            playMenuSound();
-            iap_state = 2;
-            openShop();
-            return true;
-        }
-        if (kMenuAdButton.has(x, y) && shown(popup[popAdButton]) && adOffered()) {
-            playMenuSound();
-            engine::callHostMethod("cppRewardAdShow");
-            return true;
-        }
-        return false;
-    }
-
-    if (kShopClose.has(x, y)) {
+    if (!shown(shopPanel)) return false;
+    if (kShopCloseButton.hit(x, y)) {
         playMenuSound();
         iap_state = 0;
-        show(shopPanel, false);
-        show(shopAdCover, false);
-        show(iap_txt, false);
-        for (engine::Label* l : iap_price_txt) show(l, false);
+        setShown(shopPanel, false);
+        setShown(shopAdCover, false);
+        setShown(iap_txt, false);
+        for (engine::Label* l : iap_price_txt) setShown(l, false);
         return true;
     }
     for (int i = 0; i < kPackCount; ++i) {
-        if (!kPackButtons[i].has(x, y)) continue;
+        if (!kPackButton[i].hit(x, y)) continue;
         // One request at a time: a second tap while the store has not answered does nothing.
         if (waitingForHost()) return true;
         playMenuSound();
@@ -222,7 +208,7 @@ bool MenuScene::touchesShop(float x, float y)
         status("Connecting to the store...");
         return true;
     }
-    if (kShopAdButton.has(x, y)) {
+    if (kShopAdButton.hit(x, y)) {
         // Under the cover no ad is offered.
         if (shown(shopAdCover)) return true;
         playMenuSound();

@@ -239,6 +239,9 @@ void bringPlayerIntoRange(PlayerState& p, int index, const BlockState* blocks, c
     p.playerNo = index + 1;
     p.moving = 0;
     if (!knownState(p.state)) p.state = p.jailed ? stateJail : stateTurnStart, ++repairs;
+    // Earlier games let the countdown run on below 0 while an ability notice held the move:
+    // harmless, and read as the 0 it stands for.
+    if (p.moveCountdown < 0) p.moveCountdown = 0;
     p.moveCountdown = orElse(p.moveCountdown, 0, kMoveCountdownMax, 0);
     p.cash = bounded(p.cash, -kMoneyMax, kMoneyMax);
     p.totalProperty = bounded(p.totalProperty, 0, kBlockCount * kPropertyValueMax);

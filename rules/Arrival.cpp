@@ -3,20 +3,12 @@
 // owner's high franchise stores.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
-
-namespace {
-
-constexpr const char* kSndDrawCards = "sound/drawcards.wav";
-constexpr const char* kSndJail = "sound/jail.mp3";
-
-constexpr int kChanceGroup = 1;     // kinds 0..23
-constexpr int kFranchiseGroup = 2;  // kinds 24..33
-
-}  // namespace
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
 
 void GameVantoria::arrivingAction(int b)
 {
-    if (b < 0 || b >= kBlockCount) return;
+    if (!validBlock(b)) return;
     const int c = record.curPlayer;
     PlayerState& pl = vantplayer[c];
     BlockState& block = mapblock[b];
@@ -51,7 +43,7 @@ void GameVantoria::arrivingAction(int b)
         break;
     case jewelChamber:
         pl.state = stateJewelChamber;
-        drawArrivalCard(kFranchiseGroup);
+        drawArrivalCard(franchiseGroup);
         break;
     case jail:
         pl.state = stateJail;
@@ -64,7 +56,7 @@ void GameVantoria::arrivingAction(int b)
         break;
     case eventBlock:
         pl.state = stateEventBlock;
-        drawArrivalCard(kChanceGroup);
+        drawArrivalCard(chanceGroup);
         break;
     case store:
         if (block.owner == c) {

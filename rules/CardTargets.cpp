@@ -4,17 +4,13 @@
 // (actionTimer -120), which then starts the spin.
 #include <cstdlib>
 
+#include "input/MatchButtons.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "rules/ChanceCards.h"
 
 namespace {
-
-constexpr const char* kSndButton = "sound/btn.mp3";
-constexpr const char* kSndOpen = "sound/open.wav";
-constexpr const char* kSndFranchise = "sound/ef_franchise.mp3";
-constexpr const char* kSndTollbreak = "sound/ef_foodpoison_tollbreak.mp3";
-constexpr const char* kSndRemodeling = "sound/ef_remodeling.mp3";
 
 constexpr int kEffectFrames = -120;
 
@@ -24,10 +20,9 @@ int percent() { return static_cast<int>(lrand48() % 100); }
 
 GameVantoria::MapBarButton GameVantoria::mapBarButton(float x, float y)
 {
-    if (!(291 < y && y < 349)) return mapBarNone;
-    if (316 < x && x < 399) return mapBarPrevious;
-    if (556 < x && x < 649) return mapBarNext;
-    if (401 < x && x < 554) return mapBarConfirm;
+    if (kMapBarPrevious.hit(x, y)) return mapBarPrevious;
+    if (kMapBarNext.hit(x, y)) return mapBarNext;
+    if (kMapBarConfirm.hit(x, y)) return mapBarConfirm;
     return mapBarNone;
 }
 

@@ -7,6 +7,7 @@
 //   frame steps    doJewelChamberCardPlay (steps 0..9; the press and the stop are taps)
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "rules/CardDeck.h"
 
 #include <cstdlib>
@@ -17,9 +18,6 @@
 #include "state/Limits.h"
 
 namespace {
-
-constexpr const char* kSndCardGet = "sound/card_get.mp3";
-constexpr const char* kSndPokerHigh = "sound/poker_high.mp3";
 
 constexpr int kNeedles = 20;
 constexpr int kCards = 6;

@@ -7,6 +7,9 @@
 //   by state          aiTurnStart, aiCardStep, aiOwnStore
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
+#include "rules/ChanceCards.h"
+#include "rules/ComputerTaps.h"
 
 #include <cstdlib>
 
@@ -14,33 +17,7 @@
 
 namespace {
 
-// The computer's tap points; each hits the same button as the human's tap would.
-constexpr int kTapX = 480;
-constexpr int kCardY = 399;         // turn panel: use card; empty lot: open
-constexpr int kRollY = 294;         // turn panel: roll; empty lot: pass; jail; notices
-constexpr int kUseY = 223;          // card browser: use
-constexpr int kCentreY = 320;       // target bar confirm, notices, drawn cards
-constexpr int kStopY = 90;          // the roulette's stop
-constexpr int kOwnStoreOkY = 240;   // own store: OK
-constexpr int kChamberLeaveY = 252; // jewel chamber and event block: dismiss, then leave
-constexpr int kTollY = 356;         // enemy store: pay
-constexpr int kHQY = 284;           // headquarters: franchise draw, then end of turn
-constexpr int kJailUpperY = 396;    // jail: upper button
-
-constexpr int kFinancingCard = 6;
-constexpr int kOpenCard = 7;
-constexpr int kSalesCutCard = 8;
-constexpr int kSalesBoostCard = 9;
-constexpr int kDrawPeopleCard = 10;
-constexpr int kFoodPoisoningCard = 11;
-constexpr int kUpgradeCard = 12;
-constexpr int kTripleCard = 13;
-constexpr int kEtcCardA = 14;
-constexpr int kLuckyDrawCard = 15;
-constexpr int kFranchiseCard1 = 24;
-constexpr int kFranchiseCard10 = 33;
-
-constexpr const char* kSndBtn = "sound/btn.mp3";
+using namespace computerTaps;
 
 bool holds(int p, int kind) { return vantplayer[p].cardCount[kind] > 0; }
 
@@ -91,13 +68,16 @@ bool GameVantoria::doComputerStep()
             if (shown(storeBonusPanel[4])) {
                 if (countDown(aiTimer)) {
                     touchesActions(kTapX, kCentreY);
-                    // The computer picks its teleport target itself instead of browsing.
-                    teleportMode = true;
-                    actionBlock = getRandomUserStoreBlock(1, 99);
-                    if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
-                    if (actionBlock < 0) actionBlock = boardSize() - 2;
-                    moveDelay = 60;
-                    moveDest = actionBlock;
+                    // The computer picks its teleport target itself instead of browsing, and
+                    // only when the panel took the tap: its own piece, in its own turn.
+                    if (teleportMode && record.curPlayer == 1 && moveDelay < 1) {
+                        actionBlock = getRandomUserStoreBlock(1, 99);
+                        if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
+                        if (actionBlock < 0) actionBlock = boardSize() - 2;
+                        pickOnMap(actionBlock);
+                        moveDelay = 60;
+                        moveDest = actionBlock;
+                    }
                     aiTimer = 2 * aiDEF_FPS;
                 }
                 return true;
@@ -121,7 +101,7 @@ bool GameVantoria::doComputerStep()
         if (spinTimer > 40) {
             if (spinStep == 0) {
                 engine::Audio::stopAllEffects();
-                playSound(kSndBtn);
+                playSound(kSndButton);
                 setShown(diceBase1, true);
                 spinStep = 1;
             } else if (spinStep == 1) {
@@ -222,11 +202,11 @@ void GameVantoria::aiCardStep()
         break;
     case 6:
         touchesActions(kTapX, kUseY);
-        if (selectedCard == kSalesCutCard || selectedCard == kFoodPoisoningCard)
+        if (selectedCard == salesCutCard || selectedCard == foodPoisoningCard)
             actionBlock = getExpensiveEnemyStoreBlock(1, 99);
         else
             actionBlock = getRandomUserStoreBlock(1, 99);
-        if (selectedCard == kSalesCutCard) salesCutMode = true;
+        if (selectedCard == salesCutCard) salesCutMode = true;
         else salesBoostMode = true;
         if (validCard(selectedCard)) setShown(cardPic[selectedCard], false);
         setShown(cardCountLabel, false);
@@ -303,6 +283,12 @@ void GameVantoria::aiOwnStore()
     }
     fundDelta = static_cast<int>(amount);
     touchesActions(kTapX, kOwnStoreOkY);
+    if (record.curPlayer == 1 && vantplayer[1].state == stateOwnStore && shown(ownStorePanel) &&
+        !shown(storeBonusPanel[4])) {
+        // The panel is still up: the OK was swallowed, so it decides and taps again.
+        aiTimer = aiDEF_FPS;
+        return;
+    }
     // A level-15 store offers the teleport next: wait for its notice.
     aiTimer = validBlock(b) && mapblock[b].storeLevel == 15 ? 60 : -1;
 }
@@ -315,14 +301,14 @@ int GameVantoria::aiPlayCard(int kind, int step)
     if (validCard(selectedCard)) setShown(cardPic[selectedCard], false);
     selectedCard = kind;
     showChanceCard(kind);
-    aiTimer = kind == kTripleCard ? 60 : aiDEF_FPS;
+    aiTimer = kind == tripleCard ? 60 : aiDEF_FPS;
     aiStep = step;
     return kind;
 }
 
 int GameVantoria::AI_haveFranchiseCard(int p)
 {
-    for (int k = kFranchiseCard1; k <= kFranchiseCard10; ++k) {
+    for (int k = franchiseCard1; k <= franchiseCard10; ++k) {
         if (!holds(p, k)) continue;
         // Only the first franchise card held is considered.
         if (getRandomEmptyOwnerBlock() >= 0 && CanOpenFranchise(k)) return aiPlayCard(k, 1);
@@ -347,63 +333,63 @@ int GameVantoria::AI_haveDiceCard(int p)
 
 int GameVantoria::AI_haveFinancingCard(int p)
 {
-    if (!holds(p, kFinancingCard)) return -1;
+    if (!holds(p, financingCard)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b) || mapblock[b].kind != store || mapblock[b].storeMoney < 1000) return -1;
-    return aiPlayCard(kFinancingCard, 5);
+    return aiPlayCard(financingCard, 5);
 }
 
 int GameVantoria::AI_haveSalesTollCard(int p)
 {
-    if (holds(p, kSalesCutCard) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return aiPlayCard(kSalesCutCard, 6);
-    if (holds(p, kSalesBoostCard) && getRandomUserStoreBlock(1, 99) >= 0) return aiPlayCard(kSalesBoostCard, 6);
+    if (holds(p, salesCutCard) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return aiPlayCard(salesCutCard, 6);
+    if (holds(p, salesBoostCard) && getRandomUserStoreBlock(1, 99) >= 0) return aiPlayCard(salesBoostCard, 6);
     return -1;
 }
 
 int GameVantoria::AI_haveDrawpeopleCard(int p)
 {
-    if (!holds(p, kDrawPeopleCard)) return -1;
+    if (!holds(p, drawPeopleCard)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner != p || block.storeMoney < 400) return -1;
     actionBlock = b;
-    return aiPlayCard(kDrawPeopleCard, 17);
+    return aiPlayCard(drawPeopleCard, 17);
 }
 
 int GameVantoria::AI_haveFoodpoisoningCard(int p)
 {
-    if (!holds(p, kFoodPoisoningCard)) return -1;
+    if (!holds(p, foodPoisoningCard)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner == p || block.storeLevel < 6 || block.storeLevel > 11) return -1;
     actionBlock = b;
-    return aiPlayCard(kFoodPoisoningCard, 18);
+    return aiPlayCard(foodPoisoningCard, 18);
 }
 
 int GameVantoria::AI_haveOpenCard(int p)
 {
-    if (!holds(p, kOpenCard) || getRandomEmptyBlock() < 0) return -1;
-    return aiPlayCard(kOpenCard, 8);
+    if (!holds(p, openCard) || getRandomEmptyBlock() < 0) return -1;
+    return aiPlayCard(openCard, 8);
 }
 
 int GameVantoria::AI_haveUpgradeCard(int p)
 {
-    if (!holds(p, kUpgradeCard) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
-    return aiPlayCard(kUpgradeCard, 9);
+    if (!holds(p, upgradeCard) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
+    return aiPlayCard(upgradeCard, 9);
 }
 
 int GameVantoria::AI_haveTripleCard(int p)
 {
-    if (!holds(p, kTripleCard)) return -1;
-    return aiPlayCard(kTripleCard, 12);
+    if (!holds(p, tripleCard)) return -1;
+    return aiPlayCard(tripleCard, 12);
 }
 
 int GameVantoria::AI_haveETCCard(int p)
 {
-    if (holds(p, kEtcCardA) && pct() < 50) return aiPlayCard(kEtcCardA, 16);
-    if (holds(p, kLuckyDrawCard) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash)
-        return aiPlayCard(kLuckyDrawCard, 16);
+    if (holds(p, etcCardA) && pct() < 50) return aiPlayCard(etcCardA, 16);
+    if (holds(p, luckyDrawCard) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash)
+        return aiPlayCard(luckyDrawCard, 16);
     return -1;
 }

@@ -6,9 +6,12 @@
 //   hand              spinHand, spinHandMultiplier, checkSpincardPair
 //   roulette taps     enterSpin, pressSpinRoulette, releaseSpinRoulette
 //   frame steps       doDiceRolling (steps 0..8)
+#include "input/MatchButtons.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/Sounds.h"
 #include "rules/CardDeck.h"
+#include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
 #include <cstdlib>
@@ -17,14 +20,6 @@
 #include "engine/Audio.h"
 
 namespace {
-
-constexpr const char* kSndSpin = "sound/spin.mp3";
-constexpr const char* kSndCardGet = "sound/card_get.mp3";
-constexpr const char* kSndOutburst = "sound/will_outburst.mp3";
-constexpr const char* kSndPokerLow = "sound/poker_low.mp3";
-constexpr const char* kSndPokerHigh = "sound/poker_high.mp3";
-constexpr const char* kSndMoneyBig = "sound/money_big.mp3";
-constexpr const char* kSndMoneyA = "sound/money_a.mp3";
 
 constexpr int kNeedles = 20;
 
@@ -36,15 +31,9 @@ struct DiceCard {
     int kind;
     int face;
 };
-constexpr DiceCard kDiceCards[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6},
-                                   {16, 7}, {17, 8}, {18, 9}, {19, 10}};
-
-constexpr int kThirdCardCard = 20;
-constexpr int kSureHitCard = 21;
-constexpr int kProfitTripleCard = 23;
-
-// The roulette's touch area.
-bool insideRoulette(float x, float y) { return 333 < x && x < 662 && 48 < y && y < 130; }
+constexpr DiceCard kDiceCards[] = {{diceCard1, 1}, {diceCard2, 2}, {diceCard3, 3}, {diceCard4, 4},
+                                   {diceCard5, 5}, {diceCard6, 6}, {diceCard7, 7}, {diceCard8, 8},
+                                   {diceCard9, 9}, {diceCard10, 10}};
 
 int faceOf(int card)
 {
@@ -152,7 +141,7 @@ bool GameVantoria::pressSpinRoulette(float x, float y)
         setShown(tutorPic[3], true);
         return true;
     }
-    if (spinStep == 0 && insideRoulette(x, y) && spinTimer > 40) {
+    if (spinStep == 0 && kRouletteButton.hit(x, y) && spinTimer > 40) {
         playSound(kSndSpin);
         if (!shown(diceBase1)) {
             setShown(diceBase1, true);
@@ -160,7 +149,7 @@ bool GameVantoria::pressSpinRoulette(float x, float y)
         }
         return true;
     }
-    if (spinStep == 4 && insideRoulette(x, y)) {
+    if (spinStep == 4 && kRouletteButton.hit(x, y)) {
         if (config.soundOn) engine::Audio::stopAllEffects();
         playSound(kSndSpin);
         if (!shown(diceBase1)) {
@@ -195,8 +184,8 @@ bool GameVantoria::releaseSpinRoulette()
         if (!tutorialOn) {
             if (human) {
                 int chance = luckyChance(pl.statA);
-                if (pl.cardEffect[kSureHitCard] == 1) {
-                    pl.cardEffect[kSureHitCard] = 0;
+                if (pl.cardEffect[sureHitCard] == 1) {
+                    pl.cardEffect[sureHitCard] = 0;
                     chance = 100;
                 }
                 if (lrand48() % 100 < chance) {
@@ -254,8 +243,8 @@ bool GameVantoria::releaseSpinRoulette()
         playSound(kSndCardGet);
         if (human) {
             int chance = luckyChance(pl.statA);
-            if (pl.cardEffect[kThirdCardCard] == 1) {
-                pl.cardEffect[kThirdCardCard] = 0;
+            if (pl.cardEffect[thirdCardCard] == 1) {
+                pl.cardEffect[thirdCardCard] = 0;
                 chance = 100;
             }
             record.spinCardRight = lrand48() % 100 < chance ? getFixedSpincard(-1) : getRandomSpincard();
@@ -339,7 +328,7 @@ void GameVantoria::doDiceRolling()
         break;
     case 3:
         if (++spinTimer > 30) {
-            if (human && (pl.cardEffect[kThirdCardCard] == 1 || pl.cardEffect[kProfitTripleCard] == 3)) {
+            if (human && (pl.cardEffect[thirdCardCard] == 1 || pl.cardEffect[profitTripleCard] == 3)) {
                 spinStep = 4;
             } else {
                 record.spinCardRight = getRandomSpincard();
@@ -423,12 +412,7 @@ void GameVantoria::doDiceRolling()
             for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
                 BlockState& b = mapblock[i];
                 if (b.kind != store || b.owner != record.curPlayer) continue;
-                int base = 20;
-                if (b.storeLevel < 6) base = 6;
-                else if (b.storeLevel < 8) base = 10;
-                else if (b.storeLevel < 10) base = 12;
-                else if (b.storeLevel < 12) base = 14;
-                else if (b.storeLevel < 14) base = 16;
+                const int base = getStoreIncome(b.storeLevel);
                 const int bonus = static_cast<int>(m * base) + base;
                 b.storeMoney = clampInt(static_cast<long long>(b.storeMoney) + bonus, 0, kMoneyMax);
                 if (b.incomeLabel) {

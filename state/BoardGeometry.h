@@ -10,7 +10,7 @@ constexpr int kBlockAnchorDy = 18;
 
 constexpr int boardBlockX(int block)
 {
-    if (block < 0 || block >= kBlockCount) return 0;
+    if (!validBlock(block)) return 0;
     if (block == 0) return 480;
     if (block == 1) return 530;
     if (block <= 7) return 575 + 45 * (block - 2);
@@ -27,7 +27,7 @@ constexpr int boardBlockX(int block)
 
 constexpr int boardBlockY(int block)
 {
-    if (block < 0 || block >= kBlockCount) return 0;
+    if (!validBlock(block)) return 0;
     if (block == 0) return 566;
     if (block == 1) return 524;
     if (block <= 7) return 495 - 29 * (block - 2);

@@ -37,6 +37,8 @@ enum state : int {
 };
 
 constexpr int kBlockCount = 32;
+// Whether b indexes the block table.
+constexpr bool validBlock(int b) { return b >= 0 && b < kBlockCount; }
 constexpr int kCardKinds = 34;
 constexpr int kCostumes = 20;
 

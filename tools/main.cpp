@@ -6,8 +6,9 @@
 //       line, relative to <out>) last, as the stamp of a complete pack.
 //   tradavoro_assets --verify <out>
 //       checks a written pack against the placement and button tables:
-//       every listed file is there, placed pictures have their sizes, and
-//       every button's rim lies exactly on its rectangle.
+//       every listed file is there, placed pictures have their sizes,
+//       every button's rim lies exactly on its rectangle, and every sound
+//       the game plays has a synthesized one.
 //
 // Sections:
 //   1. Shared helpers (format, placed pictures)
@@ -18,6 +19,8 @@
 //   6. main
 #include "asset_pack.h"
 #include "panel_rects.h"
+
+#include "match/Sounds.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -309,8 +313,16 @@ int verifyPack(const std::string& out) {
             }
         }
     }
-    std::printf("verified %zu files, %zu placements, %zu buttons (%d edges)\n", listed.size(), kPanelPlacementCount,
-                kButtonRectCount, checkedEdges);
+    // The game names a sound by any audio extension; the pack writes it as WAV.
+    std::set<std::string> synthesized;
+    for (const SoundJob& job : soundJobs()) synthesized.insert(job.name);
+    for (const char* name : kAllSounds) {
+        std::string wav = name;
+        wav = wav.substr(0, wav.rfind('.')) + ".wav";
+        if (!synthesized.count(wav)) fail(std::string("no sound synthesized for ") + name);
+    }
+    std::printf("verified %zu files, %zu placements, %zu buttons (%d edges), %zu sounds\n", listed.size(),
+                kPanelPlacementCount, kButtonRectCount, checkedEdges, std::size(kAllSounds));
     return failures == 0 ? 0 : 1;
 }
 

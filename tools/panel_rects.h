@@ -2,9 +2,9 @@
 //
 // Panels and notices are placed by the game at a fixed point (mostly the
 // screen centre) while their buttons are hit-tested as absolute rectangles.
-// The asset tool paints each button exactly on its rectangle, so these two
-// tables are the single source both for the drawing and for tests that
-// compare the drawn buttons with the rectangles the rules hit-test.
+// The rectangles are the game's own (input/MatchButtons.h, menu/MenuRects.h):
+// this table only names the picture and caption each is painted with, so the
+// asset tool paints every button exactly where the game hit-tests it.
 //
 // All numbers are design coordinates of the 960 x 640 screen, origin at the
 // bottom left, y upwards. A rectangle {x0, x1, y0, y1} is hit when
@@ -15,13 +15,15 @@
 //   2. Placements (picture centre and size)
 //   3. Button rectangles: match screen
 //   4. Button rectangles: menu, stage select, help
-//   5. Button rectangles: shop and costumes (names and rectangles chosen
-//      by the asset pack; the menu uses these)
+//   5. Button rectangles: shop and costumes
 //   6. Look-up helpers
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+
+#include "input/MatchButtons.h"
+#include "menu/MenuRects.h"
 
 namespace tradavoro_assets {
 
@@ -124,133 +126,135 @@ inline constexpr PanelPlacement kPanelPlacements[] = {
 // The pause button is never shown as a picture of its own: it is offered
 // while a state panel is up, so every state panel carries it.
 
-#define TRADAVORO_PAUSE_BUTTON(pic) {pic, "Pause", 530, 600, 135, 210}
+inline constexpr ButtonRect on(const char* picture, const char* caption, const TapRect& r) {
+    return {picture, caption, int(r.left), int(r.right), int(r.bottom), int(r.top)};
+}
 
 inline constexpr ButtonRect kButtonRects[] = {
     // Turn start (state 1).
-    {"grp/mapui1_chancedice.png", "Use card", 400, 557, 368, 430},
-    {"grp/mapui1_chancedice.png", "Roll", 400, 557, 263, 330},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui1_chancedice.png"),
+    on("grp/mapui1_chancedice.png", "Use card", kUseCardButton),
+    on("grp/mapui1_chancedice.png", "Roll", kRollButton),
+    on("grp/mapui1_chancedice.png", "Pause", kPauseButton),
 
     // Card browser (state 2).
-    {"grp/mapui2_usecard.png", "Cancel", 374, 449, 143, 191},
-    {"grp/mapui2_usecard.png", "<", 374, 431, 444, 501},
-    {"grp/mapui2_usecard.png", ">", 533, 584, 449, 504},
-    {"grp/mapui2_usecard.png", "Use", 407, 551, 200, 252},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui2_usecard.png"),
+    on("grp/mapui2_usecard.png", "Cancel", kCardCancelButton),
+    on("grp/mapui2_usecard.png", "<", kCardPreviousButton),
+    on("grp/mapui2_usecard.png", ">", kCardNextButton),
+    on("grp/mapui2_usecard.png", "Use", kCardUseButton),
+    on("grp/mapui2_usecard.png", "Pause", kPauseButton),
 
     // Own store (state 6). The slider strip is grabbed at touch-began.
-    {"grp/mapui4_myland.png", "Take 10", 370, 464, 301, 340},
-    {"grp/mapui4_myland.png", "Put 10", 503, 592, 301, 340},
-    {"grp/mapui4_myland.png", "OK", 401, 560, 207, 272},
-    {"grp/mapui4_myland.png", "Slider", 380, 582, 356, 396},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui4_myland.png"),
+    on("grp/mapui4_myland.png", "Take 10", kTakeTenButton),
+    on("grp/mapui4_myland.png", "Put 10", kPutTenButton),
+    on("grp/mapui4_myland.png", "OK", kOwnStoreOkButton),
+    on("grp/mapui4_myland.png", "Slider", kFundSlider),
+    on("grp/mapui4_myland.png", "Pause", kPauseButton),
 
     // Rival store (state 7).
-    {"grp/mapui5_enemyland.png", "Pay toll", 402, 558, 310, 378},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui5_enemyland.png"),
+    on("grp/mapui5_enemyland.png", "Pay toll", kPayTollButton),
+    on("grp/mapui5_enemyland.png", "Pause", kPauseButton),
 
     // Empty lot (state 8).
-    {"grp/mapui6_event.png", "Open (100 G)", 402, 563, 368, 431},
-    {"grp/mapui6_event.png", "Pass", 402, 563, 260, 330},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui6_event.png"),
+    on("grp/mapui6_event.png", "Open (100 G)", kOpenStoreButton),
+    on("grp/mapui6_event.png", "Pass", kPassButton),
+    on("grp/mapui6_event.png", "Pause", kPauseButton),
 
     // Headquarters (state 9).
-    {"grp/mapui7_hq.png", "Franchise card", 404, 560, 258, 321},
-    {"grp/mapui7_hq.png", "Chance card", 404, 560, 360, 425},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui7_hq.png"),
+    on("grp/mapui7_hq.png", "Franchise card", kFranchiseDrawButton),
+    on("grp/mapui7_hq.png", "Chance card", kChanceDrawButton),
+    on("grp/mapui7_hq.png", "Pause", kPauseButton),
 
     // Jewel chamber and event block (states 10 and 13).
-    {"grp/mapui9_jewelcham.png", "Bet a store", 402, 556, 400, 465},
-    {"grp/mapui9_jewelcham.png", "Leave", 402, 556, 220, 284},
-    TRADAVORO_PAUSE_BUTTON("grp/mapui9_jewelcham.png"),
+    on("grp/mapui9_jewelcham.png", "Bet a store", kBetButton),
+    on("grp/mapui9_jewelcham.png", "Leave", kLeaveButton),
+    on("grp/mapui9_jewelcham.png", "Pause", kPauseButton),
 
     // Jail (state 11): any tap, only the pause button is a rectangle.
-    TRADAVORO_PAUSE_BUTTON("grp/mapui12_jail.png"),
-    TRADAVORO_PAUSE_BUTTON("grp/arrow_pause.png"),
+    on("grp/mapui12_jail.png", "Pause", kPauseButton),
+    on("grp/arrow_pause.png", "Pause", kPauseButton),
 
     // Pause panel (placed at 480, 335) and the give-up confirmation.
-    {"grp/infopause_1.png", "Resume", 399, 560, 206, 276},
-    {"grp/infopause_1.png", "Give up", 399, 560, 390, 473},
-    {"grp/infopause_2.png", "Yes", 294, 456, 252, 315},
-    {"grp/infopause_2.png", "No", 507, 668, 252, 315},
+    on("grp/infopause_1.png", "Resume", kResumeButton),
+    on("grp/infopause_1.png", "Give up", kGiveUpButton),
+    on("grp/infopause_2.png", "Yes", kQuitYesButton),
+    on("grp/infopause_2.png", "No", kQuitNoButton),
 
     // Block-picking pad of the targeted cards.
-    {"grp/dice_map_control.png", "<", 316, 399, 291, 349},
-    {"grp/dice_map_control.png", "OK", 401, 554, 291, 349},
-    {"grp/dice_map_control.png", ">", 556, 649, 291, 349},
+    on("grp/dice_map_control.png", "<", kMapBarPrevious),
+    on("grp/dice_map_control.png", "OK", kMapBarConfirm),
+    on("grp/dice_map_control.png", ">", kMapBarNext),
 
     // Spin screen: the roulette button and the back button; the pressed
     // frame paints the same roulette button held down.
-    {"grp/dice_base.png", "Hold to spin", 333, 662, 48, 130},
-    {"grp/dice_base.png", "Back", 0, 85, 0, 48},
-    {"grp/dice_base1.png", "Release to stop", 333, 662, 48, 130},
+    on("grp/dice_base.png", "Hold to spin", kRouletteButton),
+    on("grp/dice_base.png", "Back", kSpinBackButton),
+    on("grp/dice_base1.png", "Release to stop", kRouletteButton),
 
     // -----------------------------------------------------------------------
     // 4. Button rectangles: menu, stage select, help
     // -----------------------------------------------------------------------
-    {"grp/mainmenu.png", "Start", 37, 342, 432, 522},
-    {"grp/mainmenu.png", "Help", 37, 342, 103, 193},
-    {"grp/mainmenu.png", "Shop", 37, 342, 268, 359},
-    {"grp/mainmenu.png", "+", 340, 393, 589, 640},
-    {"grp/mainmenu.png", "Buy EXP", 564, 793, 89, 171},
-    {"grp/mainmenu.png", "Luck +", 440, 548, 261, 320},
-    {"grp/mainmenu.png", "Bargain +", 563, 672, 261, 320},
-    {"grp/mainmenu.png", "Business +", 689, 800, 261, 320},
-    {"grp/mainmenu.png", "Reset", 834, 933, 248, 357},
-    {"grp/mainmenu.png", "Music", 790, 880, 0, 70},
-    {"grp/mainmenu.png", "Sound", 880, 960, 0, 70},
-    {"grp/menu_continue.png", "Continue", 38, 342, 200, 262},
+    on("grp/mainmenu.png", "Start", kStartButton),
+    on("grp/mainmenu.png", "Help", kHelpButton),
+    on("grp/mainmenu.png", "Shop", kShopButton),
+    on("grp/mainmenu.png", "+", kShopPlusButton),
+    on("grp/mainmenu.png", "Buy EXP", kExperienceButton),
+    on("grp/mainmenu.png", "Luck +", kAbilityButton[0]),
+    on("grp/mainmenu.png", "Bargain +", kAbilityButton[1]),
+    on("grp/mainmenu.png", "Business +", kAbilityButton[2]),
+    on("grp/mainmenu.png", "Reset", kResetButton),
+    on("grp/mainmenu.png", "Music", kMusicButton),
+    on("grp/mainmenu.png", "Sound", kSoundButton),
+    on("grp/menu_continue.png", "Continue", kContinueButton),
 
     // Selected-button overlays shown over the main menu's buttons.
-    {"grp/titlemenubutton1.png", "Luck +", 440, 548, 261, 320},
-    {"grp/titlemenubutton2.png", "Bargain +", 563, 672, 261, 320},
-    {"grp/titlemenubutton3.png", "Business +", 689, 800, 261, 320},
-    {"grp/titlemenubutton4.png", "Reset", 834, 933, 248, 357},
-    {"grp/titlemenubutton5.png", "Buy EXP", 564, 793, 89, 171},
-    {"grp/titlemenubutton6.png", "Music off", 790, 880, 0, 70},
-    {"grp/titlemenubutton7.png", "Sound off", 880, 960, 0, 70},
+    on("grp/titlemenubutton1.png", "Luck +", kAbilityButton[0]),
+    on("grp/titlemenubutton2.png", "Bargain +", kAbilityButton[1]),
+    on("grp/titlemenubutton3.png", "Business +", kAbilityButton[2]),
+    on("grp/titlemenubutton4.png", "Reset", kResetButton),
+    on("grp/titlemenubutton5.png", "Buy EXP", kExperienceButton),
+    on("grp/titlemenubutton6.png", "Music off", kMusicButton),
+    on("grp/titlemenubutton7.png", "Sound off", kSoundButton),
 
     // Popups.
-    {"grp/titlemenupop1.png", "Yes", 295, 456, 345, 410},
-    {"grp/titlemenupop1.png", "No", 507, 668, 345, 410},
-    {"grp/titlemenupop2.png", "2500 EXP", 234, 460, 395, 480},
-    {"grp/titlemenupop2.png", "250 EXP", 506, 730, 395, 480},
-    {"grp/titlemenupop2.png", "Close", 348, 617, 300, 372},
-    {"grp/titlemenupop3.png", "Yes", 295, 456, 345, 410},
-    {"grp/titlemenupop3.png", "No", 507, 668, 345, 410},
-    {"grp/titlemenupop4.png", "New game", 37, 302, 432, 522},
-    {"grp/titlemenupop4.png", "Tutorial", 345, 572, 432, 522},
-    {"grp/titlemenupop6.png", "Free jewels", 38, 197, 0, 71},
+    on("grp/titlemenupop1.png", "Yes", kPopYes),
+    on("grp/titlemenupop1.png", "No", kPopNo),
+    on("grp/titlemenupop2.png", "2500 EXP", kLargeExpOption),
+    on("grp/titlemenupop2.png", "250 EXP", kSmallExpOption),
+    on("grp/titlemenupop2.png", "Close", kExpOfferClose),
+    on("grp/titlemenupop3.png", "Yes", kPopYes),
+    on("grp/titlemenupop3.png", "No", kPopNo),
+    on("grp/titlemenupop4.png", "New game", kNewGameOption),
+    on("grp/titlemenupop4.png", "Tutorial", kTutorialOption),
+    on("grp/titlemenupop6.png", "Free jewels", kAdButton),
 
     // Stage select: stage i (0..9) at x (i mod 5) * 167 + 80 .. + 213,
     // y 423 - (i div 5) * 165 .. 552 - (i div 5) * 165.
-    {"grp/stage_base.png", "Start", 800, 960, 0, 60},
-    {"grp/stage_base.png", "Back", 0, 160, 0, 60},
-    {"grp/stage_base.png", "Stage 1", 80, 213, 423, 552},
-    {"grp/stage_base.png", "Stage 2", 247, 380, 423, 552},
-    {"grp/stage_base.png", "Stage 3", 414, 547, 423, 552},
-    {"grp/stage_base.png", "Stage 4", 581, 714, 423, 552},
-    {"grp/stage_base.png", "Stage 5", 748, 881, 423, 552},
-    {"grp/stage_base.png", "Stage 6", 80, 213, 258, 387},
-    {"grp/stage_base.png", "Stage 7", 247, 380, 258, 387},
-    {"grp/stage_base.png", "Stage 8", 414, 547, 258, 387},
-    {"grp/stage_base.png", "Stage 9", 581, 714, 258, 387},
-    {"grp/stage_base.png", "Stage 10", 748, 881, 258, 387},
-    {"grp/stagec1_vela.png", "Stage 2", 247, 380, 423, 552},
-    {"grp/stagec2_vela.png", "Stage 3", 414, 547, 423, 552},
-    {"grp/stagec3_vela.png", "Stage 4", 581, 714, 423, 552},
-    {"grp/stagec4_vela.png", "Stage 5", 748, 881, 423, 552},
-    {"grp/stagec5_vela.png", "Stage 6", 80, 213, 258, 387},
-    {"grp/stagec6_vela.png", "Stage 7", 247, 380, 258, 387},
-    {"grp/stagec7_vela.png", "Stage 8", 414, 547, 258, 387},
-    {"grp/stagec8_vela.png", "Stage 9", 581, 714, 258, 387},
-    {"grp/stagec9_vela.png", "Stage 10", 748, 881, 258, 387},
+    on("grp/stage_base.png", "Start", kStageStartButton),
+    on("grp/stage_base.png", "Back", kStageBackButton),
+    on("grp/stage_base.png", "Stage 1", stageButton(0)),
+    on("grp/stage_base.png", "Stage 2", stageButton(1)),
+    on("grp/stage_base.png", "Stage 3", stageButton(2)),
+    on("grp/stage_base.png", "Stage 4", stageButton(3)),
+    on("grp/stage_base.png", "Stage 5", stageButton(4)),
+    on("grp/stage_base.png", "Stage 6", stageButton(5)),
+    on("grp/stage_base.png", "Stage 7", stageButton(6)),
+    on("grp/stage_base.png", "Stage 8", stageButton(7)),
+    on("grp/stage_base.png", "Stage 9", stageButton(8)),
+    on("grp/stage_base.png", "Stage 10", stageButton(9)),
+    on("grp/stagec1_vela.png", "Stage 2", stageButton(1)),
+    on("grp/stagec2_vela.png", "Stage 3", stageButton(2)),
+    on("grp/stagec3_vela.png", "Stage 4", stageButton(3)),
+    on("grp/stagec4_vela.png", "Stage 5", stageButton(4)),
+    on("grp/stagec5_vela.png", "Stage 6", stageButton(5)),
+    on("grp/stagec6_vela.png", "Stage 7", stageButton(6)),
+    on("grp/stagec7_vela.png", "Stage 8", stageButton(7)),
+    on("grp/stagec8_vela.png", "Stage 9", stageButton(8)),
+    on("grp/stagec9_vela.png", "Stage 10", stageButton(9)),
 
     // Help book.
-    {"grp/helpbase_vela.png", "<", 140, 233, 275, 370},
-    {"grp/helpbase_vela.png", ">", 730, 815, 275, 370},
-    {"grp/helpbase_vela.png", "Close", 0, 144, 0, 80},
+    on("grp/helpbase_vela.png", "<", kHelpPrevious),
+    on("grp/helpbase_vela.png", ">", kHelpNext),
+    on("grp/helpbase_vela.png", "Close", kHelpClose),
 
     // -----------------------------------------------------------------------
     // 5. Button rectangles: shop and costumes
@@ -260,39 +264,37 @@ inline constexpr ButtonRect kButtonRects[] = {
     // "grp/costume_lock.png" go. Suggested label spots: pack prices at
     // (145, 462), (365, 462), (585, 462); shop status text at (480, 170);
     // costume price on the purchase dialog at (480, 372).
-    {"grp/shop_base.png", "Close", 0, 85, 0, 85},
-    {"grp/shop_base.png", "+2200", 40, 250, 440, 540},
-    {"grp/shop_base.png", "+1000", 260, 470, 440, 540},
-    {"grp/shop_base.png", "+400", 480, 690, 440, 540},
-    {"grp/shop_base.png", "Free jewels", 720, 930, 440, 540},
-    {"grp/shop_base.png", "<", 20, 100, 264, 344},
-    {"grp/shop_base.png", ">", 780, 860, 264, 344},
-    {"grp/shop_adcover.png", "Not ready", 720, 930, 440, 540},
-    {"grp/costume_page1.png", "Costume 1", 119, 269, 204, 404},
-    {"grp/costume_page1.png", "Costume 2", 283, 433, 204, 404},
-    {"grp/costume_page1.png", "Costume 3", 447, 597, 204, 404},
-    {"grp/costume_page1.png", "Costume 4", 611, 761, 204, 404},
-    {"grp/costume_page2.png", "Costume 5", 119, 269, 204, 404},
-    {"grp/costume_page2.png", "Costume 6", 283, 433, 204, 404},
-    {"grp/costume_page2.png", "Costume 7", 447, 597, 204, 404},
-    {"grp/costume_page2.png", "Costume 8", 611, 761, 204, 404},
-    {"grp/costume_page3.png", "Costume 9", 119, 269, 204, 404},
-    {"grp/costume_page3.png", "Costume 10", 283, 433, 204, 404},
-    {"grp/costume_page3.png", "Costume 11", 447, 597, 204, 404},
-    {"grp/costume_page3.png", "Costume 12", 611, 761, 204, 404},
-    {"grp/costume_page4.png", "Costume 13", 119, 269, 204, 404},
-    {"grp/costume_page4.png", "Costume 14", 283, 433, 204, 404},
-    {"grp/costume_page4.png", "Costume 15", 447, 597, 204, 404},
-    {"grp/costume_page4.png", "Costume 16", 611, 761, 204, 404},
-    {"grp/costume_page5.png", "Costume 17", 119, 269, 204, 404},
-    {"grp/costume_page5.png", "Costume 18", 283, 433, 204, 404},
-    {"grp/costume_page5.png", "Costume 19", 447, 597, 204, 404},
-    {"grp/costume_page5.png", "Costume 20", 611, 761, 204, 404},
-    {"grp/costume_buy.png", "Yes", 296, 456, 254, 314},
-    {"grp/costume_buy.png", "No", 506, 669, 254, 314},
+    on("grp/shop_base.png", "Close", kShopCloseButton),
+    on("grp/shop_base.png", "+2200", kPackButton[0]),
+    on("grp/shop_base.png", "+1000", kPackButton[1]),
+    on("grp/shop_base.png", "+400", kPackButton[2]),
+    on("grp/shop_base.png", "Free jewels", kShopAdButton),
+    on("grp/shop_base.png", "<", kCostumePrevious),
+    on("grp/shop_base.png", ">", kCostumeNext),
+    on("grp/shop_adcover.png", "Not ready", kShopAdButton),
+    on("grp/costume_page1.png", "Costume 1", costumeSlot(0)),
+    on("grp/costume_page1.png", "Costume 2", costumeSlot(1)),
+    on("grp/costume_page1.png", "Costume 3", costumeSlot(2)),
+    on("grp/costume_page1.png", "Costume 4", costumeSlot(3)),
+    on("grp/costume_page2.png", "Costume 5", costumeSlot(0)),
+    on("grp/costume_page2.png", "Costume 6", costumeSlot(1)),
+    on("grp/costume_page2.png", "Costume 7", costumeSlot(2)),
+    on("grp/costume_page2.png", "Costume 8", costumeSlot(3)),
+    on("grp/costume_page3.png", "Costume 9", costumeSlot(0)),
+    on("grp/costume_page3.png", "Costume 10", costumeSlot(1)),
+    on("grp/costume_page3.png", "Costume 11", costumeSlot(2)),
+    on("grp/costume_page3.png", "Costume 12", costumeSlot(3)),
+    on("grp/costume_page4.png", "Costume 13", costumeSlot(0)),
+    on("grp/costume_page4.png", "Costume 14", costumeSlot(1)),
+    on("grp/costume_page4.png", "Costume 15", costumeSlot(2)),
+    on("grp/costume_page4.png", "Costume 16", costumeSlot(3)),
+    on("grp/costume_page5.png", "Costume 17", costumeSlot(0)),
+    on("grp/costume_page5.png", "Costume 18", costumeSlot(1)),
+    on("grp/costume_page5.png", "Costume 19", costumeSlot(2)),
+    on("grp/costume_page5.png", "Costume 20", costumeSlot(3)),
+    on("grp/costume_buy.png", "Yes", kCostumeBuyYes),
+    on("grp/costume_buy.png", "No", kCostumeBuyNo),
 };
-
-#undef TRADAVORO_PAUSE_BUTTON
 
 // Centre of costume slot i (0..3) on the shop panel.
 inline constexpr int costumeSlotCenterX(int slot) { return 194 + 164 * slot; }

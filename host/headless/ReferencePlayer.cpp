@@ -14,8 +14,6 @@ GameVantoria* runningMatch()
     return dynamic_cast<GameVantoria*>(s->getChildren()[0]);
 }
 
-bool visible(const engine::Node* n) { return n && n->isVisible(); }
-
 void touch(engine::TouchPhase phase, float x, float y)
 {
     engine::Director::getInstance().dispatchTouch(phase, 0, x, y);
@@ -51,8 +49,8 @@ bool needleLesson() { return tutorialOn && (tutorTurn == 4 || tutorTurn == 12); 
 
 int ReferencePlayer::winner(const GameVantoria& g)
 {
-    if (visible(g.epiloguePic)) return 0;
-    if (visible(g.gameOverPic)) return 1;
+    if (engine::shown(g.epiloguePic)) return 0;
+    if (engine::shown(g.gameOverPic)) return 1;
     return -1;
 }
 
@@ -61,22 +59,22 @@ bool ReferencePlayer::choose(const GameVantoria& g, float& x, float& y, bool& ho
     hold = false;
     x = kCentreX;
     y = kCentreY;
-    if (visible(g.prologuePic)) return true;
+    if (engine::shown(g.prologuePic)) return true;
     // The tutorial's tap-only lessons take a tap whoever's turn it is.
     if (tutorialOn && tapOnlyLesson(tutorTurn)) return true;
     if (record.curPlayer != 0) return false;
-    if (visible(g.impossibleNotice) || visible(g.forcedSaleNotice)) return true;
+    if (engine::shown(g.impossibleNotice) || engine::shown(g.forcedSaleNotice)) return true;
     if (g.forcedSaleTimer > 0 || g.luckyDrawTimer > 0) return false;
-    if (visible(g.willpowerPanel) && g.outburstFlag < 0) return true;
+    if (engine::shown(g.willpowerPanel) && g.outburstFlag < 0) return true;
     for (const engine::Sprite* panel : g.storeBonusPanel)
-        if (visible(panel)) return true;
+        if (engine::shown(panel)) return true;
     if (g.turnStartDelay > 0) return false;
     if (g.pauseOpen) {
         x = kResumeX;
         y = kResumeY;
         return true;
     }
-    if (visible(g.salaryPanel)) return true;
+    if (engine::shown(g.salaryPanel)) return true;
     // A teleport pick: the first block offered is as good as any.
     if (g.teleportMode) return g.moveDelay < 1;
     if (g.moveDelay > 0) return false;
@@ -157,7 +155,7 @@ bool ReferencePlayer::chooseInTutorial(const GameVantoria& g, float& x, float& y
     if (tutorTurn == 16 && me.state == stateOwnStore) {
         // The lesson's OK wants at least 100 left in the store: put money in until it is.
         const int b = record.targetBlock;
-        const int left = b >= 0 && b < kBlockCount ? mapblock[b].storeMoney - g.fundDelta : 0;
+        const int left = validBlock(b) ? mapblock[b].storeMoney - g.fundDelta : 0;
         if (left < 100 && me.cash > 9) {
             x = kPutTenX;
             y = kPutTenY;
@@ -175,7 +173,7 @@ bool ReferencePlayer::releaseNow(const GameVantoria& g) const
 {
     if (!needleLesson()) return holding_ <= 0;
     if (held_ >= kMaxHoldFrames) return true;
-    return visible(g.needlePic[12]) || visible(g.needlePic[13]);
+    return engine::shown(g.needlePic[12]) || engine::shown(g.needlePic[13]);
 }
 
 bool ReferencePlayer::step()

@@ -5,7 +5,9 @@
 // can run in tests and benchmarks; a tap allocates nothing.
 #pragma once
 
+#include "input/MatchButtons.h"
 #include "match/GameVantoria.h"
+#include "rules/ComputerTaps.h"
 #include "state/GameState.h"
 #include "tests/harness/GameHarness.h"
 
@@ -19,19 +21,6 @@ public:
     };
     Seen seen;
 
-    // The computer's tap points.
-    static constexpr int kX = 480;
-    static constexpr int kRollY = 294;  // roll, pass, notices
-    static constexpr int kOpenY = 396;
-    static constexpr int kTollY = 356;
-    static constexpr int kHqY = 284;
-    static constexpr int kStopY = 90;
-    static constexpr int kCentreY = 320;
-    static constexpr int kOwnStoreOkY = 240;
-    static constexpr int kChamberLeaveY = 252;
-    static constexpr int kTakeTenX = 417, kStepY = 320;
-    static constexpr int kBetY = 430;
-
     // One round of taps for whatever the match waits on; call it before each frame.
     void act()
     {
@@ -41,26 +30,26 @@ public:
         if (g.turnStartDelay > 0 || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return;
         PlayerState& p = vantplayer[player];
         if (g.impossibleNotice->isVisible()) {
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
             return;
         }
         if (g.forcedSaleNotice->isVisible()) {
-            tap(kX, kRollY);
+            tap(computerTaps::kTapX, computerTaps::kRollY);
             ++seen.forcedSales;
             return;
         }
         if (g.forcedSaleTimer > 0) return;
         if (g.willpowerPanel->isVisible() && g.outburstFlag < 0) {
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
             return;
         }
         for (engine::Sprite* n : g.storeBonusPanel) {
             if (!n->isVisible()) continue;
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
             return;
         }
         if (g.salaryPanel->isVisible()) {
-            tap(kX, kRollY);
+            tap(computerTaps::kTapX, computerTaps::kRollY);
             if (!g.salaryPanel->isVisible()) ++seen.salaries;
             return;
         }
@@ -70,54 +59,53 @@ public:
         }
         if (g.teleportMode) {
             // The buffet's pick: the first store offered.
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
             return;
         }
         switch (p.state) {
         case stateTurnStart:
-            tap(kX, kRollY);
+            tap(computerTaps::kTapX, computerTaps::kRollY);
             if (p.state == stateSpin) ++seen.spins;
             held_ = 0;
             break;
         case stateSpin:
-            if ((g.spinStep == 0 && g.spinTimer > 40) || g.spinStep == 4) g.onTouchBegan(kX, kStopY);
-            else if ((g.spinStep == 1 || g.spinStep == 5) && ++held_ > 9) tap(kX, kStopY);
+            if ((g.spinStep == 0 && g.spinTimer > 40) || g.spinStep == 4) g.onTouchBegan(computerTaps::kTapX, computerTaps::kStopY);
+            else if ((g.spinStep == 1 || g.spinStep == 5) && ++held_ > 9) tap(computerTaps::kTapX, computerTaps::kStopY);
             break;
         case stateEmptyLot:
             if (record.confirmTimer != 0) break;
             if (p.cash >= 100) {
-                tap(kX, kOpenY);
+                tap(computerTaps::kTapX, computerTaps::kCardY);
                 if (record.confirmTimer == 1) ++seen.openings;
             } else {
-                tap(kX, kRollY);
+                tap(computerTaps::kTapX, computerTaps::kRollY);
             }
             break;
         case stateEnemyStore: {
             // The toll may leave an owner of stores a little in debt, which a forced sale
             // settles; nobody goes bankrupt, so the match runs on.
             // A loaded match may name no block: no toll then.
-            const bool onBoard = record.targetBlock >= 0 && record.targetBlock < kBlockCount;
-            const int toll = onBoard ? mapblock[record.targetBlock].storeMoney : 0;
+            const int toll = validBlock(record.targetBlock) ? mapblock[record.targetBlock].storeMoney : 0;
             const int stores = moneyInStores(player);
             const int most = p.cash + (stores > 300 ? 300 : (stores > 0 ? stores - 1 : 0));
             if (toll > most) p.cash += toll - most;
-            tap(kX, kTollY);
+            tap(computerTaps::kTapX, computerTaps::kTollY);
             break;
         }
         case stateHeadquarters:
-            tap(kX, kHqY);
+            tap(computerTaps::kTapX, computerTaps::kHQY);
             break;
         case stateJewelChamber:
         case stateEventBlock:
             playChamber(player);
             break;
         case stateJail:
-            tap(kX, kRollY);
+            tap(computerTaps::kTapX, computerTaps::kRollY);
             break;
         case stateOwnStore:
             if (record.confirmTimer != 0) break;
-            if (player == 0) tap(kTakeTenX, kStepY);
-            tap(kX, kOwnStoreOkY);
+            if (player == 0) tapOn(kTakeTenButton);
+            tap(computerTaps::kTapX, computerTaps::kOwnStoreOkY);
             break;
         default:
             break;
@@ -125,29 +113,32 @@ public:
     }
 
 private:
+    // At the computer's points, for either player.
     void tap(int x, int y) { g_->touchesActions(x, y); }
+    // The computer never presses these: the human's taps hit their centres.
+    void tapOn(const TapRect& b) { tap(static_cast<int>((b.left + b.right) / 2), static_cast<int>((b.bottom + b.top) / 2)); }
 
     // The drawn card, the offer (the computer always leaves), the duel's press and stop, the ending.
     void playChamber(int player)
     {
         GameVantoria& g = *g_;
         if (g.actionTimer == 30) {
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
         } else if (g.actionTimer == 0 && (g.chamberPanel->isVisible() || g.eventPanel->isVisible())) {
             const bool open = g.getChamberBetStoreBlock(1, 99) >= 0 && g.chamberJewelsWon <= 9;
             if (player == 0 && open) {
-                tap(kX, kBetY);
+                tapOn(kBetButton);
                 if (g.actionTimer == 60) ++seen.duels;
                 held_ = 0;
             } else {
-                tap(kX, kChamberLeaveY);
+                tap(computerTaps::kTapX, computerTaps::kChamberLeaveY);
             }
         } else if (g.actionTimer == 0) {
-            tap(kX, kCentreY);
+            tap(computerTaps::kTapX, computerTaps::kCentreY);
         } else if (g.actionTimer == 60 && g.chamberStep == 6) {
-            g.onTouchBegan(kX, kStopY);
+            g.onTouchBegan(computerTaps::kTapX, computerTaps::kStopY);
         } else if (g.actionTimer == 60 && g.chamberStep == 7 && ++held_ > 9) {
-            tap(kX, kStopY);
+            tap(computerTaps::kTapX, computerTaps::kStopY);
         }
     }
 

@@ -26,6 +26,7 @@ TEST_F(ArrivalTaps, TheTollTakesTheBargainDiscountAndDoublesTheStoreUpToItsCapac
         {333, 10, 317},   // 333 x 0.05 = 16.65, truncated
         {1000, -40, 1000},  // an ability below zero never adds to the toll
         {7000, 0, 7000},  // doubling stops at the capacity
+        {20000, 0, 20000},  // over its capacity (spin payouts): the cap takes nothing away
         {0, 0, 0},
     };
     for (const TollCase& c : cases) {
@@ -33,7 +34,7 @@ TEST_F(ArrivalTaps, TheTollTakesTheBargainDiscountAndDoublesTheStoreUpToItsCapac
         clearBoard();
         openStore(6, 1, 3, c.storeMoney);
         PlayerState& me = vantplayer[0];
-        me.cash = 9000;
+        me.cash = 30000;
         me.statB = c.statB;
         vantplayer[1].cash = 500;
         arriveAt(6);
@@ -42,10 +43,11 @@ TEST_F(ArrivalTaps, TheTollTakesTheBargainDiscountAndDoublesTheStoreUpToItsCapac
         h.backend().effects.clear();
 
         tap(kPayX, kPayY);
-        EXPECT_EQ(me.cash, 9000 - c.toll);
+        EXPECT_EQ(me.cash, 30000 - c.toll);
         EXPECT_EQ(vantplayer[1].cash, 500) << "the owner collects from the store later";
         const int capacity = mapblock[6].capacity;
-        EXPECT_EQ(mapblock[6].storeMoney, std::min(2 * c.storeMoney, capacity));
+        ASSERT_LT(capacity, 20000);
+        EXPECT_EQ(mapblock[6].storeMoney, std::max(c.storeMoney, std::min(2 * c.storeMoney, capacity)));
         EXPECT_TRUE(g->loseMoneyPic->isVisible());
         EXPECT_EQ(g->loseMoneyLabel->getString(), "- " + std::to_string(c.toll) + " G");
         EXPECT_TRUE(g->tollBombFx[0].active);
@@ -79,7 +81,7 @@ TEST_F(ArrivalTaps, ATollAtTheMoneyCapNeitherOverflowsThePurseNorTheStore)
     arriveAt(6);
     tap(kPayX, kPayY);
     EXPECT_EQ(me.cash, -kMoneyMax);
-    EXPECT_EQ(mapblock[6].storeMoney, mapblock[6].capacity);
+    EXPECT_EQ(mapblock[6].storeMoney, kMoneyMax) << "a store over its capacity keeps what it holds";
 }
 
 TEST_F(ArrivalTaps, TheTollTakesNoTapOutsidePayNorWhileConfirming)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "input/MatchButtons.h"
+#include "rules/ComputerTaps.h"
 #include "tests/input/TapFixture.h"
 #include "tools/panel_rects.h"
 
@@ -14,7 +16,7 @@ namespace {
 struct Button {
     const char* name;
     const char* picture;  // where the asset pack paints it
-    float left, right, bottom, top;
+    TapRect rect;         // the game's own
     std::function<void()> setUp;  // puts the match in the button's mode
     std::function<bool()> hit;    // whether the last tap pressed it
 };
@@ -99,43 +101,43 @@ protected:
             g->touchesActions(480, 252);
         };
         return {
-            {"pause", "grp/mapui1_chancedice.png", 530, 600, 135, 210, turnStart, [this] { return g->pauseOpen; }},
-            {"resume", "grp/infopause_1.png", 399, 560, 206, 276, paused, [this] { return !g->pauseOpen; }},
-            {"give up", "grp/infopause_1.png", 399, 560, 390, 473, paused,
+            {"pause", "grp/mapui1_chancedice.png", kPauseButton, turnStart, [this] { return g->pauseOpen; }},
+            {"resume", "grp/infopause_1.png", kResumeButton, paused, [this] { return !g->pauseOpen; }},
+            {"give up", "grp/infopause_1.png", kGiveUpButton, paused,
              [this] { return g->quitPanel->isVisible(); }},
-            {"yes", "grp/infopause_2.png", 294, 456, 252, 315, confirming,
+            {"yes", "grp/infopause_2.png", kQuitYesButton, confirming,
              [this] { return g->gameOverPic->isVisible(); }},
-            {"no", "grp/infopause_2.png", 507, 668, 252, 315, confirming,
+            {"no", "grp/infopause_2.png", kQuitNoButton, confirming,
              [this] { return !g->quitPanel->isVisible(); }},
             // The browser opens on a held card, the refusal answers an empty hand.
-            {"use card", "grp/mapui1_chancedice.png", 400, 557, 368, 430, turnStart,
+            {"use card", "grp/mapui1_chancedice.png", kUseCardButton, turnStart,
              [this, &me] { return g->impossibleNotice->isVisible() || me.state == stateCardUse; }},
-            {"roll", "grp/mapui1_chancedice.png", 400, 557, 263, 330, turnStart,
+            {"roll", "grp/mapui1_chancedice.png", kRollButton, turnStart,
              [&me] { return me.state == stateSpin; }},
-            {"back", "grp/dice_base.png", 0, 85, 0, 48, spinning, [&me] { return me.state == stateTurnStart; }},
-            {"cancel", "grp/mapui2_usecard.png", 374, 449, 143, 191, browsing,
+            {"back", "grp/dice_base.png", kSpinBackButton, spinning, [&me] { return me.state == stateTurnStart; }},
+            {"cancel", "grp/mapui2_usecard.png", kCardCancelButton, browsing,
              [&me] { return me.state == stateTurnStart; }},
-            {"previous card", "grp/mapui2_usecard.png", 374, 431, 444, 501, browsingSecond,
+            {"previous card", "grp/mapui2_usecard.png", kCardPreviousButton, browsingSecond,
              [this] { return g->selectedCard == 0; }},
-            {"next card", "grp/mapui2_usecard.png", 533, 584, 449, 504, browsing,
+            {"next card", "grp/mapui2_usecard.png", kCardNextButton, browsing,
              [this] { return g->selectedCard == 1; }},
-            {"use", "grp/mapui2_usecard.png", 407, 551, 200, 252, browsing,
+            {"use", "grp/mapui2_usecard.png", kCardUseButton, browsing,
              [this, &me] { return me.cardCount[0] == 0 || g->impossibleNotice->isVisible(); }},
-            {"take 10", "grp/mapui4_myland.png", 370, 464, 301, 340, ownStore, [this] { return g->fundDelta == 10; }},
-            {"put 10", "grp/mapui4_myland.png", 503, 592, 301, 340, ownStore, [this] { return g->fundDelta == -10; }},
-            {"OK", "grp/mapui4_myland.png", 401, 560, 207, 272, ownStore, [] { return record.curPlayer == 1; }},
-            {"bet", "grp/mapui9_jewelcham.png", 402, 556, 400, 465, chamberOffer,
+            {"take 10", "grp/mapui4_myland.png", kTakeTenButton, ownStore, [this] { return g->fundDelta == 10; }},
+            {"put 10", "grp/mapui4_myland.png", kPutTenButton, ownStore, [this] { return g->fundDelta == -10; }},
+            {"OK", "grp/mapui4_myland.png", kOwnStoreOkButton, ownStore, [] { return record.curPlayer == 1; }},
+            {"bet", "grp/mapui9_jewelcham.png", kBetButton, chamberOffer,
              [this] { return g->actionTimer == 60 || g->impossibleNotice->isVisible(); }},
-            {"leave", "grp/mapui9_jewelcham.png", 402, 556, 220, 284, chamberOffer,
+            {"leave", "grp/mapui9_jewelcham.png", kLeaveButton, chamberOffer,
              [] { return record.curPlayer == 1; }},
-            {"pay", "grp/mapui5_enemyland.png", 402, 558, 310, 378, enemyStore,
+            {"pay", "grp/mapui5_enemyland.png", kPayTollButton, enemyStore,
              [] { return record.curPlayer == 1; }},
-            {"open", "grp/mapui6_event.png", 402, 563, 368, 431, emptyLot,
+            {"open", "grp/mapui6_event.png", kOpenStoreButton, emptyLot,
              [] { return record.confirmTimer != 0; }},
-            {"pass", "grp/mapui6_event.png", 402, 563, 260, 330, emptyLot, [] { return record.curPlayer == 1; }},
-            {"franchise draw", "grp/mapui7_hq.png", 404, 560, 258, 321, hq,
+            {"pass", "grp/mapui6_event.png", kPassButton, emptyLot, [] { return record.curPlayer == 1; }},
+            {"franchise draw", "grp/mapui7_hq.png", kFranchiseDrawButton, hq,
              [this] { return !g->landedOnHQ && g->actionBlock >= 24; }},
-            {"chance draw", "grp/mapui7_hq.png", 404, 560, 360, 425, hq,
+            {"chance draw", "grp/mapui7_hq.png", kChanceDrawButton, hq,
              [this] { return !g->landedOnHQ && g->actionBlock < 24; }},
         };
     }
@@ -161,7 +163,8 @@ TEST_F(ButtonTable, EveryButtonHitsInsideAndMissesOnAndBeyondEachEdge)
 {
     for (const Button& b : buttons()) {
         SCOPED_TRACE(b.name);
-        const float cx = (b.left + b.right) / 2, cy = (b.bottom + b.top) / 2;
+        const TapRect& r = b.rect;
+        const float cx = (r.left + r.right) / 2, cy = (r.bottom + r.top) / 2;
         EXPECT_TRUE(tapsHit(b, cx, cy)) << "centre";
         struct Probe {
             const char* edge;
@@ -169,10 +172,10 @@ TEST_F(ButtonTable, EveryButtonHitsInsideAndMissesOnAndBeyondEachEdge)
             float inward_x, inward_y;
         };
         const Probe edges[] = {
-            {"left", b.left, cy, 1, 0},
-            {"right", b.right, cy, -1, 0},
-            {"bottom", cx, b.bottom, 0, 1},
-            {"top", cx, b.top, 0, -1},
+            {"left", r.left, cy, 1, 0},
+            {"right", r.right, cy, -1, 0},
+            {"bottom", cx, r.bottom, 0, 1},
+            {"top", cx, r.top, 0, -1},
         };
         for (const Probe& e : edges) {
             SCOPED_TRACE(e.edge);
@@ -189,8 +192,8 @@ TEST_F(ButtonTable, TheAssetPackPaintsEveryButtonWhereItIsHit)
         SCOPED_TRACE(b.name);
         bool painted = false;
         for (const tradavoro_assets::ButtonRect& r : tradavoro_assets::kButtonRects) {
-            painted = painted || (std::string(r.picture) == b.picture && r.x0 == b.left && r.x1 == b.right &&
-                                  r.y0 == b.bottom && r.y1 == b.top);
+            painted = painted || (std::string(r.picture) == b.picture && r.x0 == b.rect.left &&
+                                  r.x1 == b.rect.right && r.y0 == b.rect.bottom && r.y1 == b.rect.top);
         }
         EXPECT_TRUE(painted) << b.picture;
     }
@@ -202,11 +205,12 @@ TEST_F(ButtonTable, TheComputersPointsPressTheirButtons)
         int x, y;
         const char* button;
     };
+    using namespace computerTaps;
     const Point points[] = {
-        {480, 399, "use card"}, {480, 294, "roll"},           {480, 294, "pass"},
-        {480, 294, "franchise draw"}, {480, 284, "franchise draw"}, {480, 356, "pay"},
-        {480, 396, "open"},     {480, 396, "chance draw"},    {480, 223, "use"},
-        {480, 240, "OK"},       {480, 252, "leave"},
+        {kTapX, kCardY, "use card"},        {kTapX, kRollY, "roll"},        {kTapX, kRollY, "pass"},
+        {kTapX, kRollY, "franchise draw"},  {kTapX, kHQY, "franchise draw"}, {kTapX, kTollY, "pay"},
+        {kTapX, kCardY, "open"},            {kTapX, kJailUpperY, "open"},   {kTapX, kJailUpperY, "chance draw"},
+        {kTapX, kUseY, "use"},              {kTapX, kOwnStoreOkY, "OK"},    {kTapX, kChamberLeaveY, "leave"},
     };
     for (const Point& p : points) {
         SCOPED_TRACE(testing::Message() << p.button << " at " << p.x << ", " << p.y);

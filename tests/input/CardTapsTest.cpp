@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/TapRect.h"
+#include "input/MatchButtons.h"
 #include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "tests/input/CardFixture.h"

@@ -272,6 +272,15 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
     EXPECT_EQ(me.state, stateCardUse);
     EXPECT_EQ(g->selectedCard, 24);
     expectOnlyPicture(14);
+    // Cancel takes the lesson back to its turn panel, and the card can be taken up again.
+    tap(411, 167);  // cancel
+    EXPECT_EQ(me.state, stateTurnStart);
+    EXPECT_EQ(tutorTurn, 18);
+    expectOnlyPicture(13);
+    tap(480, 399);  // use card
+    EXPECT_EQ(tutorTurn, 19);
+    ASSERT_EQ(me.state, stateCardUse);
+    expectOnlyPicture(14);
     tap(480, 226);  // use
     EXPECT_EQ(tutorTurn, 20);
     expectOnlyPicture(15);

@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host/desktop/StateDump.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "state/GameState.h"
 #include "state/Random.h"
@@ -143,6 +146,43 @@ TEST_P(ContinueMatch, RebuildsTheRecordsOfTheClosedMatch)
 INSTANTIATE_TEST_SUITE_P(Closed, ContinueMatch, ::testing::Values(Close::tearDown, Close::kill),
                          [](const auto& info) { return info.param == Close::kill ? "Killed" : "TornDown"; });
 
+// Every save the game writes while both sides play matches of every stage is one it
+// continues: the writer never writes what its own reader refuses or has to repair.
+TEST(SavesOnDisk, EverySaveTheGameWritesLoadsWithoutARepair)
+{
+    GameHarness h;
+    h.boot();
+    int saves = 0;
+    for (int stage = 1; stage <= 10; ++stage) {
+        for (long seed : {1, 2}) {
+            fixedSeed = seed;
+            MenuScene::startMatch(stage, false);
+            h.step();
+            GameVantoria* g = h.layer<GameVantoria>();
+            ASSERT_NE(g, nullptr);
+            g->prologuePic->setVisible(false);
+            Autoplay play(*g);
+            int last = record.curPlayer;
+            auto handedOver = [&] {
+                const bool toHuman = last == 1 && record.curPlayer == 0;
+                last = record.curPlayer;
+                if (!toHuman) return;
+                ++saves;
+                EXPECT_EQ(checkSaveData(), SavedMatch::ready)
+                    << "stage " << stage << ", seed " << seed << ", human turn " << play.seen.humanStarts;
+            };
+            for (int i = 0; i < 60000 && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible(); ++i) {
+                play.act();
+                handedOver();
+                h.step();
+                handedOver();
+            }
+        }
+    }
+    EXPECT_GT(saves, 300);
+    forgetEverything();
+}
+
 class SaveLifetime : public ::testing::Test {
 protected:
     void TearDown() override { forgetEverything(); }
@@ -167,6 +207,39 @@ protected:
         ASSERT_TRUE(MenuScene::findSavedMatch());
     }
 };
+
+// A phone that closes the app during the first turn still has the match to continue.
+TEST_F(SaveLifetime, TheFirstTurnIsSavedAndContinuesOnTheDealtBoard)
+{
+    h.boot();
+    fixedSeed = 31;
+    MenuScene::startMatch(4, false);
+    h.step();
+    ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+    ASSERT_TRUE(exists(save())) << "saved before the first hand-over";
+    ASSERT_EQ(checkSaveData(), SavedMatch::ready);
+    BlockState dealt[kBlockCount];
+    std::copy(std::begin(mapblock), std::end(mapblock), dealt);
+    const int cash[2] = {vantplayer[0].cash, vantplayer[1].cash};
+
+    forgetEverything();
+    // As a launch: the profile first, which names the match in play.
+    ASSERT_TRUE(loadConfig());
+    ASSERT_TRUE(MenuScene::continueMatch());
+    h.step();
+    ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+    EXPECT_EQ(record.stage, 4);
+    EXPECT_EQ(record.curPlayer, 0);
+    EXPECT_EQ(vantplayer[0].state, stateTurnStart);
+    EXPECT_EQ(vantplayer[0].cash, cash[0]);
+    EXPECT_EQ(vantplayer[1].cash, cash[1]);
+    for (int b = 0; b < kBlockCount; ++b) {
+        EXPECT_EQ(mapblock[b].kind, dealt[b].kind) << b;
+        EXPECT_EQ(mapblock[b].owner, dealt[b].owner) << b;
+        EXPECT_EQ(mapblock[b].storeLevel, dealt[b].storeLevel) << b;
+        EXPECT_EQ(mapblock[b].storeMoney, dealt[b].storeMoney) << b;
+    }
+}
 
 TEST_F(SaveLifetime, IsGoneOnceTheMatchIsWonLostOrReplaced)
 {
@@ -255,6 +328,14 @@ TEST_F(SaveLifetime, ASaveTheGameDidNotWriteIsSetAsideAndNotOffered)
         EXPECT_FALSE(exists(save())) << c.what;
         EXPECT_EQ(readText(save() + ".bad"), c.bytes) << c.what << ": kept aside as it was";
         EXPECT_FALSE(MenuScene::continueMatch()) << c.what;
+    }
+
+    // What earlier games wrote for a move held by an ability notice is harmless: it continues.
+    for (int p = 0; p < 2; ++p) {
+        std::ofstream(save(), std::ios::binary | std::ios::trunc) << withInt(71 + 356 * p + 13, -57);
+        EXPECT_TRUE(MenuScene::findSavedMatch()) << "player " << p << "'s countdown below 0";
+        ASSERT_TRUE(loadData(true));
+        EXPECT_EQ(vantplayer[p].moveCountdown, 0);
     }
 
     // A save written once more after a rewarded win is a finished match: removed, not kept.

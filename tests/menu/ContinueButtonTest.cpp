@@ -34,7 +34,6 @@ protected:
         MenuScene::startMatch(4, false);
         h.step();
         ASSERT_NE(h.layer<GameVantoria>(), nullptr);
-        saveData();
         reenterMenu();
     }
 
@@ -72,15 +71,21 @@ TEST_F(ContinueButtonTest, IsShownOnlyWhileASavedMatchCanBeContinued)
     tapAt(kHelp);
     EXPECT_TRUE(shown(m->helpFrame));
 
-    // A new game started from the menu ends the saved one.
+    // A new game started from the menu ends the saved one: what Continue offers then is the
+    // new match, saved at its first turn.
     saveAMatch();
     ASSERT_TRUE(shown(m->continueButton));
     openStageSelect();
     tapAt(kStageStart);
     h.step();
     ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+    const int started = record.stage;
+    ASSERT_NE(started, 4);
     reenterMenu();
-    EXPECT_FALSE(shown(m->continueButton));
+    EXPECT_TRUE(shown(m->continueButton));
+    record.stage = 4;
+    ASSERT_TRUE(loadData(true));
+    EXPECT_EQ(record.stage, started);
 }
 
 TEST_F(ContinueButtonTest, AnswersInsideItsPaintedRectangleAndNotOnItsEdgeAndOpensTheSavedMatch)

@@ -1,12 +1,10 @@
 // The computer's turn: it decides, then taps the human's own buttons through the dispatcher.
 #include "host/headless/ReferencePlayer.h"
 #include "host/headless/Simulator.h"
+#include "rules/ChanceCards.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
-
-constexpr int kFinancingCard = 6;
-constexpr int kFranchiseCard1 = 24;
 
 class ComputerTurn : public TurnTest {
 protected:
@@ -36,20 +34,20 @@ TEST_F(ComputerTurn, RollsAtOnceWhenItsCardChanceFailsButTriesAFranchiseFirst)
 {
     computersTurn();
     g->aiCardChance = 0;
-    com.cardCount[kFinancingCard] = 1;
+    com.cardCount[financingCard] = 1;
     openStore(com.position, 0, 3, 5000);  // a financing card would pay here
     EXPECT_EQ(stateAfterTurnStart(), stateSpin);
-    EXPECT_EQ(com.cardCount[kFinancingCard], 1);
+    EXPECT_EQ(com.cardCount[financingCard], 1);
 
     g->TurnOver();
     computersTurn();
     g->aiCardChance = 0;
     com.cash = 5000;
-    com.cardCount[kFranchiseCard1] = 1;
+    com.cardCount[franchiseCard1] = 1;
     EXPECT_EQ(stateAfterTurnStart(), stateCardUse);
-    EXPECT_EQ(g->selectedCard, kFranchiseCard1);
+    EXPECT_EQ(g->selectedCard, franchiseCard1);
     EXPECT_EQ(g->aiStep, 1);
-    EXPECT_TRUE(g->cardPic[kFranchiseCard1]->isVisible());
+    EXPECT_TRUE(g->cardPic[franchiseCard1]->isVisible());
 }
 
 TEST_F(ComputerTurn, AnUnaffordableFirstFranchiseIsSkippedAndOtherCardsAreTried)
@@ -57,14 +55,14 @@ TEST_F(ComputerTurn, AnUnaffordableFirstFranchiseIsSkippedAndOtherCardsAreTried)
     computersTurn();
     g->aiCardChance = 100;
     com.cash = 250;                          // franchise 1 needs 200, franchise 3 needs 600
-    com.cardCount[kFranchiseCard1 + 2] = 1;  // the first held: too dear
-    com.cardCount[kFranchiseCard1] = 0;
-    com.cardCount[kFinancingCard] = 1;
+    com.cardCount[franchiseCard1 + 2] = 1;  // the first held: too dear
+    com.cardCount[franchiseCard1] = 0;
+    com.cardCount[financingCard] = 1;
     openStore(com.position, 0, 3, 1000);     // exactly 1000 is enough for financing
     EXPECT_EQ(stateAfterTurnStart(), stateCardUse);
-    EXPECT_EQ(g->selectedCard, kFinancingCard);
+    EXPECT_EQ(g->selectedCard, financingCard);
     EXPECT_EQ(g->aiStep, 5);
-    EXPECT_EQ(com.cardCount[kFranchiseCard1 + 2], 1);
+    EXPECT_EQ(com.cardCount[franchiseCard1 + 2], 1);
 }
 
 TEST_F(ComputerTurn, NeverPlaysTheFourCardsKeptForTheHuman)
@@ -137,17 +135,65 @@ TEST_F(ComputerTurn, AtALevel15StoreItWaitsThenTeleportsToItsOtherStore)
     ASSERT_TRUE(stepUntil([&] { return com.position == 12; }, 200));
 }
 
-TEST_F(ComputerTurn, AtALevel15StoreWithNoOtherStoreItTeleportsToAnEmptyLot)
+// With no other own store the computer's own rule picks an empty lot, else block
+// blockCount - 2; the warp is its own piece's, in its own turn.
+TEST_F(ComputerTurn, AtALevel15StoreWithNoOtherStoreItTeleportsItsOwnPieceInItsTurn)
 {
-    computersTurn();
-    clearBoard();
-    openStore(5, 1, 15, 0);
-    com.cash = 300;
-    g->arrivingAction(5);
-    g->aiTimer = 1;
-    ASSERT_TRUE(stepUntil([&] { return g->moveDelay > 0; }, 300));
-    ASSERT_TRUE(g->moveDest >= 0 && g->moveDest < kBlockCount);
-    EXPECT_EQ(mapblock[g->moveDest].kind, emptyLot);
+    for (bool lotsLeft : {true, false}) {
+        SCOPED_TRACE(lotsLeft ? "an empty lot left" : "no empty lot");
+        computersTurn();
+        clearBoard();
+        openStore(5, 1, 15, 0);
+        if (!lotsLeft)
+            for (int b = 0; b < kBlockCount; ++b)
+                if (mapblock[b].inUse && mapblock[b].kind == emptyLot) openStore(b, 0, 1, 10);
+        placePiece(0, 3);
+        com.cash = 300;
+        g->arrivingAction(5);
+        g->aiTimer = 1;
+        ASSERT_TRUE(stepUntil([&] { return g->moveDelay > 0 || record.curPlayer != 1; }, 300));
+        ASSERT_EQ(record.curPlayer, 1) << "the teleport is taken in the computer's turn";
+        ASSERT_GT(g->moveDelay, 0);
+        const int dest = g->moveDest;
+        if (lotsLeft) EXPECT_EQ(mapblock[dest].kind, emptyLot);
+        else EXPECT_EQ(dest, record.blockCount - 2);
+        ASSERT_TRUE(stepUntil([&] { return g->moveDelay == 0; }, 200));
+        EXPECT_EQ(com.position, dest) << "the computer's piece arrives";
+        EXPECT_EQ(vantplayer[0].position, 3) << "the human's piece stays";
+        EXPECT_EQ(record.curPlayer, 1);
+        EXPECT_EQ(com.state, lotsLeft ? stateEmptyLot : stateEnemyStore) << "and the computer's arrival follows";
+        g->TurnOver();
+        ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
+    }
+}
+
+// The human's finger on the slider strip of the computer's own-store panel takes nothing
+// of the computer's, and a tap of the computer's that is swallowed all the same is tapped again.
+TEST_F(ComputerTurn, AFingerOnItsOwnStoreSliderNeitherMovesItsMoneyNorStopsIt)
+{
+    for (bool fingerDown : {true, false}) {
+        SCOPED_TRACE(fingerDown ? "the human's finger on the strip" : "a grab left over");
+        computersTurn();
+        openStore(5, 1, 2, 1000);
+        com.cash = 1000;
+        g->arrivingAction(5);
+        ASSERT_EQ(com.state, stateOwnStore);
+        if (fingerDown) {
+            h.touch(engine::TouchPhase::Began, 480, 376);
+            EXPECT_FALSE(g->fundDragging);
+            h.touch(engine::TouchPhase::Moved, 300, 376);  // would take everything out
+            EXPECT_EQ(g->fundDelta, 0);
+        } else {
+            g->fundDragging = true;
+        }
+        g->aiTimer = 1;
+        ASSERT_TRUE(stepUntil([&] { return record.curPlayer == 0; }, 300)) << "OK ends the computer's turn";
+        if (fingerDown) h.touch(engine::TouchPhase::Ended, 300, 376);
+        // Its own choices: 100 put in, nothing, or 10..50% taken out.
+        EXPECT_GE(mapblock[5].storeMoney, 500);
+        EXPECT_LE(mapblock[5].storeMoney, 1100);
+        EXPECT_EQ(com.cash + mapblock[5].storeMoney, 2000);
+    }
 }
 
 TEST_F(ComputerTurn, AlwaysDeclinesTheJewelChamberGame)

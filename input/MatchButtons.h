@@ -1,11 +1,8 @@
-// Button rectangles of the match screen, in design coordinates. Every edge is strict: a
-// tap exactly on an edge misses, so two buttons that share an edge never both hit.
+// Button rectangles of the match screen, in design coordinates; every edge is strict (see
+// TapRect). The asset pack paints each button on its rectangle here.
 #pragma once
 
-struct TapRect {
-    float left, right, bottom, top;
-    bool hit(float x, float y) const { return left < x && x < right && bottom < y && y < top; }
-};
+#include "engine/TapRect.h"
 
 // The pause button sits on every state panel.
 constexpr TapRect kPauseButton{530, 600, 135, 210};
@@ -19,6 +16,11 @@ constexpr TapRect kUseCardButton{400, 557, 368, 430};
 constexpr TapRect kRollButton{400, 557, 263, 330};
 constexpr TapRect kRouletteButton{333, 662, 48, 130};
 constexpr TapRect kSpinBackButton{0, 85, 0, 48};
+
+// The block-picking bar of the targeted cards.
+constexpr TapRect kMapBarPrevious{316, 399, 291, 349};
+constexpr TapRect kMapBarConfirm{401, 554, 291, 349};
+constexpr TapRect kMapBarNext{556, 649, 291, 349};
 
 // The card browser.
 constexpr TapRect kCardCancelButton{374, 449, 143, 191};
