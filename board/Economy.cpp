@@ -77,6 +77,8 @@ void GameVantoria::setStoreToEmpty(int block)
     b.kind = emptyLot;
     b.toll = 0;
     b.customers = 0;
+    // No chips are left to show (the save does not hold the count either).
+    b.shownMoney = 0;
 
     if (b.infoPlate) b.infoPlate->setVisible(false);
     resetStoreInfo(block, 0);

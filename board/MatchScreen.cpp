@@ -260,4 +260,7 @@ void GameVantoria::buildTutorialPictures()
         }
         tutorPic[k] = makePic(this, name, x, y, 150);
     }
+    // Over the middle line of the refusal notice (420 x 140 on the centre).
+    tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
+    tutorNote = makeLabel(this, "", 16, 480, 318, 152);
 }

@@ -68,7 +68,10 @@ void GameVantoria::touchesEmptyLot(float x, float y)
     if (kPassButton.hit(x, y)) {
         playSound(kSndButton);
         // This lesson is about opening a store.
-        if (tutorialOn && tutorTurn == 10) return;
+        if (tutorialOn && tutorTurn == 10) {
+            refuseInTutorial("This lesson opens a store: tap OPEN.");
+            return;
+        }
         for (engine::Sprite* s : lotEventPic) setShown(s, false);
         TurnOver();
     }

@@ -73,6 +73,8 @@ void GameVantoria::touchesChamber(float x, float y)
         for (engine::Sprite* s : chamberBase) setShown(s, false);
         setShown(chamberLabel, false);
         drawChamberCard(0, 0, 0, 0, 0, 0);
+        // The table is cleared in the records too: the save does not hold it.
+        for (int& c : record.chamberCards) c = 0;
         TurnOver();
         return;
     }

@@ -4,6 +4,8 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
+#include <cstdio>
+
 #include "input/MatchButtons.h"
 #include "match/Sounds.h"
 #include "rules/ChanceCards.h"
@@ -79,7 +81,14 @@ void GameVantoria::touchesOwnStore(float x, float y)
     if (kOwnStoreOkButton.hit(x, y)) {
         if (tutorialOn && tutorTurn == 16) {
             // The lesson asks to leave at least 100 in the store.
-            if (s - fundDelta < 100) return;
+            if (s - fundDelta < 100) {
+                playSound(kSndButton);
+                char why[96];
+                std::snprintf(why, sizeof why, "The store must keep at least 100 G: put in %d G more.",
+                              100 - (s - fundDelta));
+                refuseInTutorial(why);
+                return;
+            }
             tutorTurn = 17;
             setShown(tutorPic[11], false);
         }

@@ -32,6 +32,7 @@ void GameVantoria::touchesActions(int ix, int iy)
     if (shown(impossibleNotice)) {
         playSound(kSndButton);
         setShown(impossibleNotice, false);
+        hideTutorialNote();
         return;
     }
     if (shown(forcedSaleNotice)) {
@@ -102,6 +103,26 @@ void GameVantoria::touchesActions(int ix, int iy)
 // ---- shared routines ----------------------------------------------------------------
 
 void GameVantoria::refuseAction() { setShown(impossibleNotice, true); }
+
+void GameVantoria::refuseInTutorial(const char* why)
+{
+    refuseAction();
+    noteInTutorial(why);
+}
+
+void GameVantoria::noteInTutorial(const char* why)
+{
+    if (!tutorNote) return;
+    tutorNote->setString(why);
+    setShown(tutorNotePlate, true);
+    setShown(tutorNote, true);
+}
+
+void GameVantoria::hideTutorialNote()
+{
+    setShown(tutorNotePlate, false);
+    setShown(tutorNote, false);
+}
 
 void GameVantoria::closeCardBrowser()
 {

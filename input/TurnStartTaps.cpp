@@ -10,12 +10,30 @@
 #include "match/Sounds.h"
 #include "rules/ChanceCards.h"
 
+namespace {
+
+// What the tutorial's turn start waits for, for a tap on the button it holds back.
+const char* lessonAtTurnStart()
+{
+    if (tutorTurn == 2 || tutorTurn == 11 || tutorTurn == 17) return "Not yet: this lesson rolls. Tap ROLL.";
+    if (tutorTurn == 18) return "Not yet: this lesson plays a card. Tap USE CARD.";
+    return "Not yet: do what the bubble says first.";
+}
+
+}  // namespace
+
 void GameVantoria::touchesTurnStart(float x, float y)
 {
     PlayerState& pl = vantplayer[record.curPlayer];
     if (kUseCardButton.hit(x, y)) {
         // The tutorial teaches cards at one step only.
-        if (tutorialOn && tutorTurn != 18) return;
+        if (tutorialOn && tutorTurn != 18) {
+            if (record.curPlayer == 0) {
+                playSound(kSndButton);
+                refuseInTutorial(lessonAtTurnStart());
+            }
+            return;
+        }
         playSound(kSndButton);
         selectedCard = getNextChanceCard(-1, 3);
         if (!validCard(selectedCard)) {
@@ -34,7 +52,13 @@ void GameVantoria::touchesTurnStart(float x, float y)
         return;
     }
     if (kRollButton.hit(x, y)) {
-        if (tutorialOn && tutorTurn != 2 && tutorTurn != 11 && tutorTurn != 17) return;
+        if (tutorialOn && tutorTurn != 2 && tutorTurn != 11 && tutorTurn != 17) {
+            if (record.curPlayer == 0) {
+                playSound(kSndButton);
+                refuseInTutorial(lessonAtTurnStart());
+            }
+            return;
+        }
         playSound(kSndButton);
         enterSpin(false);
         setVantPlayturnFrame(true);

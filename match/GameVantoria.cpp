@@ -157,7 +157,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, jewelGetNotice), drop(this, jewelBonusIcon), drop(this, jewelBonusFlash);
     drop(this, pendingJewelLabel), drop(this, jewelGainLabel);
     drop(this, chamberBase);
-    if (tutorialOn) drop(this, tutorPic);
+    if (tutorialOn) drop(this, tutorPic), drop(this, tutorNotePlate), drop(this, tutorNote);
 }
 
 void GameVantoria::onExit()

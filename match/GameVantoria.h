@@ -93,6 +93,9 @@ struct VantoriaMembers {
     engine::Sprite* loseMoneyPic;
     engine::Sprite* getMoneyPic;
     engine::Sprite* tutorPic[20];
+    // Tutorial only: why a lesson turned a tap down, a label on its plate.
+    engine::Sprite* tutorNotePlate;
+    engine::Label* tutorNote;
 
     // Panel labels.
     engine::Label* fundStoreLabel;
@@ -407,6 +410,11 @@ public:
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
     void refuseAction();
+    // In the tutorial: the refusal notice with the lesson's reason on it.
+    void refuseInTutorial(const char* why);
+    // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
+    void noteInTutorial(const char* why);
+    void hideTutorialNote();
     void closeCardBrowser();
     void pickOnMap(int block);
     void payJewels(int cost);

@@ -222,6 +222,9 @@ void bringBlockIntoRange(BlockState& b, int i, const Scroll& scroll)
     // inUse: a bool, in range as read.
     if (!knownKind(b.kind)) b.kind = emptyLot, ++repairs;
     b.owner = orElse(b.owner, 0, 2, 2);
+    // A store is the human's or the computer's. (A lot keeps the owner of the store that
+    // closed there and the special blocks whatever the deal gave; no rule reads those.)
+    if (b.kind == store && b.owner != 0 && b.owner != 1) b.kind = emptyLot, ++repairs;
     b.storeLevel = orElse(b.storeLevel, 0, 15, 0);
     b.prevLevel = 0;
     if (b.toll != 0 && b.toll != 100) b.toll = b.kind == store ? 100 : 0, ++repairs;

@@ -110,7 +110,12 @@ void GameVantoria::touchesChanceFranchiseOpen(float x, float y)
     setEmptyToStore(b, me, franchiseLevelOf(selectedCard));
     vantplayer[me].totalProperty = getTotalProperty(me);
     setFranchiseRemodelEffect(static_cast<int>(mapblock[b].posX), static_cast<int>(mapblock[b].posY), 0);
-    if (tutorialOn && tutorTurn == 20) tutorTurn = 21;
+    if (tutorialOn && tutorTurn == 20) {
+        // The last lesson is done: its bubble gives way to the closing one.
+        tutorTurn = 21;
+        setShown(tutorPic[15], false);
+        setShown(tutorPic[16], true);
+    }
     confirmTarget();
 }
 

@@ -14,6 +14,7 @@
 #include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -142,6 +143,7 @@ bool GameVantoria::pressSpinRoulette(float x, float y)
         return true;
     }
     if (spinStep == 0 && kRouletteButton.hit(x, y) && spinTimer > 40) {
+        if (tutorialOn) hideTutorialNote();
         playSound(kSndSpin);
         if (!shown(diceBase1)) {
             setShown(diceBase1, true);
@@ -168,7 +170,17 @@ bool GameVantoria::releaseSpinRoulette()
     const bool human = record.curPlayer == 0;
 
     if (tutorialOn && (tutorTurn == 4 || tutorTurn == 12) && !shown(needlePic[12]) && !shown(needlePic[13])) {
-        // The tutorial only accepts a stop on its marked section: undo the press.
+        // The tutorial only accepts a stop on its marked section: undo the press, and say
+        // which way the stop missed (the needle sweeps from position 0 to 19).
+        if (human) {
+            int pointed = -1;
+            for (int p = 0; p < kNeedles; ++p)
+                if (shown(needlePic[p])) pointed = p;
+            char why[96];
+            std::snprintf(why, sizeof why, "Too %s: the needle was at %d. Let go when it points at 5.",
+                          pointed >= 0 && pointed < 12 ? "early" : "late", pointedNeedleFace());
+            noteInTutorial(why);
+        }
         setShown(diceBase1, false);
         spinStep = 0;
         for (engine::Sprite* n : needlePic) setShown(n, false);

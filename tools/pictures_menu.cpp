@@ -11,6 +11,7 @@
 //   7. Tutorial
 #include "asset_pack.h"
 #include "panel_rects.h"
+#include "tutorial_lessons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -515,41 +516,51 @@ void drawAdCover(Canvas& cv) {
 // the design strip y 0..496; each bubble sits where it hides no button of
 // the screen it explains (high on the spin screen, low on the panels).
 
-struct TutorStep {
-    const char* text;
-    bool high;
-};
-
-const TutorStep kTutor[17] = {
-    {"Welcome to Tradavoro! Earn the goal cash,\nthen pass the HQ to win. Tap to go on.", false},
-    {"Tap ROLL to spin the roulette.", false},
-    {"This is the roulette. Tap to go on.", true},
-    {"Hold the button and let go\nwhen the needle points at 5!", true},
-    {"The middle card is your move.\nTap to go on.", true},
-    {"The three cards form a hand that\nmultiplies your business profit. Tap!", true},
-    {"Good hands: pair, flush, straight,\nthree of a kind, straight flush. Tap!", true},
-    {"An empty lot! Tap OPEN to open\na store for 100 G.", false},
-    {"Spin again and stop at 5:\na lucky stop gives a reward!", true},
-    {"Willpower outburst! Tap to draw\nyour reward.", false},
-    {"Your own store: move money\nbetween the store and your purse.", false},
-    {"Take out at least 100 G,\nthen tap OK.", false},
-    {"A rival store: pay the toll.\nBargain makes it cheaper. Tap!", false},
-    {"Tap USE CARD to play\na chance card.", false},
-    {"Tap USE to play the\nfranchise card.", false},
-    {"Pick a block with the arrows,\nthen tap OK.", true},
-    {"Well done! That is all.\nTap to return to the menu.", false},
-};
+// The needle lessons light the section they accept on the dial under the bubble and
+// mark the needle's sweep, so the player sees where to let go.
+void drawLessonSection(Canvas& cv) {
+    cairo_t* cr = cv.cr();
+    int section = 0;
+    while (section < 9 && kDialFaces[section] != kLessonFace) ++section;
+    const double a0 = kPi - section * kPi / 10, a1 = kPi - (section + 1) * kPi / 10;
+    const double cx = cv.px(kDialX), cy = cv.py(kDialY);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, kDialR + 14, -a0, -a1);
+    cairo_arc_negative(cr, cx, cy, 18, -a1, -a0);
+    cairo_close_path(cr);
+    setColor(cr, hexRgb(0xffe14d), 0.55);
+    cairo_fill_preserve(cr);
+    setColor(cr, hexRgb(0xff9f1c));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    // The sweep: an arc arrow over the dial, left to right.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, kDialR + 26, -kPi * 0.92, -kPi * 0.12);
+    setColor(cr, palette::kWhite);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    const double ta = kPi * 0.12, tx = cx + std::cos(ta) * (kDialR + 26), ty = cy - std::sin(ta) * (kDialR + 26);
+    cairo_move_to(cr, tx + 9, ty - 6);
+    cairo_line_to(cr, tx - 4, ty + 12);
+    cairo_line_to(cr, tx - 10, ty - 8);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    const double am = (a0 + a1) / 2;
+    drawBadge(cr, cx + std::cos(am) * (kDialR + 70) + 40, cy - std::sin(am) * (kDialR + 70), 120, 28,
+              palette::kOrange, "LET GO AT 5", 14);
+}
 
 void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
     cv.setPlacement(480, 248);
     cairo_t* cr = cv.cr();
+    if (number == 4 || number == 9) drawLessonSection(cv);
     double y1 = step.high ? 490 : 128, y0 = step.high ? 384 : 22;
     double x0 = 190, x1 = 770;
     fillRoundRect(cr, cv.px(x0) + 3, cv.py(y1) + 5, x1 - x0, y1 - y0, 20, palette::kInk, 0.3);
     fillRoundRect(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 20, palette::kInk);
     fillRoundRect(cr, cv.px(x0) + 3, cv.py(y1) + 3, x1 - x0 - 6, y1 - y0 - 6, 17, palette::kWhite);
     drawCharacter(cr, cv.px(x0 + 46), cv.py(y0 + 12), 1.0, 6, 2);
-    drawLines(cr, step.text, cv.px(500), cv.py((y0 + y1) / 2), 26, caption(19));
+    drawLines(cr, step.text, cv.px(500), cv.py((y0 + y1) / 2), 25, caption(18));
     drawBadge(cr, cv.px(x1 - 30), cv.py(y1 - 16), 40, 20, palette::kTeal, format("%d", number), 12);
 }
 
@@ -565,7 +576,7 @@ void drawTutorHint(Canvas& cv, bool pressed) {
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
     drawBadge(cr, w / 2 + 70, h / 2, 100, 28, pressed ? palette::kRival : palette::kGreen,
-              pressed ? "LET GO!" : "HOLD", 15);
+              pressed ? "HOLD..." : "HOLD", 15);
 }
 
 void drawTutorRollPointer(Canvas& cv) {
@@ -586,7 +597,7 @@ void drawTutorRollPointer(Canvas& cv) {
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, "Roll again!", cv.px(598), cv.py(264), bigWhite(16));
+    drawText(cr, kTutorRollPointer, cv.px(598), cv.py(264), bigWhite(16));
 }
 
 }  // namespace
@@ -672,13 +683,19 @@ void addMenuPictures(PictureList& list) {
 
     // Tutorial.
     for (int k = 1; k <= 17; ++k) {
-        const TutorStep step = kTutor[k - 1];
+        const TutorStep step = kTutorSteps[k - 1];
         list.push_back({format("grp/tutor_vela%d.png", k), 960, 496,
                         [step, k](Canvas& cv) { drawTutorBubble(cv, step, k); }});
     }
     list.push_back({"grp/tutor_vela4_1.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
     list.push_back({"grp/tutor_vela4_2.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
     list.push_back({"grp/tutor_vela8_1.png", 300, 120, drawTutorRollPointer});
+    // The plate of a lesson's reason, over the middle line of the refusal notice.
+    list.push_back({"grp/tutor_note.png", 600, 40, [](Canvas& cv) {
+                        cairo_t* cr = cv.cr();
+                        fillRoundRect(cr, 0, 0, 600, 40, 10, palette::kRival);
+                        fillRoundRect(cr, 3, 3, 594, 34, 8, hexRgb(0xfff1d6));
+                    }});
 }
 
 }  // namespace tradavoro_assets

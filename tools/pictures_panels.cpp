@@ -10,6 +10,7 @@
 //   7. Small pictures (dice, numbers, medals)
 #include "asset_pack.h"
 #include "panel_rects.h"
+#include "tutorial_lessons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -376,12 +377,7 @@ void drawGameOver(Canvas& cv) {
 // positions 0..19 run from left to right, two per section, with the faces
 // 9, 10, 1, 2, ..., 8.
 
-constexpr double kDialX = 480, kDialY = 140, kDialR = 66;
-
-int needleFace(int needle) {
-    static const int kFaces[10] = {9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
-    return kFaces[needle / 2];
-}
+int needleFace(int needle) { return kDialFaces[needle / 2]; }
 
 double needleAngle(int needle) { return kPi - (needle + 0.5) * kPi / 20; }  // maths angle, y up
 

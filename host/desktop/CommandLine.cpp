@@ -1,5 +1,6 @@
 #include "host/desktop/CommandLine.h"
 
+#include "host/cli/Cli.h"
 #include "host/desktop/Recording.h"
 
 #include <algorithm>
@@ -40,17 +41,6 @@ std::string shown(const std::string& s)
 
 namespace {
 
-bool parseLong(const std::string& s, long lo, long hi, long& out)
-{
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
 bool parseFloat(const std::string& s, float& out)
 {
     if (s.empty()) return false;
@@ -66,11 +56,160 @@ bool parseSize(const std::string& s, int& w, int& h)
 {
     const size_t x = s.find('x');
     long lw = 0, lh = 0;
-    if (x == std::string::npos || !parseLong(s.substr(0, x), 1, 16384, lw) ||
-        !parseLong(s.substr(x + 1), 1, 16384, lh))
+    if (x == std::string::npos || !cli::parseLong(s.substr(0, x), 1, 16384, lw) ||
+        !cli::parseLong(s.substr(x + 1), 1, 16384, lh))
         return false;
     w = static_cast<int>(lw);
     h = static_cast<int>(lh);
+    return true;
+}
+
+// The refusal of a value that is not what the option takes, with the value echoed.
+cli::Complaint wants(const char* option, const char* what)
+{
+    return [option, what](const std::string& v) {
+        return std::string(option) + " wants " + what + ", got \"" + shown(v) + "\"";
+    };
+}
+
+cli::Check fileName(const char* option, std::string& file)
+{
+    return [option, &file](const std::string& v) {
+        if (v.empty()) return std::string(option) + " needs a file name";
+        file = v;
+        return std::string();
+    };
+}
+
+cli::Check anyText(std::string& out)
+{
+    return [&out](const std::string& v) {
+        out = v;
+        return std::string();
+    };
+}
+
+// The usage text: each option's line in the order declared, continuation lines under the first.
+std::string formatUsage(const CLI::App* app, const std::string&, CLI::AppFormatMode)
+{
+    constexpr size_t kColumn = 24;
+    std::string out = "usage: " + app->get_name() + " [options]\n";
+    for (const CLI::Option* opt : app->get_options()) {
+        std::string head = "--" + opt->get_lnames().front();
+        if (!opt->get_type_name().empty()) head += " " + opt->get_type_name();
+        head.resize(std::max(head.size() + 1, kColumn), ' ');
+        std::string text = opt->get_description();
+        for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += kColumn + 3)
+            text.insert(at + 1, kColumn + 2, ' ');
+        out += "  " + head + text + "\n";
+    }
+    return out;
+}
+
+// Every option with its line of the usage text; values go into o as they are read.
+void addOptions(CLI::App& app, HostOptions& o)
+{
+    cli::setUp(app);
+    app.formatter_fn(formatUsage);
+    cli::addNumber(app, "--stage", 1, 10, o.stage, wants("--stage", "a stage number 1..10"),
+                   "start stage N (1..10) directly, as the menu does")
+        ->type_name("N");
+    cli::addFlag(app, "--tutorial", o.tutorial, "start the tutorial match directly");
+    cli::addFlag(app, "--continue", o.continueMatch, "continue the saved match directly, as the menu's Continue");
+    cli::addNumber(app, "--seed", 0, 2147483647L, o.seed, wants("--seed", "a number 0..2147483647"),
+                   "fix the random seed (N >= 0) so the run can be replayed")
+        ->type_name("N");
+    cli::addFlag(app, "--fullscreen", o.fullscreen, "open full screen (F11 toggles, F12 saves a screenshot)");
+    cli::addValue(
+        app, "--window",
+        [&o](const std::string& v) {
+            return parseSize(v, o.windowWidth, o.windowHeight) ? std::string()
+                                                                : wants("--window", "WIDTHxHEIGHT in pixels")(v);
+        },
+        "window size in pixels (default 960x640)")
+        ->type_name("WxH");
+    cli::addFlag(app, "--offscreen", o.offscreen, "no window: software rendering, silent audio");
+    cli::addNumber(app, "--frames", 1, 1000000000L, o.frames, wants("--frames", "a positive number of frames"),
+                   "stop after N frames (offscreen default 300)")
+        ->type_name("N");
+    cli::addValue(
+        app, "--screenshot",
+        [&o](const std::string& v) {
+            Screenshot shot;
+            if (!cli::parseFrameFile(v, 1000000000L, shot.frame, shot.file))
+                return wants("--screenshot", "FRAME:FILE")(v);
+            o.screenshots.push_back(shot);
+            return std::string();
+        },
+        "write frame FRAME (0 is the first) as PNG; repeatable")
+        ->type_name("FRAME:FILE");
+    cli::addValue(app, "--taps", fileName("--taps", o.tapsFile),
+                  "replay touches, lines \"FRAME began|moved|ended X Y\"\n"
+                  "in design coordinates (960 x 640, origin bottom left)\n"
+                  "(also \"cancelled\"; lines starting with # are skipped)")
+        ->type_name("FILE");
+    cli::addValue(app, "--dump-state", fileName("--dump-state", o.dumpStateFile),
+                  "write the game records as JSON when the run ends")
+        ->type_name("FILE");
+    cli::addValue(app, "--record", fileName("--record", o.recordFile),
+                  "write the seed, the start, the profile and save files and\n"
+                  "every touch with its frame, as a tap script with a header")
+        ->type_name("FILE");
+    cli::addValue(app, "--replay", fileName("--replay", o.replayFile),
+                  "play a recorded game back exactly, in a data directory of\n"
+                  "its own (runs to the recorded end; --frames stops sooner)")
+        ->type_name("FILE");
+    cli::addValue(
+        app, "--speed",
+        [&o](const std::string& v) {
+            if (v != "1" && v != "2" && v != "4") return wants("--speed", "1, 2 or 4")(v);
+            o.speed = v[0] - '0';
+            return std::string();
+        },
+        "frame updates per shown frame (F5 in the window cycles)")
+        ->type_name("1|2|4");
+    cli::addValue(app, "--assets", anyText(o.assetDir), "the asset pack (default: the one built with the game)")
+        ->type_name("DIR");
+    cli::addFlag(app, "--demo-store", o.demoStore,
+                 "a local stand-in for the billing store and the ad network\n"
+                 "(prices \"demo\", a confirmation, then the store's answers);\n"
+                 "without it packs answer \"product information invalid\"\n"
+                 "and no rewarded ad is ever ready");
+    cli::addValue(app, "--data", anyText(o.dataDir),
+                  "where the profile and save files go\n"
+                  "(default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)")
+        ->type_name("DIR");
+    cli::addFlag(app, "-h,--help", o.help, "this text");
+}
+
+std::string refusalText(const cli::Refusal& r)
+{
+    switch (r.kind) {
+    case cli::Refusal::UnknownOption: return "unknown option \"" + shown(r.what) + "\"";
+    case cli::Refusal::MissingValue: return shown(r.what) + " needs a value";
+    case cli::Refusal::FlagWithValue: return shown(r.what) + " takes no value";
+    case cli::Refusal::BadValue: break;
+    }
+    return r.reason;  // the option's check echoes the value escaped
+}
+
+// The options that exclude each other, or that a replay's record already fixes.
+bool refuseClashes(const HostOptions& o, std::string& error)
+{
+    if ((o.stage != 0) + o.tutorial + o.continueMatch > 1) {
+        error = "--stage, --tutorial and --continue exclude each other";
+        return false;
+    }
+    if (o.replayFile.empty()) return true;
+    // The record says how the game starts and what it is given; nothing may change that.
+    const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.continueMatch ? "--continue"
+                      : o.seed >= 0 ? "--seed"
+                      : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
+                      : !o.dataDir.empty() ? "--data" : o.demoStore ? "--demo-store" : nullptr;
+    if (clash) {
+        error = std::string("--replay and ") + clash + " exclude each other: the record holds the start";
+        return false;
+    }
     return true;
 }
 
@@ -78,33 +217,13 @@ bool parseSize(const std::string& s, int& w, int& h)
 
 const char* usageText()
 {
-    return "usage: tradavoro_desktop [options]\n"
-           "  --stage N               start stage N (1..10) directly, as the menu does\n"
-           "  --tutorial              start the tutorial match directly\n"
-           "  --continue              continue the saved match directly, as the menu's Continue\n"
-           "  --seed N                fix the random seed (N >= 0) so the run can be replayed\n"
-           "  --fullscreen            open full screen (F11 toggles, F12 saves a screenshot)\n"
-           "  --window WxH            window size in pixels (default 960x640)\n"
-           "  --offscreen             no window: software rendering, silent audio\n"
-           "  --frames N              stop after N frames (offscreen default 300)\n"
-           "  --screenshot FRAME:FILE write frame FRAME (0 is the first) as PNG; repeatable\n"
-           "  --taps FILE             replay touches, lines \"FRAME began|moved|ended X Y\"\n"
-           "                          in design coordinates (960 x 640, origin bottom left)\n"
-           "                          (also \"cancelled\"; lines starting with # are skipped)\n"
-           "  --dump-state FILE       write the game records as JSON when the run ends\n"
-           "  --record FILE           write the seed, the start, the profile and save files and\n"
-           "                          every touch with its frame, as a tap script with a header\n"
-           "  --replay FILE           play a recorded game back exactly, in a data directory of\n"
-           "                          its own (runs to the recorded end; --frames stops sooner)\n"
-           "  --speed 1|2|4           frame updates per shown frame (F5 in the window cycles)\n"
-           "  --assets DIR            the asset pack (default: the one built with the game)\n"
-           "  --demo-store            a local stand-in for the billing store and the ad network\n"
-           "                          (prices \"demo\", a confirmation, then the store's answers);\n"
-           "                          without it packs answer \"product information invalid\"\n"
-           "                          and no rewarded ad is ever ready\n"
-           "  --data DIR              where the profile and save files go\n"
-           "                          (default $XDG_DATA_HOME/tradavoro or ~/.local/share/tradavoro)\n"
-           "  --help                  this text\n";
+    static const std::string text = [] {
+        HostOptions unused;
+        CLI::App app{"", "tradavoro_desktop"};
+        addOptions(app, unused);
+        return app.help();
+    }();
+    return text.c_str();
 }
 
 bool parseTapWords(const std::vector<std::string>& w, const std::string& line, ScriptedTap& tap, std::string& error)
@@ -113,7 +232,7 @@ bool parseTapWords(const std::vector<std::string>& w, const std::string& line, S
         error = "expected \"FRAME began|moved|ended|cancelled X Y\", got \"" + shown(line) + "\"";
         return false;
     }
-    if (!parseLong(w[0], 0, 1000000000L, tap.frame)) {
+    if (!cli::parseLong(w[0], 0, 1000000000L, tap.frame)) {
         error = "bad frame number \"" + shown(w[0]) + "\"";
         return false;
     }
@@ -212,146 +331,16 @@ bool loadTapScript(const std::string& file, std::vector<ScriptedTap>& taps, std:
 bool parseCommandLine(int argc, const char* const* argv, HostOptions& o, std::string& error)
 {
     o = HostOptions();
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool hasValue = false;
-        const size_t eq = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasValue = true;
-        }
-        auto flag = [&]() {
-            if (!hasValue) return true;
-            error = shown(arg) + " takes no value";
-            return false;
-        };
-        auto need = [&]() {
-            if (hasValue) return true;
-            if (i + 1 >= argc) {
-                error = shown(arg) + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        long n = 0;
-        if (arg == "--help" || arg == "-h") {
-            if (!flag()) return false;
-            o.help = true;
-        } else if (arg == "--tutorial") {
-            if (!flag()) return false;
-            o.tutorial = true;
-        } else if (arg == "--continue") {
-            if (!flag()) return false;
-            o.continueMatch = true;
-        } else if (arg == "--offscreen") {
-            if (!flag()) return false;
-            o.offscreen = true;
-        } else if (arg == "--demo-store") {
-            if (!flag()) return false;
-            o.demoStore = true;
-        } else if (arg == "--fullscreen") {
-            if (!flag()) return false;
-            o.fullscreen = true;
-        } else if (arg == "--stage") {
-            if (!need()) return false;
-            if (!parseLong(value, 1, 10, n)) {
-                error = "--stage wants a stage number 1..10, got \"" + shown(value) + "\"";
-                return false;
-            }
-            o.stage = static_cast<int>(n);
-        } else if (arg == "--seed") {
-            if (!need()) return false;
-            if (!parseLong(value, 0, 2147483647L, o.seed)) {
-                error = "--seed wants a number 0..2147483647, got \"" + shown(value) + "\"";
-                return false;
-            }
-        } else if (arg == "--frames") {
-            if (!need()) return false;
-            if (!parseLong(value, 1, 1000000000L, o.frames)) {
-                error = "--frames wants a positive number of frames, got \"" + shown(value) + "\"";
-                return false;
-            }
-        } else if (arg == "--window") {
-            if (!need()) return false;
-            if (!parseSize(value, o.windowWidth, o.windowHeight)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, got \"" + shown(value) + "\"";
-                return false;
-            }
-        } else if (arg == "--screenshot") {
-            if (!need()) return false;
-            const size_t colon = value.find(':');
-            Screenshot shot;
-            if (colon == std::string::npos || !parseLong(value.substr(0, colon), 0, 1000000000L, shot.frame) ||
-                colon + 1 >= value.size()) {
-                error = "--screenshot wants FRAME:FILE, got \"" + shown(value) + "\"";
-                return false;
-            }
-            shot.file = value.substr(colon + 1);
-            o.screenshots.push_back(shot);
-        } else if (arg == "--taps") {
-            if (!need()) return false;
-            if (value.empty()) {
-                error = "--taps needs a file name";
-                return false;
-            }
-            o.tapsFile = value;
-        } else if (arg == "--dump-state") {
-            if (!need()) return false;
-            if (value.empty()) {
-                error = "--dump-state needs a file name";
-                return false;
-            }
-            o.dumpStateFile = value;
-        } else if (arg == "--record") {
-            if (!need()) return false;
-            if (value.empty()) {
-                error = "--record needs a file name";
-                return false;
-            }
-            o.recordFile = value;
-        } else if (arg == "--replay") {
-            if (!need()) return false;
-            if (value.empty()) {
-                error = "--replay needs a file name";
-                return false;
-            }
-            o.replayFile = value;
-        } else if (arg == "--speed") {
-            if (!need()) return false;
-            if (value != "1" && value != "2" && value != "4") {
-                error = "--speed wants 1, 2 or 4, got \"" + shown(value) + "\"";
-                return false;
-            }
-            o.speed = value[0] - '0';
-        } else if (arg == "--assets") {
-            if (!need()) return false;
-            o.assetDir = value;
-        } else if (arg == "--data") {
-            if (!need()) return false;
-            o.dataDir = value;
-        } else {
-            error = "unknown option \"" + shown(argv[i]) + "\"";
-            return false;
-        }
-    }
-    if (o.help) return true;
-    if ((o.stage != 0) + o.tutorial + o.continueMatch > 1) {
-        error = "--stage, --tutorial and --continue exclude each other";
+    CLI::App app{"", "tradavoro_desktop"};
+    addOptions(app, o);
+    cli::Refusal refusal;
+    if (!cli::parse(app, argc, argv, refusal)) {
+        error = refusalText(refusal);
         return false;
     }
+    if (o.help) return true;
+    if (!refuseClashes(o, error)) return false;
     if (!o.replayFile.empty()) {
-        // The record says how the game starts and what it is given; nothing may change that.
-        const char* clash = o.stage ? "--stage" : o.tutorial ? "--tutorial" : o.continueMatch ? "--continue"
-                          : o.seed >= 0 ? "--seed"
-                          : !o.tapsFile.empty() ? "--taps" : !o.recordFile.empty() ? "--record"
-                          : !o.dataDir.empty() ? "--data" : o.demoStore ? "--demo-store" : nullptr;
-        if (clash) {
-            error = std::string("--replay and ") + clash + " exclude each other: the record holds the start";
-            return false;
-        }
         if (!loadRecord(o.replayFile, o.replay, error)) return false;
         if (o.frames < 0) o.frames = o.replay.framesToPlay();
     }

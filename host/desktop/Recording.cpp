@@ -62,11 +62,11 @@ bool parseNumber(const std::string& s, long lo, long hi, long& out)
 bool parseFileLine(const std::vector<std::string>& w, bool& present, std::string& bytes, std::string& error)
 {
     if (w.size() != 3) {
-        error = "expected \"# " + w[1] + " none\" or \"# " + w[1] + " HEX\"";
+        error = "expected \"# " + w[1] + " none\", \"# " + w[1] + " empty\" or \"# " + w[1] + " HEX\"";
         return false;
     }
-    if (w[2] == "none") {
-        present = false;
+    if (w[2] == "none" || w[2] == "empty") {
+        present = w[2] == "empty";
         bytes.clear();
         return true;
     }
@@ -225,14 +225,22 @@ Recorder::~Recorder()
     if (file_) std::fclose(file_);
 }
 
+// "none", "empty" or the hex bytes: an empty file is still a file the game finds.
+std::string fileWord(bool present, const std::string& bytes)
+{
+    if (!present) return "none";
+    return bytes.empty() ? "empty" : toHex(bytes);
+}
+
+bool sameStart(const RecordedGame& a, const RecordedGame& b)
+{
+    return a.seed == b.seed && a.stage == b.stage && a.tutorial == b.tutorial && a.continued == b.continued &&
+           a.demoStore == b.demoStore && a.hasProfile == b.hasProfile && a.profile == b.profile &&
+           a.hasSave == b.hasSave && a.save == b.save;
+}
+
 bool Recorder::open(const std::string& file, const RecordedGame& start, std::string& error)
 {
-    file_ = std::fopen(file.c_str(), "wb");
-    if (!file_) {
-        error = "cannot write the record file " + shown(file) + ": " + std::strerror(errno);
-        return false;
-    }
-    name_ = file;
     std::string header = std::string(kRecordHeader) + "\n";
     header += "# seed " + std::to_string(start.seed) + "\n";
     if (start.tutorial) header += "# start tutorial\n";
@@ -240,8 +248,22 @@ bool Recorder::open(const std::string& file, const RecordedGame& start, std::str
     else if (start.stage > 0) header += "# start stage " + std::to_string(start.stage) + "\n";
     else header += "# start menu\n";
     if (start.demoStore) header += "# store demo\n";
-    header += "# profile " + (start.hasProfile ? toHex(start.profile) : std::string("none")) + "\n";
-    header += "# save " + (start.hasSave ? toHex(start.save) : std::string("none")) + "\n";
+    header += "# profile " + fileWord(start.hasProfile, start.profile) + "\n";
+    header += "# save " + fileWord(start.hasSave, start.save) + "\n";
+    // A record that --replay would refuse, or read as another start, is not worth playing.
+    RecordedGame back;
+    std::string why;
+    if (!parseRecord(header, back, why) || !sameStart(back, start)) {
+        error = "cannot record this game: its start does not read back from a record" +
+                (why.empty() ? std::string() : " (" + why + ")");
+        return false;
+    }
+    file_ = std::fopen(file.c_str(), "wb");
+    if (!file_) {
+        error = "cannot write the record file " + shown(file) + ": " + std::strerror(errno);
+        return false;
+    }
+    name_ = file;
     if (std::fputs(header.c_str(), file_) < 0 || std::fflush(file_) != 0) failed_ = true;
     return true;
 }

@@ -10,7 +10,8 @@
 //   # start stage 3            (or "start tutorial", "start continue", or "start menu"
 //                                for the logo)
 //   # store demo               (only when played with --demo-store)
-//   # profile none             (or the profile file's bytes in hex, as it was at launch)
+//   # profile none             (or "empty", or the profile file's bytes in hex, as it
+//                                was at launch)
 //   # save none                (likewise the match save file)
 //   12 began 480 320
 //   13 ended 480 320
@@ -51,6 +52,7 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
+    // Refuses (false with the reason, nothing written) a start its reader would not read back.
     bool open(const std::string& file, const RecordedGame& start, std::string& error);
     void touch(long frame, engine::TouchPhase phase, float x, float y);
     // Writes the end line and closes; false with the reason when any write failed.

@@ -98,6 +98,15 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason)
         {{"--taps", ""}, "--taps needs a file name"},
         {{"--dump-state="}, "needs a file name"},
         {{"--taps", "/nonexistent/taps.txt"}, "cannot read the tap file"},
+        // One word is one argument, a value may look like an option, and the first fault counts.
+        {{"--"}, "unknown option \"--\""},
+        {{"-hx"}, "unknown option \"-hx\""},
+        {{"--stage", "--tutorial=1"}, "got \"--tutorial=1\""},
+        {{"--stage=", "3"}, "got \"\""},
+        {{"--bogus", "--stage", "0"}, "unknown option \"--bogus\""},
+        {{"--stage", "0", "--bogus"}, "1..10"},
+        {{"--stage", "0", "--offscreen=1"}, "1..10"},
+        {{"--stage", "3", "--stage", "0"}, "1..10"},
     };
     for (const auto& c : cases) {
         HostOptions o;

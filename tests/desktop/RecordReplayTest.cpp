@@ -107,6 +107,37 @@ TEST(RecordFile, IsReadBackAsWritten)
     EXPECT_EQ(taps.size(), 3u);
 }
 
+// An empty data file is a file all the same: the recorder writes it so the reader reads it
+// back, and a start the reader could not read back is refused before anything is written.
+TEST(RecordFile, AnEmptyDataFileIsRecordedAndAnUnreadableStartIsRefused)
+{
+    desktoptest::TempDir dir;
+    RecordedGame start;
+    start.seed = 5;
+    start.stage = 2;
+    start.hasProfile = true;
+    start.hasSave = true;  // an empty save file in the data directory
+    start.profile = std::string("\x01", 1);
+    std::string error;
+    {
+        desktop::Recorder rec;
+        ASSERT_TRUE(rec.open(dir.path + "game.rec", start, error)) << error;
+        ASSERT_TRUE(rec.finish(30, error)) << error;
+    }
+    RecordedGame back;
+    ASSERT_TRUE(desktop::loadRecord(dir.path + "game.rec", back, error)) << error;
+    EXPECT_TRUE(back.hasSave);
+    EXPECT_EQ(back.save, "");
+    EXPECT_TRUE(back.hasProfile);
+    EXPECT_EQ(back.profile, start.profile);
+
+    start.stage = 11;  // no such stage: the reader would refuse the record
+    desktop::Recorder rec;
+    EXPECT_FALSE(rec.open(dir.path + "bad.rec", start, error));
+    EXPECT_NE(error.find("cannot record"), std::string::npos) << error;
+    EXPECT_FALSE(std::ifstream(dir.path + "bad.rec").good()) << "nothing is written";
+}
+
 TEST(RecordFile, ThatIsNotOneIsRefusedWithTheLine)
 {
     const struct {

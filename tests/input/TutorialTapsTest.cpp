@@ -78,19 +78,27 @@ TEST_F(TutorialTaps, TheTurnButtonsWaitForTheirLesson)
 {
     start();
     PlayerState& me = vantplayer[0];
+    // A button the lesson holds back is refused with the lesson's reason, and the tap that
+    // closes the notice takes the reason away with it.
     for (int turn : {3, 4, 7, 9, 10, 12, 14, 16, 18, 19, 20}) {
         SCOPED_TRACE(turn);
         tutorTurn = turn;
         me.state = stateTurnStart;
-        h.backend().effects.clear();
         tap(480, 294);
         EXPECT_EQ(me.state, stateTurnStart) << "roll";
+        EXPECT_TRUE(g->impossibleNotice->isVisible());
+        EXPECT_TRUE(g->tutorNote->isVisible() && g->tutorNotePlate->isVisible());
+        EXPECT_EQ(g->tutorNote->getString().find("USE CARD") != std::string::npos, turn == 18)
+            << g->tutorNote->getString();
+        tap(480, 320);
+        EXPECT_FALSE(g->impossibleNotice->isVisible());
+        EXPECT_FALSE(g->tutorNote->isVisible() || g->tutorNotePlate->isVisible());
         tap(480, 399);
         EXPECT_EQ(me.state, stateTurnStart) << "use card";
-        // At its own step the card button answers; with nothing held it refuses.
-        EXPECT_EQ(g->impossibleNotice->isVisible(), turn == 18);
-        EXPECT_EQ(played("sound/btn.mp3"), turn == 18);
-        g->impossibleNotice->setVisible(false);
+        // At its own step the card button answers; with nothing held it refuses, without a lesson's word.
+        EXPECT_TRUE(g->impossibleNotice->isVisible());
+        EXPECT_EQ(g->tutorNote->isVisible(), turn != 18);
+        tap(480, 320);
         EXPECT_EQ(tutorTurn, turn);
     }
     for (int turn : {2, 11, 17}) {
@@ -98,6 +106,10 @@ TEST_F(TutorialTaps, TheTurnButtonsWaitForTheirLesson)
         tutorTurn = turn;
         me.state = stateTurnStart;
         g->diceBase->setVisible(false);
+        tap(480, 399);
+        EXPECT_EQ(me.state, stateTurnStart) << "use card";
+        EXPECT_NE(g->tutorNote->getString().find("Tap ROLL"), std::string::npos) << g->tutorNote->getString();
+        tap(480, 320);
         tap(480, 294);
         EXPECT_EQ(me.state, stateSpin);
         tap(40, 24);
@@ -115,9 +127,17 @@ TEST_F(TutorialTaps, AStopOffTheMarkedSectionIsUndone)
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     h.touch(TouchPhase::Began, 480, 90);
     ASSERT_TRUE(stepUntil([&] { return !g->needlePic[12]->isVisible() && !g->needlePic[13]->isVisible(); }, 60));
+    int pointed = -1;
+    for (int p = 0; p < 20; ++p)
+        if (g->needlePic[p]->isVisible()) pointed = p;
     h.touch(TouchPhase::Ended, 480, 90);
     EXPECT_FALSE(g->diceBase1->isVisible());
     EXPECT_EQ(g->spinStep, 0);
+    // The reason, without a notice to close: the next press tries again at once.
+    EXPECT_FALSE(g->impossibleNotice->isVisible());
+    ASSERT_TRUE(g->tutorNote->isVisible());
+    EXPECT_NE(g->tutorNote->getString().find(pointed < 12 ? "Too early" : "Too late"), std::string::npos)
+        << g->tutorNote->getString();
     for (engine::Sprite* n : g->needlePic) EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(record.spinCardMove, 0);
     EXPECT_EQ(tutorTurn, 4);
@@ -197,8 +217,12 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
     EXPECT_EQ(me.position, 7);
     EXPECT_EQ(tutorTurn, 10);
     expectOnlyPicture(7);
-    tap(480, 294);  // pass is not this lesson
+    tap(480, 294);  // pass is not this lesson: refused, with the reason
     EXPECT_EQ(record.curPlayer, 0);
+    EXPECT_TRUE(g->impossibleNotice->isVisible());
+    EXPECT_NE(g->tutorNote->getString().find("OPEN"), std::string::npos);
+    tap(480, 320);
+    EXPECT_FALSE(g->impossibleNotice->isVisible());
     const int cash = me.cash;
     tap(480, 399);  // open
     EXPECT_EQ(tutorTurn, 11);
@@ -238,8 +262,14 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
     EXPECT_TRUE(g->ownStorePanel->isVisible());
 
     // The lesson leaves at least 100 in the store and closes the panel.
-    tap(480, 240);  // OK with too little left in the store
+    tap(480, 240);  // OK with too little left in the store: refused, saying how much is missing
     EXPECT_EQ(tutorTurn, 16);
+    ASSERT_LT(mapblock[12].storeMoney, 100);
+    EXPECT_TRUE(g->impossibleNotice->isVisible());
+    EXPECT_NE(g->tutorNote->getString().find(std::to_string(100 - mapblock[12].storeMoney) + " G more"),
+              std::string::npos)
+        << g->tutorNote->getString();
+    tap(480, 320);
     while (mapblock[12].storeMoney - g->fundDelta < 100 && me.cash + g->fundDelta >= 10) tap(547, 320);  // put 10
     tap(480, 240);
     EXPECT_EQ(tutorTurn, 17);
@@ -293,6 +323,7 @@ TEST_F(TutorialTaps, PlaythroughFromTheFirstPictureToTheMenu)
     EXPECT_EQ(mapblock[target].kind, store);
     EXPECT_EQ(mapblock[target].owner, 0);
     EXPECT_EQ(mapblock[target].storeLevel, 6);
+    expectOnlyPicture(16);  // "Well done!"
 
     // The last tap ends the tutorial.
     tap(480, 320);

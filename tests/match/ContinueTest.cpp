@@ -146,6 +146,48 @@ TEST_P(ContinueMatch, RebuildsTheRecordsOfTheClosedMatch)
 INSTANTIATE_TEST_SUITE_P(Closed, ContinueMatch, ::testing::Values(Close::tearDown, Close::kill),
                          [](const auto& info) { return info.param == Close::kill ? "Killed" : "TornDown"; });
 
+// After a duel whose stake was lost, continuing gives the records of the closed match: the
+// duel's table and the closed store's chip count are not left in memory only.
+TEST(ContinueAfterADuel, RebuildsTheRecordsOfTheClosedMatch)
+{
+    const std::string dir = makeTempDir();
+    const std::string before = dir + "before.json";
+    bool found = false;
+    for (long seed = 1; seed <= 20 && !found; ++seed) {
+        GameHarness h(std::string(), dir);
+        GameVantoria* g = startStage(h, 3, seed);
+        ASSERT_NE(g, nullptr);
+        Autoplay play(*g);
+        int starts = 0;
+        for (int i = 0; i < 30000 && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible(); ++i) {
+            play.act();
+            h.step();
+            if (play.seen.humanStarts == starts) continue;
+            starts = play.seen.humanStarts;
+            bool closedStore = false;
+            for (const BlockState& b : mapblock) closedStore |= b.kind == emptyLot && b.storeMoney > 0;
+            if (play.seen.duels > 0 && closedStore) {
+                h.step(kAfterSave);
+                found = vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
+                break;
+            }
+        }
+        if (found) std::ofstream(before, std::ios::binary) << desktop::stateJson();
+    }
+    ASSERT_TRUE(found) << "no match of stage 3 lost a duel's stake";
+    forgetEverything();
+    {
+        GameHarness h(std::string(), dir);
+        ASSERT_NE(launchAndContinue(h), nullptr);
+        h.step(kAfterSave - 1);
+        // The match's records; the profile's jewels are the profile file's own matter.
+        const auto match = [](const std::string& dump) { return dump.substr(dump.find("\"record\"")); };
+        EXPECT_EQ(match(desktop::stateJson()), match(readText(before)));
+    }
+    forgetEverything();
+    removeTree(dir);
+}
+
 // Every save the game writes while both sides play matches of every stage is one it
 // continues: the writer never writes what its own reader refuses or has to repair.
 TEST(SavesOnDisk, EverySaveTheGameWritesLoadsWithoutARepair)
@@ -302,11 +344,11 @@ TEST_F(SaveLifetime, ASaveTheGameDidNotWriteIsSetAsideAndNotOffered)
     savedMatch();
     std::string good = readText(save());
     ASSERT_EQ(good.size(), static_cast<size_t>(kSaveFileSize));
-    auto withInt = [&](size_t at, int v) {
-        std::string s = good;
+    auto withIntOver = [](std::string s, size_t at, int v) {
         for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xff);
         return s;
     };
+    auto withInt = [&](size_t at, int v) { return withIntOver(good, at, v); };
     const struct {
         const char* what;
         std::string bytes;
@@ -320,6 +362,7 @@ TEST_F(SaveLifetime, ASaveTheGameDidNotWriteIsSetAsideAndNotOffered)
         {"human piece on block 32", withInt(71 + 25, 32)},
         {"block 5 owned by player 3", withInt(783 + 5 * 58 + 26, 3)},
         {"block 7 at store level 16", withInt(783 + 7 * 58 + 30, 16)},
+        {"block 5 a store of nobody's", withIntOver(withInt(783 + 5 * 58 + 1, store), 783 + 5 * 58 + 26, 2)},
     };
     for (const auto& c : bad) {
         std::ofstream(save(), std::ios::binary | std::ios::trunc) << c.bytes;

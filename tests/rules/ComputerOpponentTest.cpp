@@ -274,14 +274,18 @@ TEST(ReferencePlayerTutorial, PlaysTheTutorialFromItsFirstPictureToTheMenu)
     ASSERT_NE(dynamic_cast<GameVantoria*>(h.layer<engine::Layer>()), nullptr);
     ReferencePlayer player;
     int frames = 0, deepest = 0;
+    bool closingBubble = false;
     while (frames < 20000 && player.step()) {
         ++frames;
         if (tutorTurn > deepest && tutorTurn != 22) deepest = tutorTurn;
+        if (GameVantoria* g = dynamic_cast<GameVantoria*>(h.layer<engine::Layer>()))
+            closingBubble = closingBubble || g->tutorPic[16]->isVisible();
     }
     h.step();
     EXPECT_NE(dynamic_cast<MenuScene*>(h.layer<engine::Layer>()), nullptr)
         << "stopped at tutorial step " << tutorTurn << " after " << frames << " frames";
     EXPECT_EQ(deepest, 21) << "every lesson up to the last";
+    EXPECT_TRUE(closingBubble) << "\"Well done!\" showed before the menu";
     EXPECT_EQ(vantplayer[0].cardCount[24], 0) << "the free franchise card was played";
     fixedSeed = -1;
     tutorialOn = false;

@@ -285,9 +285,13 @@ TEST_F(OwnStore, TheTutorialLessonAsksToLeaveAHundred)
     for (int i = 0; i < 6; ++i) tap(kTakeX, kStepY);
     h.backend().effects.clear();
     tap(kOkX, kOkY);
-    EXPECT_EQ(tutorTurn, 16) << "90 left: the tap is swallowed";
-    EXPECT_FALSE(played(h, "sound/btn.mp3"));
+    EXPECT_EQ(tutorTurn, 16) << "90 left: the tap is refused";
+    EXPECT_TRUE(g->impossibleNotice->isVisible());
+    EXPECT_EQ(g->tutorNote->getString(), "The store must keep at least 100 G: put in 10 G more.");
+    EXPECT_EQ(mapblock[kStore].storeMoney, 150) << "nothing moved";
     EXPECT_EQ(record.curPlayer, 0);
+    tap(480, 320);  // the notice away
+    EXPECT_FALSE(g->tutorNote->isVisible());
     tap(kPutX, kStepY);
     tap(kOkX, kOkY);
     EXPECT_EQ(tutorTurn, 17);

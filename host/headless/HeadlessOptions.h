@@ -1,0 +1,25 @@
+// Command line of the headless host: a smoke run of N frames, or the match simulator.
+#pragma once
+
+#include <string>
+
+struct HeadlessOptions {
+    bool help = false;
+    int frames = 600;
+    int stage = 0;  // 1..10 started directly; 0: from the logo
+    bool tutorial = false;
+    int seed = -1;  // -1: a fresh seed
+    std::string dir = "./tradavoro-data/";
+    std::string assets;  // empty: the backend's default
+    int simulate = 0;    // matches per stage; 0: no simulation
+    int firstStage = 1;
+    int lastStage = 10;
+    int jobs = 1;
+    int frameCap = 400000;
+};
+
+// The usage lines printed after a refusal and for --help.
+const char* headlessUsage();
+
+// Fills options from argv; false with a short reason ("bad --stage") on the first fault.
+bool parseHeadlessCommandLine(int argc, const char* const* argv, HeadlessOptions& options, std::string& error);
