@@ -4,7 +4,9 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "match/SaveNotice.h"
-#include "menu/ShopInbox.h"
+#include "match/SceneFlow.h"
+#include "match/ShopInbox.h"
+#include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 
 using engine::Director;
@@ -34,6 +36,7 @@ bool GameApp::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60);
     director.startAnimation();
     director.setFrameHook(everyFrame);
+    setMatchExitScene(MenuScene::scene);
     director.runWithScene(LogoScene::scene());
     return true;
 }

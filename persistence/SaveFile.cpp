@@ -7,6 +7,7 @@
 #include "persistence/ProfileFile.h"
 #include "persistence/bzFile.h"
 #include "state/BoardGeometry.h"
+#include "state/CardKinds.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 
@@ -177,7 +178,7 @@ bool knownKind(int k)
 }
 
 // Cards whose effect slot is a counter (draw three, profit triple); the others are armed or not.
-bool counterCard(int k) { return k == 13 || k == 23; }
+bool counterCard(int k) { return k == tripleCard || k == profitTripleCard; }
 
 void bringRecordIntoRange(MatchRecord& r)
 {
