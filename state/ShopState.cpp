@@ -44,13 +44,36 @@ namespace {
 std::atomic<int> consumeDone[kPackCount] = {};
 std::atomic<int> consumeFailed{0};
 
-// Purchase states are few and each needs a frame of its own in the menu: a small ring under
-// a lock. When it is full the newest state is dropped (the wait runs into "No response!").
+// Purchase states each need a frame of their own in the menu: a small ring under a lock, in
+// the order posted. A bought pack is never dropped. A waiting state says nothing the next
+// word would not, so a run of them keeps only the last. When the ring is full a waiting
+// state gives way first, then the oldest bought pack moves to a count delivered after the
+// ring, then the oldest other outcome goes (a newer one follows it).
 constexpr int kStateRing = 16;
 std::mutex stateLock;
 int states[kStateRing];
 int stateHead = 0;
 int stateCount = 0;
+int boughtLater[kPackCount] = {};
+
+bool waitingState(int s) { return s >= 5 && s <= 7; }
+bool boughtState(int s) { return s >= 8 && s <= 10; }
+
+// The i-th oldest state in the ring.
+int& stateAt(int i) { return states[(stateHead + i) % kStateRing]; }
+
+int oldestState(bool (*kind)(int))
+{
+    for (int i = 0; i < stateCount; ++i)
+        if (kind(stateAt(i))) return i;
+    return -1;
+}
+
+void removeState(int i)
+{
+    for (; i + 1 < stateCount; ++i) stateAt(i) = stateAt(i + 1);
+    --stateCount;
+}
 
 std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
@@ -61,9 +84,20 @@ bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 void postState(int state)
 {
     std::lock_guard<std::mutex> lock(stateLock);
-    if (stateCount == kStateRing) return;
-    states[(stateHead + stateCount) % kStateRing] = state;
-    ++stateCount;
+    if (waitingState(state) && stateCount > 0 && waitingState(stateAt(stateCount - 1))) {
+        stateAt(stateCount - 1) = state;
+        return;
+    }
+    if (stateCount == kStateRing) {
+        int i = oldestState(waitingState);
+        if (i < 0 && waitingState(state)) return;
+        if (i < 0) {
+            i = oldestState(boughtState);
+            if (i >= 0 && boughtLater[stateAt(i) - 8] < INT_MAX) ++boughtLater[stateAt(i) - 8];
+        }
+        removeState(i < 0 ? 0 : i);
+    }
+    stateAt(stateCount++) = state;
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -124,6 +158,12 @@ void takeShopMail(ShopMail& mail)
             mail.state = states[stateHead];
             stateHead = (stateHead + 1) % kStateRing;
             --stateCount;
+        } else {
+            for (int i = 0; i < kPackCount && mail.state < 0; ++i) {
+                if (boughtLater[i] == 0) continue;
+                --boughtLater[i];
+                mail.state = 8 + i;
+            }
         }
     }
     std::lock_guard<std::mutex> lock(priceLock);
@@ -141,6 +181,7 @@ void clearShopInbox()
     takeShopMail(discard);
     std::lock_guard<std::mutex> lock(stateLock);
     stateHead = stateCount = 0;
+    for (int& n : boughtLater) n = 0;
 }
 
 bool isValidUtf8(const char* text, size_t len)

@@ -72,7 +72,7 @@ struct ShopMail {
     char price[kPackCount][kPriceTextSize] = {};
 };
 // Moves the inbox's contents into mail and empties it (purchase states: the oldest one
-// only). Never allocates.
+// only; a bought pack is never dropped, however many states the host posts). Never allocates.
 void takeShopMail(ShopMail& mail);
 // Forgets everything posted (tests).
 void clearShopInbox();
