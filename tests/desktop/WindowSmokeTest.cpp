@@ -157,7 +157,11 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
     for (const char* renderer : {"software", "gl"}) {
         SCOPED_TRACE(renderer);
         const std::string shot = data.path + renderer + ".png";
-        const std::string cmd = std::string("'") + TRADAVORO_DESKTOP_BIN + "' --renderer " + renderer +
+        // SDL unloads Mesa's driver when the program ends, and the leak checker then cannot name
+        // (or suppress) what the driver keeps: no leak check for that run. The renderer's own
+        // memory is checked in process by the GL renderer tests, where the driver stays loaded.
+        const std::string env = std::string(renderer) == "gl" ? "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " : "";
+        const std::string cmd = env + "'" + TRADAVORO_DESKTOP_BIN + "' --renderer " + renderer +
                                 " --frames 30 --stage 1 --seed 2 --data '" + data.path + "' --screenshot '29:" + shot +
                                 "' >/dev/null 2>'" + data.path + "err.txt'";
         const int status = std::system(cmd.c_str());
