@@ -45,6 +45,12 @@ std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
 bool pricesNew[kPackCount] = {};
 
+// Set after anything is posted to the inbox, cleared by the take: an empty frame costs one
+// load instead of the counters' exchanges and the locks.
+std::atomic<bool> mailPending{false};
+
+void markPending() { mailPending.store(true, std::memory_order_release); }
+
 bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 
 void postState(int state)
@@ -53,6 +59,7 @@ void postState(int state)
     if (stateCount == kStateRing) return;
     states[(stateHead + stateCount) % kStateRing] = state;
     ++stateCount;
+    markPending();
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -78,6 +85,7 @@ bool postPackPrice(int pack, const char* text, size_t len)
     std::memcpy(prices[pack], text, n);
     prices[pack][n] = '\0';
     pricesNew[pack] = true;
+    markPending();
     return true;
 }
 
@@ -88,10 +96,16 @@ void postPackNotConsumed(int pack)
 
 void postConsumeDone(int pack)
 {
-    if (validPack(pack)) countUp(consumeDone[pack]);
+    if (!validPack(pack)) return;
+    countUp(consumeDone[pack]);
+    markPending();
 }
 
-void postConsumeFailed() { countUp(consumeFailed); }
+void postConsumeFailed()
+{
+    countUp(consumeFailed);
+    markPending();
+}
 void postRewardedAdDone() { rewardAdDone = true; }
 void postAdReady() { unityAdReady = true; }
 
@@ -102,9 +116,13 @@ bool postPurchaseState(int state)
     return known;
 }
 
+bool shopMailPending() { return mailPending.load(std::memory_order_acquire); }
+
 void takeShopMail(ShopMail& mail)
 {
     mail = ShopMail();
+    // Cleared before reading: whatever is posted from here on sets it again for the next take.
+    if (!mailPending.exchange(false, std::memory_order_acq_rel)) return;
     for (int i = 0; i < kPackCount; ++i) mail.credits[i] = consumeDone[i].exchange(0);
     mail.consumeFailures = consumeFailed.exchange(0);
     {
@@ -114,6 +132,7 @@ void takeShopMail(ShopMail& mail)
             stateHead = (stateHead + 1) % kStateRing;
             --stateCount;
         }
+        if (stateCount > 0) markPending();  // one state a frame: the rest wait for the next
     }
     std::lock_guard<std::mutex> lock(priceLock);
     for (int i = 0; i < kPackCount; ++i) {
