@@ -3,7 +3,9 @@
 #include "app/LogoScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "menu/ShopInbox.h"
+#include "match/SceneFlow.h"
+#include "match/ShopInbox.h"
+#include "menu/MenuScene.h"
 
 using engine::Director;
 
@@ -21,6 +23,7 @@ bool GameApp::applicationDidFinishLaunching()
     director.setAnimationInterval(1.0 / 60);
     director.startAnimation();
     director.setFrameHook(applyShopInbox);
+    setMatchExitScene(MenuScene::scene);
     director.runWithScene(LogoScene::scene());
     return true;
 }

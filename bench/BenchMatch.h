@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/StageTable.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -29,7 +30,7 @@ inline GameVantoria* startStage10Match(engine::HeadlessBackend& backend, int goa
     fixedSeed = 1;
     tutorialOn = false;
     record.stage = record.selectedStage = 10;
-    MenuScene::ResetStageStats(10);
+    ResetStageStats(10);
     if (goalCash > 0) record.goalCash = goalCash;
     record.newMatch = true;
     d.runWithScene(GameVantoria::scene());

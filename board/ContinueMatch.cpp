@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "board/StageTable.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/Sounds.h"
-#include "menu/MenuScene.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ void GameVantoria::fillUnsavedMatchFields()
     // The file keeps the goal and the ordinary rewards; the rival's abilities and the
     // bankruptcy rewards come from the stage table, as when the stage was started.
     const int goal = record.goalCash, money = record.rewardMoney, jewels = record.rewardJewels;
-    MenuScene::ResetStageStats(record.stage);
+    ResetStageStats(record.stage);
     record.goalCash = goal;
     record.rewardMoney = money;
     record.rewardJewels = jewels;

@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
+#include "rules/ChanceCards.h"
 
 using engine::Color3B;
 using engine::Label;
@@ -130,7 +131,7 @@ void GameVantoria::buildMatchScreen()
 
     char name[48];
     for (int k = 0; k < kCardKinds; ++k) {
-        if (k < 24) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
+        if (k < franchiseCard1) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
         else std::snprintf(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
         cardPic[k] = makePic(this, name, 480, 347, 128);
     }

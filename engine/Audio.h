@@ -18,7 +18,4 @@ struct Audio {
 // Modal message box of the platform.
 void messageBox(const std::string& text, const std::string& title);
 
-// The app's writable directory, ending with a separator; asked of the backend once.
-const std::string& getWritablePath();
-
 }  // namespace engine

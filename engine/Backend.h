@@ -73,7 +73,7 @@ public:
     // A modal message box.
     virtual void showMessageBox(const std::string& title, const std::string& text) = 0;
 
-    // Directory the app may write to, ending with a separator.
+    // Directory the app may write to; the engine adds a missing final separator.
     virtual std::string writablePath() = 0;
 
     // Drop backend-side caches (fonts, rendered texts).

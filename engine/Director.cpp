@@ -242,6 +242,4 @@ void messageBox(const std::string& text, const std::string& title)
     if (Backend* b = Director::getInstance().getBackend()) b->showMessageBox(title, text);
 }
 
-const std::string& getWritablePath() { return Director::getInstance().getWritablePath(); }
-
 }  // namespace engine

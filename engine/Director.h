@@ -11,6 +11,7 @@
 #include "engine/TextureCache.h"
 #include "engine/TouchListener.h"
 #include "engine/Types.h"
+#include "engine/WritablePath.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ public:
     void setBackend(Backend* backend)
     {
         backend_ = backend;
-        writablePath_ = backend ? backend->writablePath() : std::string();
+        writablePath_ = backend ? asDirectory(backend->writablePath()) : std::string();
     }
     const std::string& getWritablePath() const { return writablePath_; }
     Backend* getBackend() const { return backend_; }

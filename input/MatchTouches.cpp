@@ -4,6 +4,7 @@
 // action dispatcher. The board never scrolls under a finger: the camera follows the pieces.
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/SceneFlow.h"
 #include "match/Sounds.h"
 #include "persistence/SaveFile.h"
 
@@ -12,7 +13,6 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "input/MatchButtons.h"
-#include "menu/MenuScene.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ constexpr int kTutorialEnd = 21;
 void GameVantoria::switchToMenu()
 {
     unscheduleUpdate();
-    engine::Director::getInstance().replaceScene(MenuScene::scene());
+    if (engine::Scene* menu = newMatchExitScene()) engine::Director::getInstance().replaceScene(menu);
 }
 
 bool GameVantoria::onTouchBegan(float x, float y)

@@ -3,9 +3,9 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
+#include "board/StageTable.h"
 #include "engine/Audio.h"
 #include "match/Sounds.h"
-#include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "rules/ChanceCards.h"

@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "board/StageTable.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "match/Sounds.h"

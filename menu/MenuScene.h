@@ -4,7 +4,7 @@
 // Sections name the file that defines the member functions:
 //   menu/MenuScene.cpp   set-up, leaving, the frame update, the touch handler
 //   menu/Costumes.cpp    experience and levels, costume bonuses, the costume pages
-//   menu/StageTable.cpp  the stage table and starting a match
+//   menu/StartMatch.cpp  starting a match (the stage table is board/StageTable.h)
 //   menu/Shop.cpp        shop and rewarded ads
 //
 // Every node is built hidden (or shown, as the menu starts) at set-up and only shown, hidden
@@ -68,9 +68,7 @@ public:
     bool touchesCostumeDialog(float x, float y);
     bool touchesCostumePanel(float x, float y);
 
-    // ---- menu/StageTable.cpp ----
-    // Fills the stage fields of record (rival abilities, goal, rewards) for stage.
-    static void ResetStageStats(int stage);
+    // ---- menu/StartMatch.cpp ----
     // Sets the records exactly as starting a stage (or the tutorial) from the menu does,
     // and replaces the running scene by a new match.
     static void startMatch(int stage, bool tutorial);
@@ -170,9 +168,6 @@ private:
     void startChosenMatch();
     void touchesMainMenu(float x, float y);
 };
-
-// Money needed in total to open the stage after stage; 0 from stage 10 on.
-int getStageOpenMoney(int stage);
 // Saves the profile; a failed save is reported on stderr and the game goes on.
 void saveMenuProfile();
 // The button sound, when sound is on.

@@ -5,6 +5,7 @@
 
 #include "persistence/bzFile.h"
 #include "state/BoardGeometry.h"
+#include "state/CardKinds.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 
@@ -173,7 +174,7 @@ bool knownKind(int k)
 }
 
 // Cards whose effect slot is a counter (draw three, profit triple); the others are armed or not.
-bool counterCard(int k) { return k == 13 || k == 23; }
+bool counterCard(int k) { return k == tripleCard || k == profitTripleCard; }
 
 void bringRecordIntoRange(MatchRecord& r)
 {

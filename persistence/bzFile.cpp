@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Audio.h"
+#include "engine/WritablePath.h"
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0

@@ -43,8 +43,8 @@ const PlayerState& currentPlayer() { return vantplayer[record.curPlayer == 1 ? 1
 // The jewel chamber's franchise draw: 24..31 mostly, 30..33 otherwise.
 int drawFranchiseKind()
 {
-    if (lrand48() % 100 < 71) return 24 + static_cast<int>(lrand48() % 8);
-    return 30 + static_cast<int>(lrand48() % 4);
+    if (lrand48() % 100 < 71) return franchiseCard1 + static_cast<int>(lrand48() % 8);
+    return franchiseCard7 + static_cast<int>(lrand48() % 4);
 }
 
 }  // namespace

@@ -1,42 +1,8 @@
-// The chance-card catalogue: the 34 kinds, their names, jewel prices and draw groups.
+// The chance-card catalogue: the 34 kinds (state/CardKinds.h), their names, jewel prices and
+// draw groups.
 #pragma once
 
-enum cardKind : int {
-    diceCard1 = 0,
-    diceCard2,
-    diceCard3,
-    diceCard4,
-    diceCard5,
-    diceCard6,
-    financingCard = 6,
-    openCard = 7,
-    salesCutCard = 8,
-    salesBoostCard = 9,
-    drawPeopleCard = 10,
-    foodPoisoningCard = 11,
-    upgradeCard = 12,
-    tripleCard = 13,
-    etcCardA = 14,
-    luckyDrawCard = 15,
-    diceCard7 = 16,
-    diceCard8,
-    diceCard9,
-    diceCard10,
-    thirdCardCard = 20,
-    sureHitCard = 21,
-    willpowerCard = 22,
-    profitTripleCard = 23,
-    franchiseCard1 = 24,
-    franchiseCard2,
-    franchiseCard3,
-    franchiseCard4,
-    franchiseCard5,
-    franchiseCard6,
-    franchiseCard7,
-    franchiseCard8,
-    franchiseCard9,
-    franchiseCard10 = 33,
-};
+#include "state/CardKinds.h"
 
 // Which hand a draw or a browse walks: 1 the event block's chance cards, 2 the jewel
 // chamber's franchise cards, 3 every kind.

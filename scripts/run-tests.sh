@@ -6,6 +6,8 @@
 # short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Before anything is built: an include against the layer order fails at once.
+scripts/check-layers.sh
 scripts/need-packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)

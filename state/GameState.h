@@ -44,6 +44,9 @@ constexpr int kCostumes = 20;
 
 // ---- profile -----------------------------------------------------------------
 
+// A new field also reaches: the profile file's transfer and range rule
+// (persistence/ProfileFile.cpp, bounds in state/Limits.h), the first-launch profile
+// (setDefaultConfig, state/GameState.cpp) and the state dump (host/desktop/StateDump.cpp).
 struct ProfileData {
     bool soundOn;
     bool musicOn;
@@ -71,6 +74,10 @@ struct ProfileData {
 
 // ---- players and blocks ------------------------------------------------------
 
+// A new field also reaches: the save file's transfer and range rule (transferPlayer and
+// bringPlayerIntoRange, persistence/SaveFile.cpp), the state dump (playerJson,
+// host/desktop/StateDump.cpp) and the continue rebuild (board/ContinueMatch.cpp: a picture
+// is kept by withNodesOf, a value the file does not hold is set in fillUnsavedMatchFields).
 struct PlayerState {
     bool active;
     int playerNo;
@@ -105,6 +112,10 @@ struct PlayerState {
     engine::Sprite* portrait;
 };
 
+// A new field also reaches: the save file's transfer and range rule (transferBlock and
+// bringBlockIntoRange, persistence/SaveFile.cpp), the state dump (blockJson,
+// host/desktop/StateDump.cpp) and the continue rebuild (board/ContinueMatch.cpp: a picture
+// is kept by withNodesOf, the values are redrawn in RestoreData).
 struct BlockState {
     bool inUse;
     int kind;
@@ -143,7 +154,8 @@ struct BlockState {
     int labelsLevel;
 };
 
-// Copy of the board kept in memory when a saved match is rebuilt.
+// Copy of the board kept in memory when a saved match is rebuilt (BackupData and
+// RestoreData, board/ContinueMatch.cpp); never saved or dumped.
 struct MatchBackup {
     PlayerState players[2];
     BlockState blocks[kBlockCount];
@@ -152,6 +164,10 @@ struct MatchBackup {
 
 // ---- the match ---------------------------------------------------------------
 
+// A new field also reaches: the save file's transfer and range rule (transferRecord and
+// bringRecordIntoRange, persistence/SaveFile.cpp), the state dump (recordJson,
+// host/desktop/StateDump.cpp) and the continue rebuild (fillUnsavedMatchFields,
+// board/ContinueMatch.cpp, for a value the file does not hold).
 struct MatchRecord {
     bool resumeSaved;
     int selectedStage;

@@ -3,7 +3,7 @@
 //
 // Threads: the post* functions may be called from any thread at any time, also before the
 // game is launched and after it ended. Everything else here belongs to the game thread,
-// which takes the inbox's contents once per frame (menu/ShopInbox.cpp).
+// which takes the inbox's contents once per frame (match/ShopInbox.cpp).
 #pragma once
 
 #include <atomic>

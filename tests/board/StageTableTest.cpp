@@ -1,7 +1,7 @@
 // The stage table the menu writes into the match record, and the money that opens stages.
 #include <gtest/gtest.h>
 
-#include "menu/MenuScene.h"
+#include "board/StageTable.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 
@@ -20,7 +20,7 @@ TEST(StageTable, RowsOfTheTenStages)
     for (int stage = 1; stage <= 10; ++stage) {
         SCOPED_TRACE(stage);
         const Row& r = rows[stage - 1];
-        MenuScene::ResetStageStats(stage);
+        ResetStageStats(stage);
         EXPECT_EQ(record.rivalStatA, r.rivalA);
         EXPECT_EQ(record.rivalStatB, r.rivalB);
         EXPECT_EQ(record.rivalStatC, r.rivalC);
@@ -34,9 +34,9 @@ TEST(StageTable, RowsOfTheTenStages)
 
 TEST(StageTable, OtherStagesLeaveTheRecordAlone)
 {
-    MenuScene::ResetStageStats(6);
+    ResetStageStats(6);
     for (int stage : {0, -1, 11, 1 << 30}) {
-        MenuScene::ResetStageStats(stage);
+        ResetStageStats(stage);
         EXPECT_EQ(record.goalCash, 7000) << stage;
         EXPECT_EQ(record.rivalStatB, 30) << stage;
         EXPECT_EQ(record.koRewardJewels, 25) << stage;
@@ -55,7 +55,7 @@ TEST(StageTable, RowsLieWithinTheBoundsTheSaveLoaderKeeps)
 {
     for (int stage = 1; stage <= kStages; ++stage) {
         SCOPED_TRACE(stage);
-        MenuScene::ResetStageStats(stage);
+        ResetStageStats(stage);
         EXPECT_GE(record.goalCash, kGoalCashMin);
         EXPECT_LE(record.goalCash, kGoalCashMax);
         EXPECT_LE(record.rewardMoney, kRewardMoneyMax);

@@ -16,13 +16,13 @@
 
 #include "host/desktop/StateDump.h"
 #include "match/GameVantoria.h"
+#include "menu/MenuRects.h"
 #include "menu/MenuScene.h"
 #include "persistence/SaveFile.h"
 #include "state/GameState.h"
 #include "state/Random.h"
 #include "tests/harness/Autoplay.h"
 #include "tests/harness/GameHarness.h"
-#include "tools/panel_rects.h"
 
 namespace {
 
@@ -84,8 +84,7 @@ GameVantoria* launchAndContinue(GameHarness& h)
     h.tap(480, 320);
     MenuScene* menu = h.layer<MenuScene>();
     if (!menu || !menu->continueButton->isVisible()) return nullptr;
-    const auto& r = *tradavoro_assets::findButton("grp/menu_continue.png", "Continue");
-    h.tap((r.x0 + r.x1) / 2.f, (r.y0 + r.y1) / 2.f);
+    h.tap((kContinueButton.left + kContinueButton.right) / 2, (kContinueButton.bottom + kContinueButton.top) / 2);
     return h.layer<GameVantoria>();
 }
 

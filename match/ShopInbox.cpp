@@ -1,4 +1,4 @@
-#include "menu/ShopInbox.h"
+#include "match/ShopInbox.h"
 
 #include <cstdio>
 

@@ -1,9 +1,5 @@
-// The ten stages: the rival's abilities, the cash that wins, the rewards, the money that
-// opens the next stage, and starting a match the way the menu does.
-#include "engine/Director.h"
-#include "match/GameVantoria.h"
-#include "menu/MenuScene.h"
-#include "persistence/SaveFile.h"
+#include "board/StageTable.h"
+
 #include "state/GameState.h"
 
 namespace {
@@ -25,7 +21,7 @@ constexpr StageRow kStages[10] = {
 
 }  // namespace
 
-void MenuScene::ResetStageStats(int stage)
+void ResetStageStats(int stage)
 {
     if (stage < 1 || stage > 10) return;
     const StageRow& r = kStages[stage - 1];
@@ -44,31 +40,4 @@ int getStageOpenMoney(int stage)
     static const int money[9] = {200, 500, 1500, 3000, 6000, 10000, 15000, 20000, 30000};
     if (stage < 1 || stage > 9) return 0;
     return money[stage - 1];
-}
-
-void MenuScene::prepareMatch(int stage, bool tutorial)
-{
-    // A new game ends the saved one: it must not be offered to continue any more.
-    removeSaveData();
-    if (tutorial) {
-        record.selectedStage = 1;
-        ResetStageStats(1);
-        tutorialOn = true;
-        tutorTurn = 1;
-    } else {
-        record.selectedStage = stage;
-        tutorialOn = false;
-        ResetStageStats(stage);
-    }
-    record.newMatch = true;
-    record.resumeSaved = false;
-    record.rewardGiven = false;
-    record.stage = record.selectedStage;
-    config.jewelsUsed = 0;
-}
-
-void MenuScene::startMatch(int stage, bool tutorial)
-{
-    prepareMatch(stage, tutorial);
-    engine::Director::getInstance().replaceScene(GameVantoria::scene());
 }

@@ -1,0 +1,9 @@
+#include "match/SceneFlow.h"
+
+namespace {
+SceneMaker matchExit = nullptr;
+}
+
+void setMatchExitScene(SceneMaker make) { matchExit = make; }
+
+engine::Scene* newMatchExitScene() { return matchExit ? matchExit() : nullptr; }
