@@ -153,6 +153,10 @@ struct BlockState {
     engine::Sprite* stepMarker[10];
     engine::Label* infoLabel[3];          // store money, "---", income per turn
     engine::Label* incomeLabel;
+    // Money and level the plate's labels were last written for (-1: not yet), so a still
+    // board does not rewrite them every frame. Belongs with the labels, not the records.
+    int labelsMoney;
+    int labelsLevel;
 };
 
 // Copy of the board kept in memory when a saved match is rebuilt (BackupData and
