@@ -93,8 +93,12 @@ void GameVantoria::adjObjectPos()
 {
     // A still camera leaves every object where it is; only the plates' texts follow the money.
     if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
-        for (int b = 0; b < record.blockCount && b < kBlockCount; ++b)
-            if (mapblock[b].kind == store) refreshStoreTexts(b);
+        const int count = record.blockCount < kBlockCount ? record.blockCount : kBlockCount;
+        for (int b = 0; b < count; ++b) {
+            const BlockState& blk = mapblock[b];
+            if (blk.kind == store && (blk.labelsMoney != blk.storeMoney || blk.labelsLevel != blk.storeLevel))
+                refreshStoreTexts(b);
+        }
         return;
     }
     boardObjectsPlaced = true;

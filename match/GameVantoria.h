@@ -225,8 +225,11 @@ public:
     // ---- match/TurnOver.cpp: hand-over and end of match ----
     void TurnOver();
     void checkGameEnds();
-    // Stage reward of a won match (money, jewels, experience, next stage), saved once.
+    // Stage reward of a won match (money, jewels, experience, next stage), saved once; the
+    // same profile save ends the match's save.
     void grantWinReward(int money, int jewels);
+    // A match lost, given up or finished as the tutorial: never offered to continue.
+    void endUnwonMatch();
     void showStepMarkers(int player);
     // Cash and business-profit labels of both players, refreshed and shown.
     void refreshStatusLabels();

@@ -15,6 +15,7 @@
 #include "board/StageTable.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "match/Sounds.h"
 #include "menu/MenuRects.h"
 #include "persistence/ProfileFile.h"
@@ -94,7 +95,7 @@ void OutlinedLabel::setVisible(bool on)
 
 void saveMenuProfile()
 {
-    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved; playing on\n");
+    noteSaved(saveConfig(), kProgressNotSaved);
 }
 
 void playMenuSound()
