@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "state/GameState.h"
 
 using engine::Director;
@@ -12,6 +13,7 @@ void resetToLaunchDefaults()
 {
     Director::getInstance().reset();
     resetRecords();
+    forgetSaveNotices();
 }
 
 void launch(engine::Backend& backend)

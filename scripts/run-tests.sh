@@ -31,6 +31,16 @@ shuffle_seed=${SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
 echo "=== release: the whole suite in one process, shuffled with seed $shuffle_seed"
 build/release/tests/tradavoro_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed" --gtest_brief=1
 
+# The GL renderer builds for WebGL too: among what it includes only GLES2 (with its KHR
+# platform header) and stb may come from outside the C and C++ libraries; no SDL, EGL or
+# desktop GL.
+gles_objects=$(ninja -C build/release -t targets all | grep -o '^host/gles/CMakeFiles/[^:]*\.o')
+if [ -z "$gles_objects" ] ||
+  ninja -C build/release -t deps $gles_objects | grep -iE '/(SDL2?|EGL|GL|GLES3)/|SDL[^/]*\.h'; then
+  echo "the GL renderer includes a window system's or desktop GL's header (or was not built)" >&2
+  exit 1
+fi
+
 echo "=== tsan: configure and build (desktop host off)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

@@ -70,6 +70,11 @@ struct ProfileData {
     int costumeStatC;
     int stagesOpen;
     int costumeOwned[kCostumes];
+    // Stored at the head of the file's reserved tail. A match is stamped when it is dealt,
+    // and the profile names the one in play: a save of any other match is over (won, lost,
+    // given up or replaced), so that one profile save can end a match and pay its reward.
+    int matchCounter;  // stamp of the last match dealt
+    int liveMatch;     // stamp of the match in play, 0 for none
 };
 
 // ---- players and blocks ------------------------------------------------------
@@ -148,6 +153,10 @@ struct BlockState {
     engine::Sprite* stepMarker[10];
     engine::Label* infoLabel[3];          // store money, "---", income per turn
     engine::Label* incomeLabel;
+    // Money and level the plate's labels were last written for (-1: not yet), so a still
+    // board does not rewrite them every frame. Belongs with the labels, not the records.
+    int labelsMoney;
+    int labelsLevel;
 };
 
 // Copy of the board kept in memory when a saved match is rebuilt (BackupData and
@@ -192,6 +201,7 @@ struct MatchRecord {
     int reservedA;
     int stage;
     int reservedB;
+    int matchStamp;  // stored at the head of the save's reserved tail; 0 in saves made before
     MatchBackup backup;
 };
 

@@ -71,8 +71,10 @@ struct ShopMail {
     bool priceChanged[kPackCount] = {};
     char price[kPackCount][kPriceTextSize] = {};
 };
+// True when something was posted since the last take (else a take would find nothing).
+bool shopMailPending();
 // Moves the inbox's contents into mail and empties it (purchase states: the oldest one
-// only). Never allocates.
+// only; a bought pack is never dropped, however many states the host posts). Never allocates.
 void takeShopMail(ShopMail& mail);
 // Forgets everything posted (tests).
 void clearShopInbox();

@@ -296,6 +296,10 @@ int main(int argc, char** argv)
     so.windowHeight = o.windowHeight;
     so.fullscreen = o.fullscreen;
     so.offscreen = o.offscreen;
+    // A window draws through GL unless told otherwise; offscreen the software renderer stays
+    // the reference that screenshots are compared with.
+    const bool gl = o.renderer == "gl" || (o.renderer.empty() && !o.offscreen);
+    so.renderer = gl ? engine::SdlOptions::Renderer::Gl : engine::SdlOptions::Renderer::Software;
     int status = 0;
     {
         engine::SdlBackend backend(so);
