@@ -63,8 +63,7 @@ void GameVantoria::adjObjectPos()
 {
     // A still camera leaves every object where it is; only the plates' texts follow the money.
     if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
-        for (int b = 0; b < record.blockCount && b < kBlockCount; ++b)
-            if (mapblock[b].kind == store) refreshStoreTexts(b);
+        refreshStorePlates();
         return;
     }
     boardObjectsPlaced = true;

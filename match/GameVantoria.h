@@ -197,6 +197,16 @@ struct VantoriaMembers {
     int luckyDrawTimer;
     int luckyDrawBlocks[5];
     int luckyDrawCount;
+
+    // What each store plate's labels show (board/BlockDisplay.cpp keeps it as it writes them),
+    // so that a frame relabels only the plates whose store changed.
+    struct PlateShown {
+        bool valid;
+        bool store;
+        int money;
+        int level;
+    };
+    PlateShown plateShown[kBlockCount];
 };
 
 class GameVantoria : public engine::Layer, public VantoriaMembers {
@@ -291,6 +301,8 @@ public:
     void resetStoreInfo(int block, int mode);
     // The texts of resetStoreInfo alone: no visibility, no position.
     void refreshStoreTexts(int block);
+    // The texts of every store whose plate shows other numbers than the store has.
+    void refreshStorePlates();
     void resetStoreMoney(int block);
     void hideStoreMoney(int block);
     // Puts the block's step markers beside its current anchor.

@@ -12,13 +12,20 @@
 void applyShopInbox()
 {
     if (!profileReady) return;
+    // A bought pack stays marked until the menu has asked for its consume, so one bought
+    // while no menu runs is consumed by the next menu instead of forgotten.
+    auto markUnconsumed = [] {
+        if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
+    };
+    if (!shopMailWaiting()) {
+        markUnconsumed();
+        return;
+    }
     ShopMail mail;
     takeShopMail(mail);
 
     if (mail.state >= 0) iap_state = mail.state;
-    // A bought pack stays marked until the menu has asked for its consume, so one bought
-    // while no menu runs is consumed by the next menu instead of forgotten.
-    if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
+    markUnconsumed();
     for (int i = 0; i < kPackCount; ++i) {
         if (!mail.priceChanged[i]) continue;
         std::snprintf(iap_price_str[i], kPriceTextSize, "%s", mail.price[i]);

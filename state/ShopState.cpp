@@ -45,14 +45,21 @@ std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
 bool pricesNew[kPackCount] = {};
 
+// Set after anything is posted, taken down when the game thread looks: the frames with an
+// empty inbox (nearly all of them) cost one exchange instead of two locks.
+std::atomic<bool> mailWaiting{false};
+
 bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 
 void postState(int state)
 {
-    std::lock_guard<std::mutex> lock(stateLock);
-    if (stateCount == kStateRing) return;
-    states[(stateHead + stateCount) % kStateRing] = state;
-    ++stateCount;
+    {
+        std::lock_guard<std::mutex> lock(stateLock);
+        if (stateCount == kStateRing) return;
+        states[(stateHead + stateCount) % kStateRing] = state;
+        ++stateCount;
+    }
+    mailWaiting = true;
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -74,10 +81,13 @@ bool postPackPrice(int pack, const char* text, size_t len)
 {
     if (!validPack(pack) || !text || !isValidUtf8(text, len)) return false;
     const size_t n = utf8Prefix(text, len, kPriceTextSize - 1);
-    std::lock_guard<std::mutex> lock(priceLock);
-    std::memcpy(prices[pack], text, n);
-    prices[pack][n] = '\0';
-    pricesNew[pack] = true;
+    {
+        std::lock_guard<std::mutex> lock(priceLock);
+        std::memcpy(prices[pack], text, n);
+        prices[pack][n] = '\0';
+        pricesNew[pack] = true;
+    }
+    mailWaiting = true;
     return true;
 }
 
@@ -88,10 +98,16 @@ void postPackNotConsumed(int pack)
 
 void postConsumeDone(int pack)
 {
-    if (validPack(pack)) countUp(consumeDone[pack]);
+    if (!validPack(pack)) return;
+    countUp(consumeDone[pack]);
+    mailWaiting = true;
 }
 
-void postConsumeFailed() { countUp(consumeFailed); }
+void postConsumeFailed()
+{
+    countUp(consumeFailed);
+    mailWaiting = true;
+}
 void postRewardedAdDone() { rewardAdDone = true; }
 void postAdReady() { unityAdReady = true; }
 
@@ -102,9 +118,10 @@ bool postPurchaseState(int state)
     return known;
 }
 
-void takeShopMail(ShopMail& mail)
+namespace {
+
+void readShopMail(ShopMail& mail)
 {
-    mail = ShopMail();
     for (int i = 0; i < kPackCount; ++i) mail.credits[i] = consumeDone[i].exchange(0);
     mail.consumeFailures = consumeFailed.exchange(0);
     {
@@ -114,6 +131,8 @@ void takeShopMail(ShopMail& mail)
             stateHead = (stateHead + 1) % kStateRing;
             --stateCount;
         }
+        // One state a frame: the rest wait for the next look.
+        if (stateCount > 0) mailWaiting = true;
     }
     std::lock_guard<std::mutex> lock(priceLock);
     for (int i = 0; i < kPackCount; ++i) {
@@ -124,12 +143,25 @@ void takeShopMail(ShopMail& mail)
     }
 }
 
+}  // namespace
+
+bool shopMailWaiting() { return mailWaiting.load(std::memory_order_relaxed); }
+
+void takeShopMail(ShopMail& mail)
+{
+    mail = ShopMail();
+    // Taken down before the read: whatever is posted after it raises it again for the
+    // next frame, so nothing is left behind.
+    if (mailWaiting.exchange(false)) readShopMail(mail);
+}
+
 void clearShopInbox()
 {
     ShopMail discard;
-    takeShopMail(discard);
+    readShopMail(discard);
     std::lock_guard<std::mutex> lock(stateLock);
     stateHead = stateCount = 0;
+    mailWaiting = false;
 }
 
 bool isValidUtf8(const char* text, size_t len)

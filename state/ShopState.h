@@ -71,6 +71,8 @@ struct ShopMail {
 // Moves the inbox's contents into mail and empties it (purchase states: the oldest one
 // only). Never allocates.
 void takeShopMail(ShopMail& mail);
+// Whether anything was posted since the last take: most frames nothing was.
+bool shopMailWaiting();
 // Forgets everything posted (tests).
 void clearShopInbox();
 
