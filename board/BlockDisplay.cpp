@@ -148,7 +148,6 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
         b.stepMarker[n] = place(Sprite::create(name), x + mx, y + my, 5);
     }
 
-    plateShown[block].valid = false;
     for (Label*& l : b.infoLabel) {
         l = Label::createWithTTF("0", kFont, 11);
         l->setColor(kBlack);
@@ -156,6 +155,7 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
         l->setVisible(false);
         addChild(l, 99);
     }
+    b.labelsMoney = b.labelsLevel = -1;
     b.incomeLabel = Label::createWithTTF("", kFont, 16);
     b.incomeLabel->setColor(kBlack);
     b.incomeLabel->setPosition(x, y);
@@ -187,7 +187,7 @@ void GameVantoria::resetStoreInfo(int block, int mode)
     const float y = b.posY + costpanY(block);
 
     setShown(b.infoPlate, mode);
-    plateShown[block] = {true, b.kind == store, b.storeMoney, b.storeLevel};
+    b.labelsMoney = b.labelsLevel = -1;  // written here for any kind of block
     if (Label* money = b.infoLabel[0]) {
         money->setInteger(b.storeMoney);
         setShown(money, mode);
@@ -211,25 +211,13 @@ void GameVantoria::resetStoreInfo(int block, int mode)
     }
 }
 
-void GameVantoria::refreshStorePlates()
-{
-    // The labels are a function of the block's kind, money and level: most frames none of
-    // them has changed anywhere, and nothing is written.
-    const int n = record.blockCount < kBlockCount ? record.blockCount : kBlockCount;
-    for (int block = 0; block < n; ++block) {
-        const BlockState& b = mapblock[block];
-        if (b.kind != store) continue;
-        const PlateShown& shown = plateShown[block];
-        if (!shown.valid || !shown.store || shown.money != b.storeMoney || shown.level != b.storeLevel)
-            refreshStoreTexts(block);
-    }
-}
-
 void GameVantoria::refreshStoreTexts(int block)
 {
     if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
-    plateShown[block] = {true, b.kind == store, b.storeMoney, b.storeLevel};
+    if (b.labelsMoney == b.storeMoney && b.labelsLevel == b.storeLevel) return;
+    b.labelsMoney = b.storeMoney;
+    b.labelsLevel = b.storeLevel;
     if (b.infoLabel[0]) b.infoLabel[0]->setInteger(b.storeMoney);
     if (b.infoLabel[2]) b.infoLabel[2]->setInteger(getStoreIncome(b.storeLevel));
     const int badge = b.kind == store ? salesStallBadge(b.storeLevel) : 0;

@@ -27,39 +27,85 @@ int localMinuteStamp()
 }
 int (*adClock)() = localMinuteStamp;
 
+void resetShopRecords()
+{
+    iap_state = 0;
+    std::memset(iap_price_str, 0, sizeof iap_price_str);
+    iap_price_revision = 0;
+    buyDone = false;
+    for (engine::Label*& l : iap_price_txt) l = nullptr;
+    iap_txt = nullptr;
+    profileReady = false;
+}
+
 namespace {
 
 // Credits and failures are counters, so none is lost however many arrive in one frame.
 std::atomic<int> consumeDone[kPackCount] = {};
 std::atomic<int> consumeFailed{0};
 
-// Purchase states are few and each needs a frame of its own in the menu: a small ring under
-// a lock. When it is full the newest state is dropped (the wait runs into "No response!").
+// Purchase states each need a frame of their own in the menu: a small ring under a lock, in
+// the order posted. A bought pack is never dropped. A waiting state says nothing the next
+// word would not, so a run of them keeps only the last. When the ring is full a waiting
+// state gives way first, then the oldest bought pack moves to a count delivered after the
+// ring, then the oldest other outcome goes (a newer one follows it).
 constexpr int kStateRing = 16;
 std::mutex stateLock;
 int states[kStateRing];
 int stateHead = 0;
 int stateCount = 0;
+int boughtLater[kPackCount] = {};
+
+bool waitingState(int s) { return s >= 5 && s <= 7; }
+bool boughtState(int s) { return s >= 8 && s <= 10; }
+
+// The i-th oldest state in the ring.
+int& stateAt(int i) { return states[(stateHead + i) % kStateRing]; }
+
+int oldestState(bool (*kind)(int))
+{
+    for (int i = 0; i < stateCount; ++i)
+        if (kind(stateAt(i))) return i;
+    return -1;
+}
+
+void removeState(int i)
+{
+    for (; i + 1 < stateCount; ++i) stateAt(i) = stateAt(i + 1);
+    --stateCount;
+}
 
 std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
 bool pricesNew[kPackCount] = {};
 
-// Set after anything is posted, taken down when the game thread looks: the frames with an
-// empty inbox (nearly all of them) cost one exchange instead of two locks.
-std::atomic<bool> mailWaiting{false};
+// Set after anything is posted to the inbox, cleared by the take: an empty frame costs one
+// load instead of the counters' exchanges and the locks.
+std::atomic<bool> mailPending{false};
+
+void markPending() { mailPending.store(true, std::memory_order_release); }
 
 bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 
 void postState(int state)
 {
-    {
-        std::lock_guard<std::mutex> lock(stateLock);
-        if (stateCount == kStateRing) return;
-        states[(stateHead + stateCount) % kStateRing] = state;
-        ++stateCount;
+    std::lock_guard<std::mutex> lock(stateLock);
+    if (waitingState(state) && stateCount > 0 && waitingState(stateAt(stateCount - 1))) {
+        stateAt(stateCount - 1) = state;
+        markPending();
+        return;
     }
-    mailWaiting = true;
+    if (stateCount == kStateRing) {
+        int i = oldestState(waitingState);
+        if (i < 0 && waitingState(state)) return;
+        if (i < 0) {
+            i = oldestState(boughtState);
+            if (i >= 0 && boughtLater[stateAt(i) - 8] < INT_MAX) ++boughtLater[stateAt(i) - 8];
+        }
+        removeState(i < 0 ? 0 : i);
+    }
+    stateAt(stateCount++) = state;
+    markPending();
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -81,13 +127,11 @@ bool postPackPrice(int pack, const char* text, size_t len)
 {
     if (!validPack(pack) || !text || !isValidUtf8(text, len)) return false;
     const size_t n = utf8Prefix(text, len, kPriceTextSize - 1);
-    {
-        std::lock_guard<std::mutex> lock(priceLock);
-        std::memcpy(prices[pack], text, n);
-        prices[pack][n] = '\0';
-        pricesNew[pack] = true;
-    }
-    mailWaiting = true;
+    std::lock_guard<std::mutex> lock(priceLock);
+    std::memcpy(prices[pack], text, n);
+    prices[pack][n] = '\0';
+    pricesNew[pack] = true;
+    markPending();
     return true;
 }
 
@@ -100,13 +144,13 @@ void postConsumeDone(int pack)
 {
     if (!validPack(pack)) return;
     countUp(consumeDone[pack]);
-    mailWaiting = true;
+    markPending();
 }
 
 void postConsumeFailed()
 {
     countUp(consumeFailed);
-    mailWaiting = true;
+    markPending();
 }
 void postRewardedAdDone() { rewardAdDone = true; }
 void postAdReady() { unityAdReady = true; }
@@ -118,10 +162,13 @@ bool postPurchaseState(int state)
     return known;
 }
 
-namespace {
+bool shopMailPending() { return mailPending.load(std::memory_order_acquire); }
 
-void readShopMail(ShopMail& mail)
+void takeShopMail(ShopMail& mail)
 {
+    mail = ShopMail();
+    // Cleared before reading: whatever is posted from here on sets it again for the next take.
+    if (!mailPending.exchange(false, std::memory_order_acq_rel)) return;
     for (int i = 0; i < kPackCount; ++i) mail.credits[i] = consumeDone[i].exchange(0);
     mail.consumeFailures = consumeFailed.exchange(0);
     {
@@ -130,9 +177,17 @@ void readShopMail(ShopMail& mail)
             mail.state = states[stateHead];
             stateHead = (stateHead + 1) % kStateRing;
             --stateCount;
+        } else {
+            for (int i = 0; i < kPackCount && mail.state < 0; ++i) {
+                if (boughtLater[i] == 0) continue;
+                --boughtLater[i];
+                mail.state = 8 + i;
+            }
         }
-        // One state a frame: the rest wait for the next look.
-        if (stateCount > 0) mailWaiting = true;
+        // One state a frame: the rest wait for the next.
+        bool more = stateCount > 0;
+        for (int i = 0; i < kPackCount; ++i) more = more || boughtLater[i] > 0;
+        if (more) markPending();
     }
     std::lock_guard<std::mutex> lock(priceLock);
     for (int i = 0; i < kPackCount; ++i) {
@@ -143,25 +198,13 @@ void readShopMail(ShopMail& mail)
     }
 }
 
-}  // namespace
-
-bool shopMailWaiting() { return mailWaiting.load(std::memory_order_relaxed); }
-
-void takeShopMail(ShopMail& mail)
-{
-    mail = ShopMail();
-    // Taken down before the read: whatever is posted after it raises it again for the
-    // next frame, so nothing is left behind.
-    if (mailWaiting.exchange(false)) readShopMail(mail);
-}
-
 void clearShopInbox()
 {
     ShopMail discard;
-    readShopMail(discard);
+    takeShopMail(discard);
     std::lock_guard<std::mutex> lock(stateLock);
     stateHead = stateCount = 0;
-    mailWaiting = false;
+    for (int& n : boughtLater) n = 0;
 }
 
 bool isValidUtf8(const char* text, size_t len)

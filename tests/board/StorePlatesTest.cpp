@@ -16,15 +16,15 @@
 
 namespace {
 
-// The first store whose plate does not show the numbers given, or -1.
+// The first store whose plate does not show the numbers given (mirrored: the numbers the
+// block says its labels were last given, where it says so), or -1.
 int wrongPlate(GameVantoria& g, bool mirrored)
 {
     for (int b = 0; b < record.blockCount; ++b) {
         const BlockState& blk = mapblock[b];
-        const GameVantoria::PlateShown& shown = g.plateShown[b];
-        if (mirrored ? !shown.valid : blk.kind != store) continue;
-        const int money = mirrored ? shown.money : blk.storeMoney;
-        const int level = mirrored ? shown.level : blk.storeLevel;
+        if (mirrored ? blk.labelsMoney < 0 : blk.kind != store) continue;
+        const int money = mirrored ? blk.labelsMoney : blk.storeMoney;
+        const int level = mirrored ? blk.labelsLevel : blk.storeLevel;
         if (blk.infoLabel[0]->getString() != std::to_string(money)) return b;
         if (blk.infoLabel[2]->getString() != std::to_string(g.getStoreIncome(level))) return b;
     }
@@ -49,7 +49,7 @@ TEST(StorePlates, WhatEachPlateWasGivenIsWhatItShowsAfterEveryFrame)
             h.step();
             const int b = wrongPlate(*g, true);
             ASSERT_EQ(b, -1) << "seed " << seed << " frame " << frame << ": block " << b << " shows "
-                             << mapblock[b].infoLabel[0]->getString() << " for " << g->plateShown[b].money;
+                             << mapblock[b].infoLabel[0]->getString() << " for " << mapblock[b].labelsMoney;
             ++checked;
         }
     }

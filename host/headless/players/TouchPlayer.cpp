@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 
@@ -47,7 +48,7 @@ double TouchPlayer::uniform()
 void TouchPlayer::touch(engine::TouchPhase phase, float x, float y)
 {
     if (logTouches) touches.push_back({frames, phase, x, y});
-    engine::Director::getInstance().dispatchTouch(phase, 0, x, y);
+    game::touch(phase, 0, x, y);
 }
 
 bool TouchPlayer::step()
@@ -88,7 +89,7 @@ bool TouchPlayer::step()
             }
         }
     }
-    director.mainLoop();
+    game::frame();
     // A scene change between frames has taken effect now.
     if (director.getRunningScene() != scene) match_ = runningMatch();
     ++frames;
