@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "host/desktop/EglOffscreen.h"
@@ -171,17 +171,7 @@ void writeFrame(const FramePixels& f, const std::string& file)
 }
 
 // Binds a renderer to the director and launches the game on it, as the desktop host does.
-void launch(Renderer& r)
-{
-    engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(&r.backend());
-    d.startAnimation();
-    if (d.hasView()) r.backend().createView(d.getViewName().c_str());
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
-}
+void launch(Renderer& r) { game::launch(r.backend()); }
 
 struct Tap {
     long frame;

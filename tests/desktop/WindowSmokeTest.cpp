@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "tests/desktop/DesktopFixture.h"
 
 extern char** environ;
@@ -111,13 +111,7 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         o.audio = false;
         engine::SdlBackend backend(o);
         ASSERT_TRUE(backend.ok()) << backend.error();
-        engine::Director& d = engine::Director::getInstance();
-        d.end();
-        d.setBackend(&backend);
-        d.startAnimation();
-        if (d.hasView()) backend.createView(d.getViewName().c_str());
-        GameApp app;
-        app.applicationDidFinishLaunching();
+        game::launch(backend);
         ASSERT_NE(backend.window(), nullptr) << backend.error();
         EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         EXPECT_STREQ(SDL_GetWindowTitle(backend.window()), "xTradavoroPlus");
@@ -126,9 +120,9 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         EXPECT_EQ(w, 960);
         EXPECT_EQ(h, 640);
 
-        for (int i = 0; i < 3; ++i) d.mainLoop();
+        for (int i = 0; i < 3; ++i) game::frame();
         backend.captureNextFrame();
-        d.mainLoop();
+        game::frame();
         const engine::FramePixels& f = backend.capturedFrame();
         ASSERT_EQ(f.width, backend.outputWidth());
         int lit = 0;
@@ -148,8 +142,7 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         SDL_Event e;
         while (SDL_PollEvent(&e)) quitSeen |= backend.processEvent(e) == engine::HostEvent::Quit;
         EXPECT_TRUE(quitSeen);
-        d.end();
-        d.setBackend(nullptr);
+        game::end();
     }
 
     // The program itself, paced at 60 frames per second in a window, with a screenshot: with
