@@ -108,6 +108,7 @@ struct VantoriaMembers {
     engine::Label* getMoneyLabel;
 
     engine::Label* infoLabel[6];  // information panel
+    engine::Label* speedLabel;    // the pace, on the pause panel's Speed button
     engine::Label* profitLabel[2];
     engine::Label* chamberLabel;
     int fundBase;
