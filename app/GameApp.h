@@ -1,4 +1,5 @@
-// The application object the host drives: launch, background and foreground.
+// The application object: what launching, backgrounding and foregrounding mean to the game.
+// Hosts do not call it; they make the calls of app/HostApi.h, which do.
 #pragma once
 
 class GameApp {

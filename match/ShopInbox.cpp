@@ -22,16 +22,29 @@ void creditBox(long long jewels)
 
 }  // namespace
 
+namespace {
+
+// A bought pack stays marked until the menu has asked for its consume, so one bought
+// while no menu runs is consumed by the next menu instead of forgotten.
+void markBoughtPack()
+{
+    if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
+}
+
+}  // namespace
+
 void applyShopInbox()
 {
     if (!profileReady) return;
+    if (!shopMailPending()) {
+        markBoughtPack();
+        return;
+    }
     ShopMail mail;
     takeShopMail(mail);
 
     if (mail.state >= 0) iap_state = mail.state;
-    // A bought pack stays marked until the menu has asked for its consume, so one bought
-    // while no menu runs is consumed by the next menu instead of forgotten.
-    if (iap_state >= 8 && iap_state <= 10) iap_not_consumed[iap_state - 8] = true;
+    markBoughtPack();
     for (int i = 0; i < kPackCount; ++i) {
         if (!mail.priceChanged[i]) continue;
         std::snprintf(iap_price_str[i], kPriceTextSize, "%s", mail.price[i]);

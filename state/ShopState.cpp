@@ -27,6 +27,17 @@ int localMinuteStamp()
 }
 int (*adClock)() = localMinuteStamp;
 
+void resetShopRecords()
+{
+    iap_state = 0;
+    std::memset(iap_price_str, 0, sizeof iap_price_str);
+    iap_price_revision = 0;
+    buyDone = false;
+    for (engine::Label*& l : iap_price_txt) l = nullptr;
+    iap_txt = nullptr;
+    profileReady = false;
+}
+
 namespace {
 
 // Credits and failures are counters, so none is lost however many arrive in one frame.
@@ -68,6 +79,12 @@ std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
 bool pricesNew[kPackCount] = {};
 
+// Set after anything is posted to the inbox, cleared by the take: an empty frame costs one
+// load instead of the counters' exchanges and the locks.
+std::atomic<bool> mailPending{false};
+
+void markPending() { mailPending.store(true, std::memory_order_release); }
+
 bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 
 void postState(int state)
@@ -75,6 +92,7 @@ void postState(int state)
     std::lock_guard<std::mutex> lock(stateLock);
     if (waitingState(state) && stateCount > 0 && waitingState(stateAt(stateCount - 1))) {
         stateAt(stateCount - 1) = state;
+        markPending();
         return;
     }
     if (stateCount == kStateRing) {
@@ -87,6 +105,7 @@ void postState(int state)
         removeState(i < 0 ? 0 : i);
     }
     stateAt(stateCount++) = state;
+    markPending();
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -112,6 +131,7 @@ bool postPackPrice(int pack, const char* text, size_t len)
     std::memcpy(prices[pack], text, n);
     prices[pack][n] = '\0';
     pricesNew[pack] = true;
+    markPending();
     return true;
 }
 
@@ -122,10 +142,16 @@ void postPackNotConsumed(int pack)
 
 void postConsumeDone(int pack)
 {
-    if (validPack(pack)) countUp(consumeDone[pack]);
+    if (!validPack(pack)) return;
+    countUp(consumeDone[pack]);
+    markPending();
 }
 
-void postConsumeFailed() { countUp(consumeFailed); }
+void postConsumeFailed()
+{
+    countUp(consumeFailed);
+    markPending();
+}
 void postRewardedAdDone() { rewardAdDone = true; }
 void postAdReady() { unityAdReady = true; }
 
@@ -136,9 +162,13 @@ bool postPurchaseState(int state)
     return known;
 }
 
+bool shopMailPending() { return mailPending.load(std::memory_order_acquire); }
+
 void takeShopMail(ShopMail& mail)
 {
     mail = ShopMail();
+    // Cleared before reading: whatever is posted from here on sets it again for the next take.
+    if (!mailPending.exchange(false, std::memory_order_acq_rel)) return;
     for (int i = 0; i < kPackCount; ++i) mail.credits[i] = consumeDone[i].exchange(0);
     mail.consumeFailures = consumeFailed.exchange(0);
     {
@@ -154,6 +184,10 @@ void takeShopMail(ShopMail& mail)
                 mail.state = 8 + i;
             }
         }
+        // One state a frame: the rest wait for the next.
+        bool more = stateCount > 0;
+        for (int i = 0; i < kPackCount; ++i) more = more || boughtLater[i] > 0;
+        if (more) markPending();
     }
     std::lock_guard<std::mutex> lock(priceLock);
     for (int i = 0; i < kPackCount; ++i) {
