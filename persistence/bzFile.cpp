@@ -50,9 +50,11 @@ void syncDirectoryOf(const char* path)
                              | O_DIRECTORY
 #endif
     );
-    if (fd < 0) return;
-    (void)bzFile::hooks.fsync(fd);
-    ::close(fd);
+    if (fd >= 0) {
+        (void)bzFile::hooks.fsync(fd);
+        ::close(fd);
+    }
+    if (bzFile::afterDurableChange) bzFile::afterDurableChange(path);
 }
 
 void putLe32(unsigned char* b, uint32_t u)
@@ -72,6 +74,7 @@ uint32_t getLe32(const unsigned char* b)
 }  // namespace
 
 bzFile::Hooks bzFile::hooks = {sysWrite, sysFsync, sysRename};
+void (*bzFile::afterDurableChange)(const char* path) = nullptr;
 
 void bzFile::resetHooks() { hooks = {sysWrite, sysFsync, sysRename}; }
 
@@ -88,7 +91,9 @@ bool bzFile::setAside(const char* name)
     char path[kPathMax];
     char aside[kPathMax];
     if (!pathFor(name, path) || !copyPath(aside, kPathMax, path, kAsideSuffix)) return false;
-    return ::rename(path, aside) == 0;
+    if (::rename(path, aside) != 0) return false;
+    syncDirectoryOf(aside);
+    return true;
 }
 
 bool bzFile::removeFile(const char* name)

@@ -10,6 +10,7 @@ PACKAGES=(
   libcairo2-dev fonts-liberation2 sox nlohmann-json3-dev libcli11-dev xvfb xauth
   clang libclang-rt-14-dev
   default-jdk-headless
+  emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
 missing=()

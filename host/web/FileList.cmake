@@ -1,0 +1,28 @@
+# Writes SITE/files.json: every file of the page with its size and SHA-256. The page checks
+# each download against it, and the service worker names its cache after it, so a new
+# build replaces the old cache as a whole.
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names files.json sw.js)
+list(SORT names)
+set(entries "")
+set(all "")
+foreach(n IN LISTS names)
+  file(SHA256 ${SITE}/${n} h)
+  file(SIZE ${SITE}/${n} s)
+  string(APPEND all "${n}${h}")
+  if(entries)
+    string(APPEND entries ",\n")
+  endif()
+  string(APPEND entries "    {\"name\": \"${n}\", \"size\": ${s}, \"sha256\": \"${h}\"}")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING ${version} 0 16 version)
+file(WRITE ${SITE}/files.json.new "{\n  \"version\": \"${version}\",\n  \"files\": [\n${entries}\n  ]\n}\n")
+file(COPY_FILE ${SITE}/files.json.new ${SITE}/files.json ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/files.json.new)
+# The service worker carries the build's name, so the browser sees a new build as a new worker.
+file(READ ${SW_TEMPLATE} sw)
+string(REPLACE "@VERSION@" "${version}" sw "${sw}")
+file(WRITE ${SITE}/sw.js.new "${sw}")
+file(COPY_FILE ${SITE}/sw.js.new ${SITE}/sw.js ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/sw.js.new)
