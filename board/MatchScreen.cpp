@@ -197,6 +197,11 @@ void GameVantoria::buildMatchScreen()
     makePicRow(this, turnBanner, "grp/infoturn_%d.png", 1, 480, 320, 132);
 
     // ---- status bar: player 0 top left, player 1 bottom right ----
+    // Under the portraits (z 110) and every figure, over the board.
+    statusPlates = makePic(this, "grp/status_plates.png", 480, 320, 105);
+    statusPlates->setVisible(true);
+    rivalVeil = makePic(this, "grp/rival_veil.png", 480, 320, 126);
+    rivalSpinVeil = makePic(this, "grp/rival_spin_veil.png", 480, 320, 126);
     turnMarker[0] = makePic(this, "grp/map_basepancors.png", 93, 568, 132);
     turnMarker[1] = makePic(this, "grp/map_basepancors.png", 867, 73, 132);
     comThinking = makePic(this, "grp/info_com2.png", 61, 408, 132);
@@ -232,6 +237,7 @@ void GameVantoria::buildSpinScreen()
     diceBase1 = makePic(this, "grp/dice_base1.png", 480, 84, 122);
     diceBase2 = makePic(this, "grp/dice_base2.png", 480, 578, 122);
     diceBase3 = makePic(this, "grp/dice_base3.png", 480, 578, 122);
+    spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123);

@@ -46,10 +46,7 @@ void GameVantoria::touchesChamber(float x, float y)
                 chamberStep = 0;
                 chamberTimer = 0;
                 actionTimer = 60;
-                if (diceBase) {
-                    diceBase->setPosition(480, 922);
-                    diceBase->setVisible(true);
-                }
+                showSpinTable(true, false);
                 setVantPlayturnFrame(false);
             }
         }
@@ -67,7 +64,7 @@ void GameVantoria::touchesChamber(float x, float y)
         }
         setNumber(jewelLabel, config.jewels);
         for (engine::Sprite* n : needlePic) setShown(n, false);
-        setShown(diceBase, false);
+        showSpinTable(false, false);
         setShown(diceBase2, false);
         setShown(diceBase3, false);
         for (engine::Sprite* s : chamberBase) setShown(s, false);

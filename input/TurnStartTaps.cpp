@@ -90,7 +90,7 @@ void GameVantoria::touchesSpin(float x, float y)
     pl.state = pl.jailed ? stateJail : stateTurnStart;
     for (engine::Sprite* s : dicePic) setShown(s, false);
     // The spin screen goes with it: left up, it would cover the turn panel for good.
-    setShown(diceBase, false);
+    showSpinTable(false, false);
     setShown(diceBase2, false);
     setShown(spinArrow, false);
     for (engine::Sprite* n : needlePic) setShown(n, false);

@@ -26,7 +26,11 @@ bool GameVantoria::init()
 {
     if (!Layer::init()) return false;
     initNewVantoria();
-    scheduleUpdate([this](float dt) { updateGame(dt); });
+    scheduleUpdate([this](float dt) {
+        updateGame(dt);
+        // After the frame's rules: whatever they showed is marked in the same frame.
+        markRivalTurn();
+    });
     return true;
 }
 
@@ -136,7 +140,8 @@ void GameVantoria::removeMatchNodes()
     drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel);
     drop(this, turnBanner);
     drop(this, cashLabel);
-    drop(this, turnMarker), drop(this, comThinking);
+    drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
+    drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, spinBackOff);
     drop(this, pausePanel), drop(this, quitPanel);
     drop(this, infoLabel);
     dropPool(this, fungFx), dropPool(this, remodelFx), dropPool(this, poisonFx), dropPool(this, financeFx);

@@ -166,6 +166,14 @@ struct VantoriaMembers {
     int jewelBonusTimer;
     engine::Label* cashLabel[2];
     engine::Sprite* turnMarker[2];
+    // Plates and captions under the status figures, the players' frames (always shown).
+    engine::Sprite* statusPlates;
+    // The computer's turn: a veil over the buttons of its panels and of its spin, with its title.
+    engine::Sprite* rivalVeil;
+    engine::Sprite* rivalSpinVeil;
+    // Over the spin screen's Back while it would do nothing.
+    engine::Sprite* spinBackOff;
+    bool spinBackWorks;
     engine::Sprite* comThinking;
     int turnStartDelay;
     int forcedSaleTimer;
@@ -259,6 +267,10 @@ public:
     // Spin screen and jewel chamber.
     void buildSpinScreen();
     void buildTutorialPictures();
+    // The spin screen's table on or off, with the figures under it and the state of its Back.
+    void showSpinTable(bool on, bool backWorks);
+    // Veils the computer's panels and spin as its own; once a frame.
+    void markRivalTurn();
 
     // ---- board/Geometry.cpp: board geometry and camera ----
     int getMapBlockPosX(int shape, int block);

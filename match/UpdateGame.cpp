@@ -369,3 +369,17 @@ void GameVantoria::runWarp()
     exchangePlayerZ();
     arrivingAction(moveDest);
 }
+
+void GameVantoria::markRivalTurn()
+{
+    const bool rival = record.curPlayer == 1;
+    // Marks go on the spin table once it has come to rest.
+    const bool spin = shown(diceBase) && diceBase->getPositionY() == 282;
+    setShown(spinBackOff, spin && !spinBackWorks);
+    bool panel = shown(mapControl) || shown(salaryPanel);
+    for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel, chamberPanel,
+                                    jailPanel, eventPanel, hqPanel})
+        panel = panel || shown(p);
+    setShown(rivalSpinVeil, rival && spin);
+    setShown(rivalVeil, rival && !spin && panel);
+}

@@ -122,15 +122,24 @@ int GameVantoria::checkSpincardPair()
 
 // ---- roulette taps ------------------------------------------------------------------
 
+void GameVantoria::showSpinTable(bool on, bool backWorks)
+{
+    if (on && diceBase) diceBase->setPosition(480, 922);
+    setShown(diceBase, on);
+    spinBackWorks = backWorks;
+    if (!on) setShown(spinBackOff, false);
+    // The goal and the jewels would sit on the table, the goal on its Back.
+    setShown(statusLabel[2], !on);
+    setShown(jewelLabel, !on);
+}
+
 void GameVantoria::enterSpin(bool armed)
 {
     vantplayer[record.curPlayer].state = stateSpin;
     spinArmed = armed;
     spinTimer = spinStep = needleIndex = 0;
-    if (diceBase) {
-        diceBase->setPosition(480, 922);
-        diceBase->setVisible(true);
-    }
+    // Back takes a roll back: not a card's spin, not the tutorial's, not for the computer.
+    showSpinTable(true, !armed && !tutorialOn && record.curPlayer == 0);
 }
 
 bool GameVantoria::pressSpinRoulette(float x, float y)
@@ -412,7 +421,7 @@ void GameVantoria::doDiceRolling()
             setShown(diceBase2, false);
             setShown(diceBase3, false);
         } else if (spinTimer == 20) {
-            setShown(diceBase, false);
+            showSpinTable(false, false);
             setShown(diceBase2, false);
             setShown(diceBase3, false);
         } else if (spinTimer == 21) {

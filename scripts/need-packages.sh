@@ -10,6 +10,7 @@ PACKAGES=(
   libcairo2-dev fonts-liberation2 sox nlohmann-json3-dev libcli11-dev xvfb xauth
   clang libclang-rt-14-dev
   default-jdk-headless
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
   emscripten node-acorn chromium chromium-driver python3-selenium
 )
 

@@ -7,6 +7,7 @@
 //   4. Base tiles, chips, info plates, step markers, cursor, turn marker
 //   5. Characters (pieces and costumes)
 #include "asset_pack.h"
+#include "status_plates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -594,8 +595,6 @@ void drawTurnMarker(Canvas& cv) {
     cairo_t* cr = cv.cr();
     double w = cv.width(), h = cv.height();
     roundRectPath(cr, 3, 3, w - 6, h - 6, 16);
-    setColor(cr, hexRgb(0xffd23f), 0.18);
-    cairo_fill_preserve(cr);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 6);
     cairo_stroke_preserve(cr);
@@ -603,6 +602,40 @@ void drawTurnMarker(Canvas& cv) {
     cairo_set_line_width(cr, 3.5);
     cairo_stroke(cr);
     drawBadge(cr, w - 34, 12, 56, 20, palette::kOrange, "TURN", 12);
+}
+
+// Plates under the status figures and a frame in each player's colour (status_plates.h).
+void drawStatusPlates(Canvas& cv) {
+    cv.setPlacement(480, 320);
+    cairo_t* cr = cv.cr();
+    static const char* kWho[2] = {"YOU", "RIVAL"};
+    for (int p = 0; p < 2; ++p) {
+        const int* f = kPlayerFrame[p];
+        const Rgb c = p == 0 ? palette::kHuman : palette::kRival;
+        fillRoundRect(cr, cv.px(f[0]) + 3, cv.py(f[3]) + 4, f[1] - f[0], f[3] - f[2], 16, palette::kInk, 0.35);
+        fillRoundRect(cr, cv.px(f[0]), cv.py(f[3]), f[1] - f[0], f[3] - f[2], 16, palette::kInk);
+        fillRoundRect(cr, cv.px(f[0]) + 3, cv.py(f[3]) + 3, f[1] - f[0] - 6, f[3] - f[2] - 6, 13, c);
+        // The name tag sits on the frame's inner edge, away from the turn badge.
+        const double tagX = p == 0 ? f[0] + 40 : f[1] - 40;
+        const double tagY = p == 0 ? f[2] : f[3];
+        drawBadge(cr, cv.px(tagX), cv.py(tagY), 62, 18, palette::kInk, kWho[p], 11);
+    }
+    for (const StatusPlate& s : kStatusPlates) {
+        const double w = s.x1 - s.x0, h = s.y1 - s.y0;
+        fillRoundRect(cr, cv.px(s.x0), cv.py(s.y1), w, h, 8, palette::kInk);
+        fillRoundRect(cr, cv.px(s.x0) + 2, cv.py(s.y1) + 2, w - 4, h - 4, 6, palette::kPaper);
+        const std::string figure = s.figure;
+        const double iconX = cv.px(s.x0) + 13, midY = cv.py((s.y0 + s.y1) / 2.0);
+        if (figure.rfind("cash", 0) == 0) {
+            drawCoinIcon(cr, iconX, midY, 18);
+        } else if (figure.rfind("profit", 0) == 0) {
+            drawText(cr, "+", iconX, midY, caption(16, palette::kGreen));
+        } else if (figure == "jewels") {
+            drawJewelIcon(cr, iconX + 2, midY, 22);
+        } else if (figure == "goal") {
+            drawBadge(cr, cv.px((s.x0 + s.x1) / 2.0), cv.py(s.y1) - 2, 50, 14, palette::kOrange, "GOAL", 10);
+        }
+    }
 }
 
 }  // namespace
@@ -905,6 +938,7 @@ void addBoardPictures(PictureList& list) {
     }
     list.push_back({"grp/dice_map_cursor.png", 40, 52, drawMapCursor});
     list.push_back({"grp/map_basepancors.png", 190, 96, drawTurnMarker});
+    list.push_back({"grp/status_plates.png", 960, 640, drawStatusPlates});
 
     // Characters 1..10 in two variants.
     for (int c = 1; c <= 10; ++c) {

@@ -133,6 +133,66 @@ void drawOwnStorePanel(Canvas& cv) {
     drawPauseButton(cv, pic);
 }
 
+// The computer's turn: its panels keep their buttons where they are, veiled in its colour
+// under a ribbon with its title and a figure of it, so none looks like one for the player.
+void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title) {
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(cx - 150) + 3, cv.py(cy + 20) + 4, 300, 40, 14, palette::kInk, 0.4);
+    fillRoundRect(cr, cv.px(cx - 150), cv.py(cy + 20), 300, 40, 14, palette::kInk);
+    fillRoundRect(cr, cv.px(cx - 147), cv.py(cy + 17), 294, 34, 12, palette::kRival);
+    drawText(cr, title, cv.px(cx + 18), cv.py(cy), bigWhite(19));
+    circlePath(cr, cv.px(cx - 118), cv.py(cy), 26);
+    setColor(cr, palette::kPaper);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    circlePath(cr, cv.px(cx - 118), cv.py(cy), 24);
+    cairo_clip(cr);
+    drawCharacter(cr, cv.px(cx - 118), cv.py(cy - 30), 0.62, 2, 1);
+    cairo_restore(cr);
+}
+
+void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
+    cairo_t* cr = cv.cr();
+    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 14);
+    setColor(cr, hexRgb(0x5a1a14), 0.38);
+    cairo_fill(cr);
+    // Hatching: drawn-over buttons read as out of reach.
+    cairo_save(cr);
+    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 14);
+    cairo_clip(cr);
+    setColor(cr, palette::kWhite, 0.16);
+    cairo_set_line_width(cr, 6);
+    for (double d = -(y1 - y0); d < x1 - x0; d += 22) {
+        cairo_move_to(cr, cv.px(x0 + d), cv.py(y0));
+        cairo_line_to(cr, cv.px(x0 + d + (y1 - y0)), cv.py(y1));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    drawBadge(cr, cv.px((x0 + x1) / 2), cv.py(y0) - 14, 230, 24, palette::kInk, note, 13);
+}
+
+void drawRivalPanelVeil(Canvas& cv) {
+    // Every state panel's buttons lie inside x 362..604, y 132..506.
+    drawRivalVeil(cv, 362, 604, 150, 506, "The rival taps for itself");
+    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN");
+}
+
+void drawRivalSpinVeil(Canvas& cv) {
+    // Over the roulette button and the banner of the spin screen.
+    drawRivalVeil(cv, 328, 667, 44, 134, "The rival spins");
+    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN");
+}
+
+void drawSpinBackOff(Canvas& cv) {
+    // Over the spin screen's Back (0..85, 0..48) while it would do nothing.
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.85);
+    drawLockIcon(cr, cv.width() / 2, cv.height() / 2, 22, hexRgb(0xb8bfc9));
+}
+
 void drawEnemyStorePanel(Canvas& cv) {
     const char* pic = "grp/mapui5_enemyland.png";
     designPanel(cv, 372, 588, 290, 494, palette::kRival, "Rival store");
@@ -663,6 +723,15 @@ void addPanelPictures(PictureList& list) {
     addPlaced(list, "grp/mapui3_dice.png", drawDicePanel);
     addPlaced(list, "grp/mapui4_myland.png", drawOwnStorePanel);
     addPlaced(list, "grp/mapui5_enemyland.png", drawEnemyStorePanel);
+    list.push_back({"grp/rival_veil.png", 960, 640, [](Canvas& cv) {
+                        cv.setPlacement(480, 320);
+                        drawRivalPanelVeil(cv);
+                    }});
+    list.push_back({"grp/rival_spin_veil.png", 960, 640, [](Canvas& cv) {
+                        cv.setPlacement(480, 320);
+                        drawRivalSpinVeil(cv);
+                    }});
+    list.push_back({"grp/dice_back_off.png", 86, 48, drawSpinBackOff});
     addPlaced(list, "grp/mapui6_event.png", drawEmptyLotPanel);
     addPlaced(list, "grp/mapui7_hq.png", drawHqPanel);
     addPlaced(list, "grp/mapui9_jewelcham.png", drawChamberPanel);

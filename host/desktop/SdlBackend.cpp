@@ -28,6 +28,8 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/PngSize.h"
+#include "host/desktop/EglOffscreen.h"
+#include "host/gles/GlesBackend.h"
 
 namespace engine {
 
@@ -325,6 +327,7 @@ SdlBackend::~SdlBackend()
     }
     for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
         destroyLabelTexture(lt);
+    dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
     if (audioOpen_) {
@@ -351,9 +354,17 @@ SdlBackend::~SdlBackend()
 void SdlBackend::createView(const char* name)
 {
     if (!sdlVideo_) return;
-    if (renderer_) {
+    if (renderer_ || gles_) {
         if (window_) SDL_SetWindowTitle(window_, name);
         return;
+    }
+    if (options_.renderer == SdlOptions::Renderer::Gl) {
+        std::string why;
+        if (createGlView(name, why)) {
+            updateOutputSize();
+            return;
+        }
+        std::fprintf(stderr, "tradavoro: no OpenGL ES context (%s); drawing with the software renderer\n", why.c_str());
     }
     if (options_.offscreen) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.windowWidth, options_.windowHeight, 32,
@@ -384,8 +395,89 @@ void SdlBackend::createView(const char* name)
     updateOutputSize();
 }
 
+bool SdlBackend::createGlView(const char* name, std::string& why)
+{
+    if (options_.offscreen) {
+        egl_ = std::make_unique<desktop::EglOffscreen>();
+        if (!egl_->open(options_.windowWidth, options_.windowHeight)) {
+            why = egl_->error();
+            egl_.reset();
+            return false;
+        }
+        winW_ = options_.windowWidth;
+        winH_ = options_.windowHeight;
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                                   options_.windowHeight, flags);
+        if (!window_) {
+            why = SDL_GetError();
+            return false;
+        }
+        glContext_ = SDL_GL_CreateContext(window_);
+        if (!glContext_) {
+            why = SDL_GetError();
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        // The host paces its frames itself, as it does for the software renderer.
+        SDL_GL_SetSwapInterval(0);
+        fullscreen_ = options_.fullscreen;
+        SDL_GetWindowSize(window_, &winW_, &winH_);
+    }
+    GlesOptions o;
+    o.assetRoot = options_.assetRoot;
+    o.fontFile = [this](const std::string& font) { return resolveFont(font); };
+    gles_ = std::make_unique<GlesBackend>(o);
+    if (!gles_->attachContext()) {
+        why = gles_->error();
+        dropGl();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::dropGl()
+{
+    // The renderer's GL objects go while their context is still current.
+    gles_.reset();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    glContext_ = nullptr;
+    egl_.reset();
+}
+
+const std::set<std::string>& SdlBackend::missingAssets() const
+{
+    if (!gles_) return missing_;
+    mergedMissing_ = missing_;
+    mergedMissing_.insert(gles_->missingAssets().begin(), gles_->missingAssets().end());
+    return mergedMissing_;
+}
+
+int SdlBackend::spritesDrawn() const { return gles_ ? gles_->lastFrame().sprites : spritesDrawn_; }
+int SdlBackend::labelsDrawn() const { return gles_ ? gles_->lastFrame().labels : labelsDrawn_; }
+
 void SdlBackend::updateOutputSize()
 {
+    if (gles_) {
+        if (window_) SDL_GL_GetDrawableSize(window_, &outW_, &outH_);
+        else {
+            outW_ = options_.windowWidth;
+            outH_ = options_.windowHeight;
+        }
+        sx_ = outW_ / kDesignWidth;
+        sy_ = outH_ / kDesignHeight;
+        gles_->setDrawableSize(outW_, outH_);
+        return;
+    }
     if (!renderer_) return;
     if (surface_) {
         outW_ = surface_->w;
@@ -405,6 +497,10 @@ void SdlBackend::updateOutputSize()
 
 BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int& height)
 {
+    if (gles_) {
+        requested_.insert(file);
+        return gles_->loadTexture(file, width, height);
+    }
     width = height = kMissingPictureSize;
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
@@ -468,12 +564,17 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
 
 SDL_Texture* SdlBackend::textureOf(BackendTexture* texture)
 {
+    if (gles_) return nullptr;
     SdlPicture* p = picture(texture);
     return p ? pictureTexture(*p, SdlPicture::Whole).texture : nullptr;
 }
 
 void SdlBackend::releaseTexture(BackendTexture* texture)
 {
+    if (gles_) {
+        gles_->releaseTexture(texture);
+        return;
+    }
     SdlPicture* p = picture(texture);
     if (!p) return;
     for (PictureTexture& t : p->textures) destroyTexture(t);
@@ -483,6 +584,11 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
 void SdlBackend::beginFrame()
 {
     spritesDrawn_ = labelsDrawn_ = 0;
+    if (gles_) {
+        updateOutputSize();
+        gles_->beginFrame();
+        return;
+    }
     if (!renderer_) return;
     updateOutputSize();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -546,6 +652,10 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
+    if (gles_) {
+        gles_->drawSprite(quad);
+        return;
+    }
     SdlPicture* p = picture(quad.texture);
     if (!renderer_ || !p || p->broken || quad.opacity == 0) return;
     // The texture rectangle, kept inside the picture.
@@ -677,6 +787,10 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
 
 void SdlBackend::drawLabel(const LabelQuad& quad)
 {
+    if (gles_) {
+        gles_->drawLabel(quad);
+        return;
+    }
     if (!renderer_ || !quad.label) return;
     const Label& label = *quad.label;
     if (label.getOpacity() == 0) return;
@@ -696,6 +810,7 @@ void SdlBackend::drawLabel(const LabelQuad& quad)
 
 SDL_Texture* SdlBackend::labelTextureOf(const Label& label, int& width, int& height) const
 {
+    if (gles_) return nullptr;
     auto* lt = static_cast<LabelTexture*>(label.backendCache);
     if (!lt || !labelTextures_.count(lt) || lt->label != &label) return nullptr;
     width = lt->width;
@@ -705,6 +820,10 @@ SDL_Texture* SdlBackend::labelTextureOf(const Label& label, int& width, int& hei
 
 void SdlBackend::releaseLabel(const Label& label)
 {
+    if (gles_) {
+        gles_->releaseLabel(label);
+        return;
+    }
     auto* lt = static_cast<LabelTexture*>(label.backendCache);
     if (!lt || !labelTextures_.count(lt) || lt->label != &label) return;
     destroyLabelTexture(lt);
@@ -720,6 +839,7 @@ bool SdlBackend::readPixels(FramePixels& out)
 {
     out.width = outW_;
     out.height = outH_;
+    if (gles_) return gles_->readFrame(out.argb);
     out.argb.assign(static_cast<size_t>(outW_) * outH_, 0);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), outW_ * 4) == 0;
 }
@@ -738,7 +858,8 @@ void SdlBackend::requestScreenshot(const std::string& file) { screenshots_.push_
 
 void SdlBackend::endFrame()
 {
-    if (!renderer_) return;
+    if (gles_) gles_->endFrame();
+    else if (!renderer_) return;
     // Read back before presenting: after a present the back buffer is undefined.
     if (captureNext_ || !screenshots_.empty()) {
         FramePixels frame;
@@ -752,7 +873,8 @@ void SdlBackend::endFrame()
         if (captureNext_ && read) captured_ = std::move(frame);
         captureNext_ = false;
     }
-    SDL_RenderPresent(renderer_);
+    if (!gles_) SDL_RenderPresent(renderer_);
+    else if (window_) SDL_GL_SwapWindow(window_);
 }
 
 // ---------------------------------------------------------------------------
@@ -938,6 +1060,7 @@ void SdlBackend::showMessageBox(const std::string& title, const std::string& tex
 
 void SdlBackend::purgeCachedData()
 {
+    if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw; fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
         if (lt->texture) SDL_DestroyTexture(lt->texture);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,7 +27,13 @@ struct _TTF_Font;
 struct Mix_Chunk;
 struct _Mix_Music;
 
+namespace desktop {
+class EglOffscreen;
+}
+
 namespace engine {
+
+class GlesBackend;
 
 struct SdlPicture;
 struct PictureTexture;
@@ -42,6 +49,10 @@ struct SdlOptions {
     // Every picture decoded at load and drawn whole, as SDL draws the file: the reference the
     // trimmed, mirrored-once pictures drawn at first use are checked against.
     bool plainPictures = false;
+    // Gl: draw through OpenGL ES (an SDL GL window, offscreen an EGL context); when no
+    // context can be made the software renderer draws, after a one-line notice.
+    enum class Renderer { Software, Gl };
+    Renderer renderer = Renderer::Software;
 };
 
 // What the host has to do after an event; touches are already delivered.
@@ -64,7 +75,10 @@ public:
 
     // False when SDL or the view could not be set up; error() says why.
     bool ok() const { return error_.empty(); }
-    bool hasView() const { return renderer_ != nullptr; }
+    bool hasView() const { return renderer_ != nullptr || gles_ != nullptr; }
+    // What draws the view: GL, or the software renderer (also after a fallback).
+    bool drawsWithGl() const { return gles_ != nullptr; }
+    GlesBackend* gles() const { return gles_.get(); }
     const std::string& error() const { return error_; }
 
     // ---- engine::Backend ----
@@ -106,7 +120,7 @@ public:
     std::string resolveFont(const std::string& name);
 
     // ---- what tests and the host look at ----
-    const std::set<std::string>& missingAssets() const { return missing_; }
+    const std::set<std::string>& missingAssets() const;
     // Every picture, sound and font name the game asked for.
     const std::set<std::string>& requestedAssets() const { return requested_; }
     bool audioAvailable() const { return audioOpen_; }
@@ -114,8 +128,8 @@ public:
     int outputHeight() const { return outH_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
-    int spritesDrawn() const { return spritesDrawn_; }  // in the last frame
-    int labelsDrawn() const { return labelsDrawn_; }
+    int spritesDrawn() const;  // in the last frame
+    int labelsDrawn() const;
     int textRenders() const { return textRenders_; }    // label textures rendered so far
     // The SDL textures behind a whole picture and a label's rendered text (nullptr when none),
     // for benchmarks that draw the same frame with plain SDL calls.
@@ -140,6 +154,8 @@ private:
     void enterBackground(bool& changed);
     void leaveBackground(bool& changed);
     void cancelPress();
+    bool createGlView(const char* name, std::string& why);
+    void dropGl();
 
     SdlOptions options_;
     std::string error_;
@@ -168,12 +184,17 @@ private:
     int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0;
 
     std::set<std::string> missing_;
+    mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
     std::set<std::string> requested_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<std::string, std::string> fontFiles_;
     std::string systemFont_;
     bool systemFontLooked_ = false;
     std::unordered_set<LabelTexture*> labelTextures_;
+    // The GL renderer and its context (an SDL GL context in a window, EGL offscreen).
+    std::unique_ptr<GlesBackend> gles_;
+    std::unique_ptr<desktop::EglOffscreen> egl_;
+    void* glContext_ = nullptr;
     std::map<std::string, Mix_Chunk*, std::less<>> effects_;
     std::map<std::string, _Mix_Music*, std::less<>> music_;
     _Mix_Music* playingMusic_ = nullptr;

@@ -16,7 +16,7 @@ protected:
     std::set<const engine::Node*> expectedVisible() const
     {
         std::set<const engine::Node*> v{game->boardPic, game->turnPanel, game->prologuePic, game->statusLabel[2],
-                                        game->jewelLabel};
+                                        game->jewelLabel, game->statusPlates};
         for (const PlayerState& p : vantplayer) {
             v.insert(p.portrait);
             v.insert(p.pieceSprite[p.spriteSet]);

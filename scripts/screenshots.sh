@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Writes the screenshot series of the game's look into build/shots/look/ (or the folder
+# given), all offscreen from tap scripts:
+#   tutorial-NN-fFRAME   the tutorial, a moment after each tap (scripts/shots/tutorial.taps,
+#                        its lessons played as the bubbles say)
+#   stage3-NAME          the first showing of every panel of a stage-3 match, for you and for
+#                        the rival, the spin with its hand banner (scripts/shots/stage3.*)
+#   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select
+# The tap scripts are written by the tests that play these sessions:
+#   TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps build/release/tests/tradavoro_tests \
+#     --gtest_filter='TutorialWords.*'
+#   TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='RivalTurnLook.*'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/need-packages.sh
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target tradavoro_desktop assets
+game=build/release/host/desktop/tradavoro_desktop
+
+out="${1:-$PWD/build/shots/look}"
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+run() { SDL_AUDIODRIVER=dummy "$game" --offscreen --data "$data/$1" "${@:2}" >/dev/null; }
+
+# The tutorial: a shot four frames after each release.
+args=()
+n=0
+last=0
+while read -r frame phase _; do
+  [[ -z "$frame" || "$frame" == \#* ]] && continue
+  last=$frame
+  [[ "$phase" == ended ]] || continue
+  n=$((n + 1))
+  args+=(--screenshot "$((frame + 4)):$out/tutorial-$(printf %02d $n)-f$((frame + 4)).png")
+done <scripts/shots/tutorial.taps
+run tutorial --tutorial --seed 1234 --frames $((last + 10)) --taps scripts/shots/tutorial.taps "${args[@]}"
+
+# A stage-3 match: each panel where it first shows.
+args=()
+last=0
+while read -r frame name; do
+  args+=(--screenshot "$frame:$out/stage3-$name.png")
+  ((frame > last)) && last=$frame
+done <scripts/shots/stage3.shots
+run stage3 --stage 3 --seed 7 --frames $((last + 2)) --taps scripts/shots/stage3.taps "${args[@]}"
+
+# The menu.
+shots=(
+  "20:menu-1-logo" "60:menu-2-main" "100:menu-3-shop" "130:menu-4-costume-question"
+  "180:menu-5-costume-page-2" "230:menu-6-start-choice" "270:menu-7-stage-select"
+)
+args=()
+for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); done
+run menu --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
+
+echo "screenshots in $out: $(ls "$out" | wc -l)"

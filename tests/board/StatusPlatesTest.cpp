@@ -1,0 +1,128 @@
+// The status figures sit on the plates the asset pack draws for them, and no label on screen
+// covers a button of a panel it shares the screen with.
+#include <string>
+#include <vector>
+
+#include "tests/input/TapFixture.h"
+#include "tools/panel_rects.h"
+#include "tools/status_plates.h"
+
+namespace {
+
+namespace assets = tradavoro_assets;
+
+struct Box {
+    float x0, x1, y0, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A label's text as drawn, centred on its position: digits of the game font are at most
+// 0.6 of the size wide, a line is the size high.
+Box textBox(const engine::Label& l)
+{
+    const float w = 0.6f * l.getFontSize() * static_cast<float>(l.getString().size());
+    const float h = l.getFontSize();
+    return {l.getPositionX() - w / 2, l.getPositionX() + w / 2, l.getPositionY() - h / 2, l.getPositionY() + h / 2};
+}
+
+class StatusPlates : public TapTest {
+protected:
+    // The widest figures a match shows: five-digit cash and goal, four-digit profit.
+    void widestFigures()
+    {
+        for (PlayerState& p : vantplayer) p.cash = 99999;
+        g->bizProfit0 = g->bizProfit1 = 9999;
+        config.jewels = 99999;
+        g->refreshStatusLabels();
+        g->profitLabel[0]->setInteger(g->bizProfit0);
+        g->profitLabel[1]->setInteger(g->bizProfit1);
+        g->statusLabel[2]->setInteger(15000);
+        g->jewelLabel->setInteger(config.jewels);
+    }
+
+    std::vector<const engine::Label*> labelsOnScreen() const
+    {
+        std::vector<const engine::Label*> out;
+        for (const engine::Node* n : g->getChildren())
+            if (auto* l = dynamic_cast<const engine::Label*>(n))
+                if (l->isVisible() && !l->getString().empty()) out.push_back(l);
+        return out;
+    }
+
+    // Every visible label against every button of every visible picture with buttons.
+    void expectNoLabelOnAButton(const std::string& screen) const
+    {
+        for (const engine::Node* n : g->getChildren()) {
+            auto* s = dynamic_cast<const engine::Sprite*>(n);
+            if (!s || !s->isVisible()) continue;
+            for (const assets::ButtonRect& b : assets::kButtonRects) {
+                if (s->getFile() != b.picture) continue;
+                const Box button{float(b.x0), float(b.x1), float(b.y0), float(b.y1)};
+                for (const engine::Label* l : labelsOnScreen())
+                    EXPECT_FALSE(textBox(*l).overlaps(button))
+                        << screen << ": \"" << l->getString() << "\" at (" << l->getPositionX() << ", "
+                        << l->getPositionY() << ") on " << b.picture << " " << b.caption;
+            }
+        }
+    }
+};
+
+TEST_F(StatusPlates, EveryFigureSitsOnItsPlateUnderItsLabel)
+{
+    widestFigures();
+    ASSERT_TRUE(g->statusPlates->isVisible());
+    EXPECT_EQ(g->statusPlates->getFile(), "grp/status_plates.png");
+    const engine::Label* figures[] = {g->cashLabel[0], g->profitLabel[0], g->cashLabel[1],
+                                      g->profitLabel[1], g->statusLabel[2], g->jewelLabel};
+    ASSERT_EQ(std::size(assets::kStatusPlates), std::size(figures));
+    for (size_t i = 0; i < std::size(figures); ++i) {
+        const assets::StatusPlate& p = assets::kStatusPlates[i];
+        const engine::Label& l = *figures[i];
+        SCOPED_TRACE(p.figure);
+        // The plate is drawn for the point where the game puts the label...
+        EXPECT_EQ(l.getPositionX(), p.labelX);
+        EXPECT_EQ(l.getPositionY(), p.labelY);
+        EXPECT_TRUE(l.isVisible());
+        // ...the widest figure fits on it, and the plate lies under the label.
+        const Box t = textBox(l);
+        EXPECT_GE(t.x0, p.x0 + 20) << "room for the icon on the left";
+        EXPECT_LE(t.x1, p.x1);
+        EXPECT_GE(t.y0 + 0.2f * l.getFontSize(), p.y0);
+        EXPECT_LE(t.y1 - 0.2f * l.getFontSize(), p.y1);
+        EXPECT_LT(g->statusPlates->getLocalZOrder(), l.getLocalZOrder());
+        // Each player's figures are inside that player's frame.
+        if (i < 4) {
+            const int* f = assets::kPlayerFrame[i / 2];
+            EXPECT_TRUE(p.x0 >= f[0] && p.x1 <= f[1] && p.y0 >= f[2] && p.y1 <= f[3]);
+        }
+    }
+    // The portraits stand on the frames.
+    for (const PlayerState& p : vantplayer) EXPECT_GT(p.portrait->getLocalZOrder(), g->statusPlates->getLocalZOrder());
+}
+
+TEST_F(StatusPlates, NoLabelCoversAButtonOfAPanelOnScreen)
+{
+    widestFigures();
+    const int states[] = {stateTurnStart, stateCardUse,      stateOwnStore, stateEnemyStore, stateEmptyLot,
+                          stateHeadquarters, stateJewelChamber, stateJail,  stateEventBlock};
+    for (int who : {0, 1}) {
+        record.curPlayer = who;
+        for (int st : states) {
+            vantplayer[who].state = st;
+            g->setVantPlayturnFrame(true);
+            expectNoLabelOnAButton("player " + std::to_string(who) + " state " + std::to_string(st));
+            g->setVantPlayturnFrame(false);
+        }
+    }
+    record.curPlayer = 0;
+    vantplayer[0].state = stateTurnStart;
+    g->setVantPlayturnFrame(true);
+    tap(480, 294);  // roll: the spin screen
+    ASSERT_TRUE(g->diceBase->isVisible());
+    expectNoLabelOnAButton("spin");
+    tap(40, 24);  // back
+    ASSERT_FALSE(g->diceBase->isVisible());
+    EXPECT_TRUE(g->statusLabel[2]->isVisible() && g->jewelLabel->isVisible()) << "back on the board";
+}
+
+}  // namespace

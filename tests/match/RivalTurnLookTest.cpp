@@ -1,0 +1,93 @@
+// The computer's turn looks like the computer's: while it plays, each of its panels and its
+// spin sit under its veil (its title, its colour, the buttons drawn over); while the human
+// plays, no veil shows. A whole match played by the reference player, every frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Director.h"
+#include "host/headless/ReferencePlayer.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "state/Random.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+// Every touch as a line of a tap script, so the desktop host can replay the match.
+void logTouch(void* script, engine::TouchPhase phase, int, float x, float y)
+{
+    static const char* kPhase[] = {"began", "moved", "ended", "cancelled"};
+    *static_cast<std::string*>(script) += std::to_string(engine::Director::getInstance().getTotalFrames()) + " " +
+                                          kPhase[static_cast<int>(phase)] + " " +
+                                          std::to_string(static_cast<int>(x)) + " " +
+                                          std::to_string(static_cast<int>(y)) + "\n";
+}
+
+TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
+{
+    GameHarness h;
+    h.boot();
+    fixedSeed = 7;
+    MenuScene::startMatch(3, false);
+    h.step();
+    std::string script;
+    engine::Director::getInstance().setTouchObserver(logTouch, &script);
+
+    ReferencePlayer player;
+    std::map<std::string, long> firstSeen;
+    int wrong = 0;
+    for (int frame = 0; frame < 40000 && player.step(); ++frame) {
+        GameVantoria* g = h.layer<GameVantoria>();
+        if (!g) break;
+        const bool rival = record.curPlayer == 1;
+        const bool spin = g->diceBase->isVisible() && g->diceBase->getPositionY() == 282;
+        const std::pair<const engine::Node*, const char*> panels[] = {
+            {g->turnPanel, "turn-start"},      {g->cardPanel, "card-browser"}, {g->ownStorePanel, "own-store"},
+            {g->enemyStorePanel, "toll"},      {g->emptyLotPanel, "empty-lot"}, {g->hqPanel, "hq"},
+            {g->chamberPanel, "jewel-chamber"}, {g->jailPanel, "jail"},        {g->eventPanel, "event"},
+            {g->salaryPanel, "salary"},        {g->mapControl, "map-pick"},
+        };
+        for (const auto& [node, name] : panels) {
+            if (!node->isVisible() || spin) continue;
+            const std::string key = std::string(name) + (rival ? "-rival" : "-you");
+            firstSeen.emplace(key, static_cast<long>(engine::Director::getInstance().getTotalFrames()) - 1);
+            if (g->rivalVeil->isVisible() != rival && wrong++ < 5)
+                ADD_FAILURE() << key << " at frame " << frame << ": veil " << g->rivalVeil->isVisible();
+        }
+        if (spin) {
+            const std::string key = std::string(g->diceBase3->isVisible() ? "spin-hand" : "spin") +
+                                    (rival ? "-rival" : "-you");
+            firstSeen.emplace(key, static_cast<long>(engine::Director::getInstance().getTotalFrames()));
+            if (g->rivalSpinVeil->isVisible() != rival && wrong++ < 5)
+                ADD_FAILURE() << key << " at frame " << frame << ": veil " << g->rivalSpinVeil->isVisible();
+            // Back takes back only the human's roll.
+            EXPECT_EQ(g->spinBackOff->isVisible(), rival || g->spinArmed);
+        }
+        if (!g->diceBase->isVisible()) {
+            EXPECT_FALSE(g->rivalSpinVeil->isVisible());
+        }
+    }
+    engine::Director::getInstance().setTouchObserver(nullptr, nullptr);
+    for (const char* key : {"turn-start-you", "turn-start-rival", "spin-you", "spin-rival", "spin-hand-rival"})
+        EXPECT_TRUE(firstSeen.count(key)) << key << " never showed";
+
+    // TRADAVORO_TOUR=DIR writes the match as a tap script and the frames where each panel
+    // first shows: the input of scripts/screenshots.sh.
+    if (const char* dir = std::getenv("TRADAVORO_TOUR")) {
+        std::ofstream(std::string(dir) + "/stage3.taps")
+            << "# Stage 3, seed 7, the reference player against the computer (RivalTurnLook test).\n"
+            << script;
+        std::ofstream shots(std::string(dir) + "/stage3.shots");
+        for (const auto& [key, frame] : firstSeen) shots << frame << " " << key << "\n";
+    }
+    fixedSeed = -1;
+}
+
+}  // namespace
