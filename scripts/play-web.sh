@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
-export NODE_PATH=/usr/share/nodejs
 # The asset pack is drawn by the native asset tool.
 cmake --preset release >/dev/null
 cmake --build --preset release --target assets

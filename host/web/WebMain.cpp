@@ -3,6 +3,7 @@
 // a game second; touches arrive in design coordinates. Everything runs on the page's one
 // thread.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <string>
@@ -11,18 +12,35 @@
 #include "engine/Director.h"
 #include "engine/Host.h"
 #include "host/desktop/DesktopStore.h"
+#include "host/desktop/Recording.h"
 #include "host/desktop/StateDump.h"
+#include "host/gles/GlesBackend.h"
 #include "host/web/WebServices.h"
+#include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
+#include "persistence/SaveFile.h"
 #include "persistence/bzFile.h"
+#include "state/Random.h"
 
 namespace {
 
 web::WebServices services;
+engine::GlesBackend* renderer = nullptr;
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 GameApp app;
 // No billing in a browser: every pack answers "product information invalid".
 desktop::DesktopStore store(false, true);
 bool launched = false;
 std::string lastDump;
+std::string lastError;
+// A replay of a desktop record: its touches go in before the frames they were recorded at.
+bool replaying = false;
+desktop::RecordedGame replay;
+size_t nextTap = 0;
+// A direct start (a replay's "start stage N"): asked for after frame 0, as the desktop does.
+int directStage = 0;
+bool directTutorial = false;
+bool directContinue = false;
 
 // Each durable change of the writable directory is written through to IndexedDB; the page
 // reports the save as kept only once that write has finished.
@@ -30,37 +48,142 @@ EM_JS(void, jsWriteThrough, (const char* path), { Module.page && Module.page.wri
 
 void writeThrough(const char* path) { jsWriteThrough(path); }
 
+EM_JS(void, jsRendererFailed, (const char* why), { Module.page && Module.page.rendererFailed(UTF8ToString(why)); });
+
+// The renderer's objects belong to one WebGL context; a lost one is rebuilt from what the
+// renderer keeps in memory once the browser restores the context.
+bool attach()
+{
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    if (renderer->attachContext()) return true;
+    jsRendererFailed(renderer->error().c_str());
+    return false;
+}
+
+EM_BOOL onContextLost(int, const void*, void*)
+{
+    renderer->contextLost();
+    return EM_TRUE;  // the browser may restore it
+}
+
+EM_BOOL onContextRestored(int, const void*, void*)
+{
+    attach();
+    return EM_TRUE;
+}
+
+bool makeRenderer(int width, int height)
+{
+    EmscriptenWebGLContextAttributes a;
+    emscripten_webgl_init_context_attributes(&a);
+    a.majorVersion = 1;
+    a.minorVersion = 0;
+    a.alpha = EM_FALSE;
+    a.depth = EM_FALSE;
+    a.stencil = EM_FALSE;
+    a.antialias = EM_FALSE;
+    a.premultipliedAlpha = EM_FALSE;
+    a.preserveDrawingBuffer = EM_FALSE;
+    context = emscripten_webgl_create_context("#canvas", &a);
+    if (context <= 0) {
+        jsRendererFailed("this browser gives the page no WebGL");
+        return false;
+    }
+    engine::GlesOptions o;
+    o.assetRoot = web::kAssetRoot;
+    renderer = new engine::GlesBackend(o, &services);
+    renderer->setDrawableSize(width, height);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+    return attach();
+}
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int webLaunch()
+// width, height: the canvas's drawing buffer in pixels. 0 when the game cannot draw here.
+EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
 {
-    if (launched) return 0;
+    if (launched) return 1;
+    if (!makeRenderer(width, height)) return 0;
     launched = true;
     bzFile::afterDurableChange = writeThrough;
     engine::setHost(&store);
-    engine::Director::getInstance().setBackend(&services);
+    engine::Director::getInstance().setBackend(renderer);
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
     return 1;
 }
 
-// One game frame; false (0) while the game is in the background.
-EMSCRIPTEN_KEEPALIVE int webFrame()
+// One game frame, drawn unless draw is 0 (a test stepping through frames it does not
+// look at); 0 while the game is in the background.
+EMSCRIPTEN_KEEPALIVE int webFrame(int draw)
 {
     engine::Director& director = engine::Director::getInstance();
     if (!launched || !director.isAnimating()) return 0;
-    store.tick(static_cast<long>(director.getTotalFrames()));
-    director.runFrame(true);
+    const long f = static_cast<long>(director.getTotalFrames());
+    for (; replaying && nextTap < replay.taps.size() && replay.taps[nextTap].frame <= f; ++nextTap) {
+        const desktop::ScriptedTap& t = replay.taps[nextTap];
+        director.dispatchTouch(t.phase, 0, t.x, t.y);
+    }
+    store.tick(f);
+    director.runFrame(draw != 0);
+    if (f == 0 && (directStage || directTutorial)) MenuScene::startMatch(directTutorial ? 1 : directStage, directTutorial);
+    if (f == 0 && directContinue) MenuScene::continueMatch();
     return 1;
 }
+
+// Before launch: the game plays with this seed (the desktop's --seed).
+EMSCRIPTEN_KEEPALIVE void webSetSeed(double seed)
+{
+    if (seed >= 0 && seed <= 2147483647.0) fixedSeed = static_cast<long>(seed);
+}
+
+// Before launch, with the page's data directory in memory only: plays a desktop record
+// (host/desktop/Recording.h) from its start files and seed. 0 when the record is not one
+// (webError() says why).
+EMSCRIPTEN_KEEPALIVE int webReplay(const char* text)
+{
+    if (launched) {
+        lastError = "the game is already running";
+        return 0;
+    }
+    desktop::RecordedGame game;
+    if (!desktop::parseRecord(text, game, lastError)) return 0;
+    const struct {
+        bool present;
+        const std::string& bytes;
+        const char* name;
+    } files[] = {{game.hasProfile, game.profile, kProfileFileName}, {game.hasSave, game.save, kSaveFileName}};
+    for (const auto& f : files)
+        if (f.present && !desktop::writeDataFile(std::string(web::kDataDir) + f.name, f.bytes, lastError)) return 0;
+    replay = std::move(game);
+    replaying = true;
+    nextTap = 0;
+    fixedSeed = replay.seed;
+    directStage = replay.stage;
+    directTutorial = replay.tutorial;
+    directContinue = replay.continued;
+    return 1;
+}
+
+// The frames the replay runs (its recorded count), -1 without a replay.
+EMSCRIPTEN_KEEPALIVE double webReplayFrames() { return replaying ? static_cast<double>(replay.framesToPlay()) : -1; }
+
+EMSCRIPTEN_KEEPALIVE const char* webError() { return lastError.c_str(); }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; design coordinates, origin bottom left.
 EMSCRIPTEN_KEEPALIVE void webTouch(int phase, float x, float y)
 {
     if (!launched || phase < 0 || phase > 3) return;
     engine::Director::getInstance().dispatchTouch(static_cast<engine::TouchPhase>(phase), 0, x, y);
+}
+
+// The canvas's drawing buffer was resized (a turned phone, a new device pixel ratio).
+EMSCRIPTEN_KEEPALIVE void webResize(int width, int height)
+{
+    if (renderer) renderer->setDrawableSize(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE void webBackground()

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include "engine/PngSize.h"
 
 // The sound side lives in the page (page/game.js: Module.sound), which decodes the pack's
 // files from the virtual file system once and plays them through one AudioContext.
@@ -16,18 +15,10 @@ EM_JS(void, jsResumeMusic, (), { Module.sound && Module.sound.resumeMusic(); });
 EM_JS(void, jsMessageBox, (const char* title, const char* text),
       { Module.page && Module.page.messageBox(UTF8ToString(title), UTF8ToString(text)); });
 
-namespace engine {
-struct BackendTexture {
-    int width;
-    int height;
-};
-}  // namespace engine
-
 namespace web {
 
 namespace {
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
-constexpr int kDefaultPictureSize = 64;
 
 bool isFile(const std::string& path)
 {
@@ -48,18 +39,6 @@ std::string soundFile(const char* name)
     for (const char* ext : kAudioExtensions)
         if (isFile(base + ext)) return base + ext;
     return std::string();
-}
-
-engine::BackendTexture* WebServices::loadTexture(const std::string& file, int& width, int& height)
-{
-    if (!engine::readPngSize(kAssetRoot + file, width, height)) {
-        width = height = kDefaultPictureSize;
-        return nullptr;
-    }
-    // Never drawn: the size is what the game lays out with.
-    static engine::BackendTexture sized;
-    sized = {width, height};
-    return &sized;
 }
 
 void WebServices::playEffect(const char* file)

@@ -1,6 +1,6 @@
 // What the browser gives the game besides drawing: sound through Web Audio, the page's
-// message box, and the writable directory, which lives on IndexedDB and is written
-// through after every durable change. The renderer hands these calls on to it.
+// message box, and the writable directory, which lives on IndexedDB (the page loads it
+// before launch and writes it through after every durable change).
 #pragma once
 
 #include <string>
@@ -16,9 +16,13 @@ constexpr const char* kAssetRoot = "/assets/";
 
 class WebServices : public engine::Backend {
 public:
-    // Drawing belongs to the renderer; alone, this backend draws nothing.
+    // Drawing belongs to the renderer (host/gles), which hands only the calls below on.
     void createView(const char*) override {}
-    engine::BackendTexture* loadTexture(const std::string&, int& width, int& height) override;
+    engine::BackendTexture* loadTexture(const std::string&, int& width, int& height) override
+    {
+        width = height = 0;
+        return nullptr;
+    }
     void releaseTexture(engine::BackendTexture*) override {}
     bool drawsNothing() const override { return true; }
     void beginFrame() override {}

@@ -110,6 +110,7 @@
       waiting++;
       sync();
     },
+    rendererFailed(why) { fail('The game cannot draw in this browser: ' + why + '.'); },
     messageBox(title, text) {
       el('message-title').textContent = title;
       el('message-text').textContent = text;
@@ -121,6 +122,8 @@
   function mountData() {
     const FS = Module.FS;
     FS.mkdir('/data');
+    // A replay plays from the record's own files and keeps nothing.
+    if (params.has('replay')) { state.persistent = false; return; }
     if (typeof indexedDB === 'undefined' || !indexedDB) {
       lostPersistence('Progress will not be kept: this browser gives the page no storage (private mode?).');
       return;
@@ -152,6 +155,7 @@
     if (canvas.width !== pw || canvas.height !== ph) {
       canvas.width = pw;
       canvas.height = ph;
+      if (state.launched) Module._webResize(pw, ph);
     }
   }
   window.addEventListener('resize', fit);
@@ -164,7 +168,7 @@
     return [(clientX - r.left) / r.width * DESIGN_W, (1 - (clientY - r.top) / r.height) * DESIGN_H];
   }
   function send(phase, clientX, clientY) {
-    if (!state.running) return;
+    if (!state.launched || state.hidden) return;
     const [x, y] = toDesign(clientX, clientY);
     Module._webTouch(phase, x, y);
   }
@@ -301,16 +305,19 @@
   function paint(now) {
     if (!state.running) return;
     requestAnimationFrame(paint);
+    clockStep(now);
+  }
+  function clockStep(now) {
     if (last === 0 || now - last > MAX_GAP_MS) { last = now; owed = STEP_MS; }
     owed += now - last;
     last = now;
     let steps = 0;
-    while (owed >= STEP_MS && steps < MAX_STEPS_PER_PAINT) {
-      Module._webFrame();
+    while (owed >= STEP_MS - 0.5 && steps < MAX_STEPS_PER_PAINT) {
+      Module._webFrame(1);
       owed -= STEP_MS;
       steps++;
     }
-    if (owed >= STEP_MS) owed = 0;  // behind even so: drop the rest
+    if (owed >= STEP_MS - 0.5) owed = 0;  // behind even so: drop the rest
   }
   function startClock() {
     if (state.running || params.has('manual-clock')) return;
@@ -343,8 +350,21 @@
 
   // ---- start ----
   function launch() {
+    if (params.has('replay')) {
+      // The game starts once the record is handed over (tradavoro.replay).
+      state.phase = 'awaiting-replay';
+      el('loading').classList.add('hidden');
+      return;
+    }
+    startGame();
+  }
+  function startGame() {
     fit();
-    Module._webLaunch();
+    if (params.has('seed')) Module._webSetSeed(Number(params.get('seed')));
+    if (!Module._webLaunch(canvas.width, canvas.height)) {
+      if (state.phase !== 'failed') fail('The game cannot draw in this browser.');
+      return;
+    }
     state.launched = true;
     state.phase = 'running';
     state.timings.navigationToLaunch = performance.now();
@@ -369,9 +389,28 @@
     state,
     dump: () => JSON.parse(Module.UTF8ToString(Module._webStateDump())),
     frames: () => Module._webFrames(),
-    step(n) { for (let i = 0; i < n; i++) Module._webFrame(); return Module._webFrames(); },
+    // n frames at once; only the last is drawn unless drawAll.
+    step(n, drawAll) { for (let i = 0; i < n; i++) Module._webFrame(drawAll || i === n - 1 ? 1 : 0); return Module._webFrames(); },
     touch: (phase, x, y) => Module._webTouch(phase, x, y),
     sound: () => sound.status(),
+    // Plays a desktop record to its end on the manual clock; returns the frames run.
+    replay(text) {
+      const bytes = new TextEncoder().encode(text);
+      const ptr = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, ptr);
+      Module.HEAPU8[ptr + bytes.length] = 0;
+      const ok = Module._webReplay(ptr);
+      Module._free(ptr);
+      if (!ok) throw new Error('not a record: ' + Module.UTF8ToString(Module._webError()));
+      startGame();
+      const end = Module._webReplayFrames();
+      while (Module._webFrames() < end) Module._webFrame(Module._webFrames() === end - 1 ? 1 : 0);
+      return Module._webFrames();
+    },
+    // The canvas as it is now: call in the same task as the frame that drew it.
+    picture: () => canvas.toDataURL('image/png'),
+    // For a test of the clock: one display refresh at time `now` (milliseconds).
+    paint(now) { const before = Module._webFrames(); clockStep(now); return Module._webFrames() - before; },
   };
 
   async function start() {
