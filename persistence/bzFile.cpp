@@ -76,7 +76,11 @@ uint32_t getLe32(const unsigned char* b)
 bzFile::Hooks bzFile::hooks = {sysWrite, sysFsync, sysRename};
 void (*bzFile::afterDurableChange)(const char* path) = nullptr;
 
-void bzFile::resetHooks() { hooks = {sysWrite, sysFsync, sysRename}; }
+void bzFile::resetHooks()
+{
+    hooks = {sysWrite, sysFsync, sysRename};
+    afterDurableChange = nullptr;
+}
 
 bool bzFile::pathFor(const char* name, char* out)
 {

@@ -25,6 +25,7 @@ public:
         int (*rename)(const char* from, const char* to);
     };
     static Hooks hooks;
+    // Also clears afterDurableChange.
     static void resetHooks();
     // Called once a change to the writable directory (a file published, removed or set
     // aside) has been made durable here; a host whose files live further away (the
