@@ -5,6 +5,7 @@
 #include "match/Sounds.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
+#include "persistence/SettingsFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
 
@@ -35,6 +36,7 @@ bool LogoScene::init()
     addChild(titlePic, 0);
 
     if (!loadConfig()) setDefaultConfig();
+    loadSettings();
     config.expNeeded = config.level * 50 + 50;
     profileReady = true;
     admob_on = false;

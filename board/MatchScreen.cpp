@@ -228,6 +228,7 @@ void GameVantoria::buildMatchScreen()
     quitPanel = makePic(this, "grp/infopause_2.png", 480, 320, 132);
     static const float infoX[3] = {353, 476, 629};
     for (int i = 0; i < 6; ++i) infoLabel[i] = makeLabel(this, "", 20, infoX[i % 3], i < 3 ? 342 : 308, 131);
+    speedLabel = makeLabel(this, "", 18, 640, 241, 131, kWhite);
 }
 
 void GameVantoria::buildSpinScreen()

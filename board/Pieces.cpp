@@ -196,6 +196,10 @@ bool GameVantoria::isFrameInfoBtnShow()
 void GameVantoria::showDMInfo()
 {
     if (pausePanel) pausePanel->setVisible(true);
+    if (speedLabel) {
+        speedLabel->setFormat("Speed x%d", gameSpeed);
+        speedLabel->setVisible(true);
+    }
     const int values[6] = {vantplayer[1].statA, vantplayer[1].statB, vantplayer[1].statC,
                            vantplayer[0].statA, vantplayer[0].statB, vantplayer[0].statC};
     for (int i = 0; i < 6; ++i) {
@@ -213,6 +217,7 @@ void GameVantoria::showDMInfo()
 void GameVantoria::hideDMInfo()
 {
     if (pausePanel) pausePanel->setVisible(false);
+    if (speedLabel) speedLabel->setVisible(false);
     for (engine::Label* l : infoLabel)
         if (l) l->setVisible(false);
     for (int b = 0; b < kBlockCount; ++b) {

@@ -8,6 +8,7 @@
 constexpr TapRect kPauseButton{530, 600, 135, 210};
 constexpr TapRect kResumeButton{399, 560, 206, 276};
 constexpr TapRect kGiveUpButton{399, 560, 390, 473};
+constexpr TapRect kPauseSpeedButton{580, 700, 206, 276};  // the pace, beside Resume
 constexpr TapRect kQuitYesButton{294, 456, 252, 315};
 constexpr TapRect kQuitNoButton{507, 668, 252, 315};
 

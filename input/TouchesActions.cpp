@@ -16,6 +16,7 @@
 #include "engine/Types.h"
 #include "input/MatchButtons.h"
 #include "persistence/ProfileFile.h"
+#include "persistence/SettingsFile.h"
 #include "state/Limits.h"
 
 namespace {
@@ -177,6 +178,13 @@ void GameVantoria::touchesPause(float x, float y)
         } else if (kGiveUpButton.hit(x, y)) {
             playSound(kSndButton);
             setShown(quitPanel, true);
+        } else if (kPauseSpeedButton.hit(x, y)) {
+            // The pace of play, kept for the next launch; the rules never see it.
+            playSound(kSndButton);
+            gameSpeed = nextGameSpeed(gameSpeed);
+            saveSettings();
+            setShown(speedLabel, true);
+            speedLabel->setFormat("Speed x%d", gameSpeed);
         }
     } else if (kQuitYesButton.hit(x, y)) {
         playSound(kSndLose);

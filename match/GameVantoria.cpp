@@ -143,7 +143,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
     drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, spinBackOff);
     drop(this, pausePanel), drop(this, quitPanel);
-    drop(this, infoLabel);
+    drop(this, infoLabel), drop(this, speedLabel);
     dropPool(this, fungFx), dropPool(this, remodelFx), dropPool(this, poisonFx), dropPool(this, financeFx);
     dropPool(this, drawFx), dropPool(this, storeBombFx), dropPool(this, tollBombFx), dropPool(this, jewelFx);
     dropPool(this, moneyAFx), dropPool(this, moneyBigFx);

@@ -108,6 +108,7 @@ struct VantoriaMembers {
     engine::Label* getMoneyLabel;
 
     engine::Label* infoLabel[6];  // information panel
+    engine::Label* speedLabel;    // the pace, on the pause panel's Speed button
     engine::Label* profitLabel[2];
     engine::Label* chamberLabel;
     int fundBase;
@@ -334,6 +335,8 @@ public:
     // Hand of three spin cards 0..6 and its profit multiplier.
     static int spinHand(int move, int left, int right);
     static float spinHandMultiplier(int hand);
+    // The human's chance in percent that a stop deals the face the needle points at.
+    static int luckyStopChance(int statA);
     // Enters the spin: the spin panel slides in and the roulette waits for a press.
     void enterSpin(bool armed);
     // Touch-began on the spin screen: presses the roulette (first or third-card spin).
@@ -400,6 +403,25 @@ public:
     // ---- rules/ComputerOpponent.cpp: the computer's decision step and card decisions ----
     // One frame of the computer's play; true when it ended the frame.
     bool doComputerStep();
+    // The card the computer's rules would play for player p now, or -1; `usable`, when
+    // given, leaves out the kinds the player may not play. They tap nothing (the reference
+    // players ask them too) but draw from the generator where the rules draw.
+    int AI_chooseCard(int p, int chance, const bool* usable = nullptr);
+    int AI_wantsFranchiseCard(int p, const bool* usable = nullptr);
+    int AI_wantsDiceCard(int p, const bool* usable = nullptr);
+    int AI_wantsFinancingCard(int p, const bool* usable = nullptr);
+    int AI_wantsSalesTollCard(int p, const bool* usable = nullptr);
+    int AI_wantsDrawpeopleCard(int p, const bool* usable = nullptr);
+    int AI_wantsFoodpoisoningCard(int p, const bool* usable = nullptr);
+    int AI_wantsOpenCard(int p, const bool* usable = nullptr);
+    int AI_wantsUpgradeCard(int p, const bool* usable = nullptr);
+    int AI_wantsTripleCard(int p, const bool* usable = nullptr);
+    int AI_wantsETCCard(int p, const bool* usable = nullptr);
+    // The amount the computer's own-store rule moves for player p at record.targetBlock
+    // (positive out of the store).
+    int AI_ownStoreAmount(int p);
+    // The tap sequence that follows selecting kind.
+    static int aiCardStepOf(int kind);
     int AI_haveFranchiseCard(int p);
     int AI_haveDiceCard(int p);
     int AI_haveFinancingCard(int p);
@@ -412,6 +434,8 @@ public:
     int AI_haveETCCard(int p);
     // Taps the card button and selects kind, with the wait and tap sequence that follow.
     int aiPlayCard(int kind, int step);
+    // Plays kind for p (-1 plays nothing): its target block where it acts under the piece.
+    int aiPlayWanted(int p, int kind);
     void aiTurnStart();
     void aiCardStep();
     void aiOwnStore();

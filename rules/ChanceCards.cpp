@@ -49,6 +49,8 @@ int drawFranchiseKind()
 
 }  // namespace
 
+void (*chanceDrawObserver)(int group, int kind) = nullptr;
+
 int GameVantoria::getRandomChanceCard(int group)
 {
     int kind = 0;
@@ -73,6 +75,7 @@ int GameVantoria::getRandomChanceCard(int group)
         if (lrand48() % 100 < 50) kind = static_cast<int>(lrand48() % 6);
         else kind = 16 + static_cast<int>(lrand48() % 4);
     }
+    if (chanceDrawObserver) chanceDrawObserver(group, kind);
     return kind;
 }
 

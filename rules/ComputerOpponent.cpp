@@ -3,8 +3,8 @@
 // taps so the human can follow.
 //
 //   decision step     doComputerStep (notices first, then the action by state)
-//   card decisions    AI_have*Card, aiPlayCard
-//   by state          aiTurnStart, aiCardStep, aiOwnStore
+//   by state          aiTurnStart, aiCardStep, aiOwnStore (with its amount, AI_ownStoreAmount)
+//   card decisions    AI_wants*Card: the queries, which tap nothing; AI_have*Card plays what they name
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/Sounds.h"
@@ -19,7 +19,11 @@ namespace {
 
 using namespace computerTaps;
 
-bool holds(int p, int kind) { return vantplayer[p].cardCount[kind] > 0; }
+// Held, and (when the caller names the kinds it may play) one of those.
+bool holds(int p, int kind, const bool* usable)
+{
+    return vantplayer[p].cardCount[kind] > 0 && (!usable || usable[kind]);
+}
 
 // Counts the wait down; true when the wait is over and the computer acts now.
 bool countDown(int& timer) { return --timer < 1; }
@@ -148,27 +152,31 @@ bool GameVantoria::doComputerStep()
 
 void GameVantoria::aiTurnStart()
 {
-    if (AI_haveFranchiseCard(1) < 0) {
-        bool played = false;
-        if (pct() < aiCardChance) {
-            int (GameVantoria::*const tries[])(int) = {
-                &GameVantoria::AI_haveFinancingCard, &GameVantoria::AI_haveDiceCard,
-                &GameVantoria::AI_haveOpenCard,      &GameVantoria::AI_haveDrawpeopleCard,
-                &GameVantoria::AI_haveSalesTollCard, &GameVantoria::AI_haveFoodpoisoningCard,
-                &GameVantoria::AI_haveUpgradeCard,   &GameVantoria::AI_haveTripleCard,
-                &GameVantoria::AI_haveETCCard,
-            };
-            for (auto decide : tries)
-                if ((this->*decide)(1) >= 0) {
-                    played = true;
-                    break;
-                }
-        }
-        if (!played) {
-            touchesActions(kTapX, kRollY);
-            aiTimer = aiDEF_FPS;
-        }
+    const int kind = AI_chooseCard(1, aiCardChance);
+    if (kind >= 0) {
+        aiPlayWanted(1, kind);
+        return;
     }
+    touchesActions(kTapX, kRollY);
+    aiTimer = aiDEF_FPS;
+}
+
+int GameVantoria::AI_chooseCard(int p, int chance, const bool* usable)
+{
+    const int franchise = AI_wantsFranchiseCard(p, usable);
+    if (franchise >= 0 || pct() >= chance) return franchise;
+    int (GameVantoria::*const tries[])(int, const bool*) = {
+        &GameVantoria::AI_wantsFinancingCard, &GameVantoria::AI_wantsDiceCard,
+        &GameVantoria::AI_wantsOpenCard,      &GameVantoria::AI_wantsDrawpeopleCard,
+        &GameVantoria::AI_wantsSalesTollCard, &GameVantoria::AI_wantsFoodpoisoningCard,
+        &GameVantoria::AI_wantsUpgradeCard,   &GameVantoria::AI_wantsTripleCard,
+        &GameVantoria::AI_wantsETCCard,
+    };
+    for (auto wants : tries) {
+        const int kind = (this->*wants)(p, usable);
+        if (kind >= 0) return kind;
+    }
+    return -1;
 }
 
 void GameVantoria::aiCardStep()
@@ -253,10 +261,10 @@ void GameVantoria::aiCardStep()
     }
 }
 
-void GameVantoria::aiOwnStore()
+int GameVantoria::AI_ownStoreAmount(int p)
 {
     const int b = record.targetBlock;
-    const long long cash = vantplayer[1].cash;
+    const long long cash = vantplayer[p == 0 ? 0 : 1].cash;
     const long long money = validBlock(b) ? mapblock[b].storeMoney : 0;
     // Positive takes money out of the store, negative puts cash in.
     long long amount = 0;
@@ -281,7 +289,13 @@ void GameVantoria::aiOwnStore()
     } else {
         amount = pct() < 50 ? money * 30 / 100 : 0;
     }
-    fundDelta = static_cast<int>(amount);
+    return static_cast<int>(amount);
+}
+
+void GameVantoria::aiOwnStore()
+{
+    const int b = record.targetBlock;
+    fundDelta = AI_ownStoreAmount(1);
     touchesActions(kTapX, kOwnStoreOkY);
     if (record.curPlayer == 1 && vantplayer[1].state == stateOwnStore && shown(ownStorePanel) &&
         !shown(storeBonusPanel[4])) {
@@ -306,90 +320,123 @@ int GameVantoria::aiPlayCard(int kind, int step)
     return kind;
 }
 
-int GameVantoria::AI_haveFranchiseCard(int p)
+int GameVantoria::aiCardStepOf(int kind)
+{
+    if (kind >= franchiseCard1 && kind <= franchiseCard10) return 1;
+    if ((kind >= 0 && kind <= 5) || (kind >= 16 && kind <= 19)) return 4;
+    switch (kind) {
+    case financingCard: return 5;
+    case salesCutCard:
+    case salesBoostCard: return 6;
+    case drawPeopleCard: return 17;
+    case foodPoisoningCard: return 18;
+    case openCard: return 8;
+    case upgradeCard: return 9;
+    case tripleCard: return 12;
+    case etcCardA:
+    case luckyDrawCard: return 16;
+    default: return 0;
+    }
+}
+
+int GameVantoria::aiPlayWanted(int p, int kind)
+{
+    if (kind < 0) return -1;
+    // The people draw and the poisoning act on the block under the piece.
+    if (kind == drawPeopleCard || kind == foodPoisoningCard) actionBlock = vantplayer[p].position;
+    return aiPlayCard(kind, aiCardStepOf(kind));
+}
+
+int GameVantoria::AI_haveFranchiseCard(int p) { return aiPlayWanted(p, AI_wantsFranchiseCard(p)); }
+int GameVantoria::AI_haveDiceCard(int p) { return aiPlayWanted(p, AI_wantsDiceCard(p)); }
+int GameVantoria::AI_haveFinancingCard(int p) { return aiPlayWanted(p, AI_wantsFinancingCard(p)); }
+int GameVantoria::AI_haveSalesTollCard(int p) { return aiPlayWanted(p, AI_wantsSalesTollCard(p)); }
+int GameVantoria::AI_haveDrawpeopleCard(int p) { return aiPlayWanted(p, AI_wantsDrawpeopleCard(p)); }
+int GameVantoria::AI_haveFoodpoisoningCard(int p) { return aiPlayWanted(p, AI_wantsFoodpoisoningCard(p)); }
+int GameVantoria::AI_haveOpenCard(int p) { return aiPlayWanted(p, AI_wantsOpenCard(p)); }
+int GameVantoria::AI_haveUpgradeCard(int p) { return aiPlayWanted(p, AI_wantsUpgradeCard(p)); }
+int GameVantoria::AI_haveTripleCard(int p) { return aiPlayWanted(p, AI_wantsTripleCard(p)); }
+int GameVantoria::AI_haveETCCard(int p) { return aiPlayWanted(p, AI_wantsETCCard(p)); }
+
+int GameVantoria::AI_wantsFranchiseCard(int p, const bool* usable)
 {
     for (int k = franchiseCard1; k <= franchiseCard10; ++k) {
-        if (!holds(p, k)) continue;
+        if (!holds(p, k, usable)) continue;
         // Only the first franchise card held is considered.
-        if (getRandomEmptyOwnerBlock() >= 0 && CanOpenFranchise(k)) return aiPlayCard(k, 1);
-        return -1;
+        return getRandomEmptyOwnerBlock() >= 0 && CanOpenFranchise(k) ? k : -1;
     }
     return -1;
 }
 
-int GameVantoria::AI_haveDiceCard(int p)
+int GameVantoria::AI_wantsDiceCard(int p, const bool* usable)
 {
     static constexpr int kinds[] = {0, 1, 2, 3, 4, 5, 16, 17, 18, 19};
     for (int k : kinds) {
-        if (!holds(p, k)) continue;
+        if (!holds(p, k, usable)) continue;
         const int face = k < 6 ? k + 1 : k - 9;
         const int b = (vantplayer[p].position + face) % boardSize();
         if (b < 0) continue;
         const BlockState& block = mapblock[b];
-        if (block.kind == store && block.owner == p && block.storeLevel > 5) return aiPlayCard(k, 4);
+        if (block.kind == store && block.owner == p && block.storeLevel > 5) return k;
     }
     return -1;
 }
 
-int GameVantoria::AI_haveFinancingCard(int p)
+int GameVantoria::AI_wantsFinancingCard(int p, const bool* usable)
 {
-    if (!holds(p, financingCard)) return -1;
+    if (!holds(p, financingCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b) || mapblock[b].kind != store || mapblock[b].storeMoney < 1000) return -1;
-    return aiPlayCard(financingCard, 5);
+    return financingCard;
 }
 
-int GameVantoria::AI_haveSalesTollCard(int p)
+int GameVantoria::AI_wantsSalesTollCard(int p, const bool* usable)
 {
-    if (holds(p, salesCutCard) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return aiPlayCard(salesCutCard, 6);
-    if (holds(p, salesBoostCard) && getRandomUserStoreBlock(1, 99) >= 0) return aiPlayCard(salesBoostCard, 6);
+    if (holds(p, salesCutCard, usable) && getExpensiveEnemyStoreBlock(1, 99) >= 0) return salesCutCard;
+    if (holds(p, salesBoostCard, usable) && getRandomUserStoreBlock(1, 99) >= 0) return salesBoostCard;
     return -1;
 }
 
-int GameVantoria::AI_haveDrawpeopleCard(int p)
+int GameVantoria::AI_wantsDrawpeopleCard(int p, const bool* usable)
 {
-    if (!holds(p, drawPeopleCard)) return -1;
+    if (!holds(p, drawPeopleCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner != p || block.storeMoney < 400) return -1;
-    actionBlock = b;
-    return aiPlayCard(drawPeopleCard, 17);
+    return drawPeopleCard;
 }
 
-int GameVantoria::AI_haveFoodpoisoningCard(int p)
+int GameVantoria::AI_wantsFoodpoisoningCard(int p, const bool* usable)
 {
-    if (!holds(p, foodPoisoningCard)) return -1;
+    if (!holds(p, foodPoisoningCard, usable)) return -1;
     const int b = vantplayer[p].position;
     if (!validBlock(b)) return -1;
     const BlockState& block = mapblock[b];
     if (block.kind != store || block.owner == p || block.storeLevel < 6 || block.storeLevel > 11) return -1;
-    actionBlock = b;
-    return aiPlayCard(foodPoisoningCard, 18);
+    return foodPoisoningCard;
 }
 
-int GameVantoria::AI_haveOpenCard(int p)
+int GameVantoria::AI_wantsOpenCard(int p, const bool* usable)
 {
-    if (!holds(p, openCard) || getRandomEmptyBlock() < 0) return -1;
-    return aiPlayCard(openCard, 8);
+    if (!holds(p, openCard, usable) || getRandomEmptyBlock() < 0) return -1;
+    return openCard;
 }
 
-int GameVantoria::AI_haveUpgradeCard(int p)
+int GameVantoria::AI_wantsUpgradeCard(int p, const bool* usable)
 {
-    if (!holds(p, upgradeCard) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
-    return aiPlayCard(upgradeCard, 9);
+    if (!holds(p, upgradeCard, usable) || getExpensiveEnemyStoreBlock(1, 99) < 0) return -1;
+    return upgradeCard;
 }
 
-int GameVantoria::AI_haveTripleCard(int p)
+int GameVantoria::AI_wantsTripleCard(int p, const bool* usable)
 {
-    if (!holds(p, tripleCard)) return -1;
-    return aiPlayCard(tripleCard, 12);
+    return holds(p, tripleCard, usable) ? tripleCard : -1;
 }
 
-int GameVantoria::AI_haveETCCard(int p)
+int GameVantoria::AI_wantsETCCard(int p, const bool* usable)
 {
-    if (holds(p, etcCardA) && pct() < 50) return aiPlayCard(etcCardA, 16);
-    if (holds(p, luckyDrawCard) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash)
-        return aiPlayCard(luckyDrawCard, 16);
+    if (holds(p, etcCardA, usable) && pct() < 50) return etcCardA;
+    if (holds(p, luckyDrawCard, usable) && vantplayer[p].cash * 1.2f < vantplayer[1 - p].cash) return luckyDrawCard;
     return -1;
 }

@@ -42,9 +42,6 @@ int faceOf(int card)
     return f == 0 ? 10 : f;
 }
 
-// The human's chance of stopping on the pointed rank, in percent.
-int luckyChance(int statA) { return static_cast<int>(statA * 0.26 + 10); }
-
 bool inUse(int card)
 {
     return card == record.spinCardMove || card == record.spinCardLeft || card == record.spinCardRight;
@@ -53,6 +50,8 @@ bool inUse(int card)
 }  // namespace
 
 // ---- card draws ---------------------------------------------------------------------
+
+int GameVantoria::luckyStopChance(int statA) { return static_cast<int>(statA * 0.26 + 10); }
 
 int GameVantoria::getRandomSpincard() { return drawFromDeck(inUse); }
 
@@ -204,7 +203,7 @@ bool GameVantoria::releaseSpinRoulette()
         playSound(kSndCardGet);
         if (!tutorialOn) {
             if (human) {
-                int chance = luckyChance(pl.statA);
+                int chance = luckyStopChance(pl.statA);
                 if (pl.cardEffect[sureHitCard] == 1) {
                     pl.cardEffect[sureHitCard] = 0;
                     chance = 100;
@@ -263,7 +262,7 @@ bool GameVantoria::releaseSpinRoulette()
         spinTimer = 0;
         playSound(kSndCardGet);
         if (human) {
-            int chance = luckyChance(pl.statA);
+            int chance = luckyStopChance(pl.statA);
             if (pl.cardEffect[thirdCardCard] == 1) {
                 pl.cardEffect[thirdCardCard] = 0;
                 chance = 100;

@@ -9,6 +9,7 @@ BlockState mapblock[kBlockCount];
 
 bool tutorialOn = false;
 int tutorTurn = 0;
+int gameSpeed = 1;
 Size2 mapSize = {0, 0};
 Size2 screenSize = {960, 640};
 Size2 scene_size = {0, 0};

@@ -209,6 +209,9 @@ extern BlockState mapblock[kBlockCount];
 
 extern bool tutorialOn;
 extern int tutorTurn;
+// Frame updates per shown frame (1, 2 or 4), from the settings file; hosts run that many.
+// The rules only count frames, so the pace changes and nothing else.
+extern int gameSpeed;
 extern Size2 mapSize;
 extern Size2 screenSize;
 extern Size2 scene_size;

@@ -176,6 +176,7 @@ inline constexpr ButtonRect kButtonRects[] = {
     // Pause panel (placed at 480, 335) and the give-up confirmation.
     on("grp/infopause_1.png", "Resume", kResumeButton),
     on("grp/infopause_1.png", "Give up", kGiveUpButton),
+    on("grp/infopause_1.png", "Speed", kPauseSpeedButton),
     on("grp/infopause_2.png", "Yes", kQuitYesButton),
     on("grp/infopause_2.png", "No", kQuitNoButton),
 

@@ -269,6 +269,11 @@ void drawPausePanel(Canvas& cv) {
     designText(cv, "You", 272, 308, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Resume"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Give up"), palette::kRival);
+    // The pace: the game writes "Speed x1/x2/x4" on it.
+    ButtonRect speed = tableButton(pic, "Speed");
+    speed.caption = "";
+    drawButton(cv, speed, palette::kTeal);
+    designText(cv, "faster turns", (speed.x0 + speed.x1) / 2.0, speed.y0 - 10, caption(11, palette::kGrey));
 }
 
 void drawQuitPanel(Canvas& cv) {

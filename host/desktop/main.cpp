@@ -30,6 +30,8 @@
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
+#include "persistence/SettingsFile.h"
+#include "state/GameState.h"
 #include "state/Random.h"
 
 #ifndef TRADAVORO_ASSET_DIR
@@ -84,7 +86,7 @@ void recordTouch(void* recorder, engine::TouchPhase phase, int, float x, float y
 class HostRun {
 public:
     HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app, desktop::DesktopStore& store)
-        : o_(o), backend_(b), app_(app), store_(store), speed_(o.speed)
+        : o_(o), backend_(b), app_(app), store_(store), speed_(gameSpeed)
     {
     }
 
@@ -114,6 +116,11 @@ public:
     // One shown frame: `speed` frame updates, the last one drawn.
     bool shownFrame()
     {
+        // The game's pause panel may have changed the pace.
+        if (gameSpeed != speed_ && isGameSpeed(gameSpeed)) {
+            speed_ = gameSpeed;
+            showSpeedInTitle(backend_, speed_);
+        }
         for (int i = 1; i < speed_; ++i)
             if (!frame(false)) return false;
         return frame(true);
@@ -129,6 +136,9 @@ public:
             if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F5) {
                 speed_ = desktop::nextSpeed(speed_);
                 showSpeedInTitle(backend_, speed_);
+                // F5 is the pause panel's Speed button: the pace is kept for the next launch.
+                gameSpeed = speed_;
+                saveSettings();
             }
             // A replay is played by its record alone; the mouse must not add touches to it.
             const bool mouse = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
@@ -338,8 +348,11 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        // The pace: --speed other than 1 for this run, else the one kept in the settings file
+        // (the game loaded it at launch); the pause panel and F5 change the kept one.
+        if (o.speed != 1) gameSpeed = o.speed;
         HostRun run(o, backend, app, store);
-        showSpeedInTitle(backend, o.speed);
+        showSpeedInTitle(backend, gameSpeed);
         if (o.offscreen) run.runUnpaced();
         else run.runPaced();
 

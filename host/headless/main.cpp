@@ -1,18 +1,81 @@
 // Headless host: runs the game without a display, for simulation and smoke runs.
 //   tradavoro_headless [--frames N] [--stage N | --tutorial] [--seed N] [--dir PATH] [--assets PATH]
-//   tradavoro_headless --simulate N [--stages A-B] [--jobs J] [--seed N] [--frame-cap N]
+//   tradavoro_headless --simulate N | --campaign N [simulation options]: the balance report
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/GameApp.h"
 #include "engine/Director.h"
+#include "host/headless/Chart.h"
 #include "host/headless/HeadlessBackend.h"
 #include "host/headless/HeadlessOptions.h"
+#include "host/headless/Report.h"
 #include "host/headless/Simulator.h"
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
 #include "state/Random.h"
+
+namespace {
+
+int refuse(const std::string& why)
+{
+    std::fprintf(stderr, "tradavoro_headless: %s\n%s", why.c_str(), headlessUsage());
+    return 2;
+}
+
+// The simulation and its report: 0 done, 2 a report that cannot be written, 3 incomplete.
+int simulateAndReport(const HeadlessOptions& options)
+{
+    std::string error;
+    // Refused before the run, so that a long run never ends on a file it cannot write.
+    if (!options.chart.empty() && !chartAvailable()) {
+        writeChart(Report{}, options.chart, error);
+        return refuse("--chart: " + error);
+    }
+    if (!options.json.empty() && !canWrite(options.json, error)) return refuse("--json: " + error);
+    if (!options.chart.empty() && !canWrite(options.chart, error)) return refuse("--chart: " + error);
+
+    SimulationOptions o;
+    o.strengths = options.players;
+    o.matchesPerStage = options.simulate;
+    o.firstStage = options.firstStage;
+    o.lastStage = options.lastStage;
+    o.tutorial = options.withTutorial && options.simulate > 0;
+    o.campaigns = options.campaigns;
+    o.campaignBudget = options.campaignBudget;
+    o.jobs = options.jobs > 0 ? options.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (o.jobs < 1) o.jobs = 1;
+    if (options.seed >= 0) o.baseSeed = options.seed;
+    o.frameCap = options.frameCap;
+    o.watchdogFrames = options.watchdog;
+    o.checkInvariants = options.checkInvariants;
+    o.profile.statA = options.statA;
+    o.profile.statB = options.statB;
+    o.profile.statC = options.statC;
+    o.profile.level = options.level;
+    o.stuckRecordDir = options.stuckDir;
+
+    SimulationRun run;
+    const bool complete = runSimulation(o, run, options.quiet ? nullptr : stderr);
+    Report report = buildReport(run, o);
+    report.command = options.command;
+    printReport(report, stdout);
+    std::fflush(stdout);
+    int rc = complete && report.complete ? 0 : 3;
+    if (!options.json.empty() && !writeJson(report, options.json, error)) {
+        std::fprintf(stderr, "tradavoro_headless: %s\n", error.c_str());
+        rc = 2;
+    }
+    if (!options.chart.empty() && !writeChart(report, options.chart, error)) {
+        std::fprintf(stderr, "tradavoro_headless: %s\n", error.c_str());
+        rc = 2;
+    }
+    return rc;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,16 +93,7 @@ int main(int argc, char** argv)
     const bool tutorial = options.tutorial;
     std::string dir = options.dir;
     const std::string& assets = options.assets;
-    if (simulate > 0) {
-        SimulationOptions o;
-        o.matchesPerStage = simulate;
-        o.firstStage = options.firstStage;
-        o.lastStage = options.lastStage;
-        o.jobs = options.jobs;
-        o.frameCap = options.frameCap;
-        if (seed >= 0) o.firstSeed = seed;
-        return runSimulation(o, stdout);
-    }
+    if (simulate > 0 || options.campaigns > 0) return simulateAndReport(options);
     if (dir.back() != '/') dir += '/';
     mkdir(dir.c_str(), 0755);
 

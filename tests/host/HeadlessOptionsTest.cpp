@@ -46,6 +46,26 @@ TEST(HeadlessOptions, OptionsAreReadInBothSpellings)
     EXPECT_EQ(o.frameCap, 1);
     EXPECT_EQ(o.frames, 600) << "every parse starts from the defaults";
 
+    ASSERT_TRUE(parse({"--simulate", "5", "--player", "card,expert", "--with-tutorial", "--abilities=40/2/3",
+                       "--level", "7", "--campaign", "20", "--campaign-budget", "50", "--watchdog", "900",
+                       "--check-invariants", "--stuck-dir", "/tmp/s", "--json", "r.json", "--chart=r.png", "--quiet"},
+                      o, error))
+        << error;
+    EXPECT_EQ(o.players, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(o.withTutorial);
+    EXPECT_EQ(o.statA, 40);
+    EXPECT_EQ(o.statB, 2);
+    EXPECT_EQ(o.statC, 3);
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.campaigns, 20);
+    EXPECT_EQ(o.campaignBudget, 50);
+    EXPECT_EQ(o.watchdog, 900);
+    EXPECT_TRUE(o.checkInvariants);
+    EXPECT_EQ(o.stuckDir, "/tmp/s");
+    EXPECT_EQ(o.json, "r.json");
+    EXPECT_EQ(o.chart, "r.png");
+    EXPECT_TRUE(o.quiet);
+
     ASSERT_TRUE(parse({"--stages", "1-10", "-h"}, o, error)) << error;
     EXPECT_TRUE(o.help);
     EXPECT_EQ(o.lastStage, 10);
@@ -81,6 +101,18 @@ TEST(HeadlessOptions, BadInputIsRefusedWithTheShortReason)
         {{"--assets="}, "empty --assets"},
         {{"--tutorial=yes"}, "--tutorial takes no value"},
         {{"--stage", "2", "--stage", "12"}, "bad --stage"},
+        {{"--player", "master"}, "unknown player 'master' (novice, card or expert)"},
+        {{"--player", "card,"}, "unknown player '' (novice, card or expert)"},
+        {{"--abilities", "1/2"}, "bad --abilities (A/B/C, each 1..999)"},
+        {{"--abilities", "0/2/3"}, "bad --abilities (A/B/C, each 1..999)"},
+        {{"--abilities", "1/2/3/4"}, "bad --abilities (A/B/C, each 1..999)"},
+        {{"--level", "0"}, "bad --level"},
+        {{"--campaign", "x"}, "bad --campaign"},
+        {{"--campaign-budget", "201"}, "bad --campaign-budget"},
+        {{"--watchdog", "0"}, "bad --watchdog"},
+        {{"--json", ""}, "empty --json"},
+        {{"--chart="}, "empty --chart"},
+        {{"--check-invariants=1"}, "--check-invariants takes no value"},
     };
     for (const auto& c : cases) {
         HeadlessOptions o;
@@ -95,8 +127,10 @@ TEST(HeadlessOptions, BadInputIsRefusedWithTheShortReason)
 // Runs the headless program on args; its exit status, with what it printed.
 int run(const std::string& args, std::string& out, std::string& err)
 {
-    const std::string outFile = ::testing::TempDir() + "headless-out.txt";
-    const std::string errFile = ::testing::TempDir() + "headless-err.txt";
+    // Named after the test: ctest runs the tests of this file side by side.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string outFile = ::testing::TempDir() + "headless-out-" + name + ".txt";
+    const std::string errFile = ::testing::TempDir() + "headless-err-" + name + ".txt";
     const std::string cmd = std::string("'") + TRADAVORO_HEADLESS_BIN + "' " + args + " >'" + outFile + "' 2>'" +
                             errFile + "'";
     const int status = std::system(cmd.c_str());
@@ -127,6 +161,41 @@ TEST(HeadlessProgram, HelpPrintsTheUsageAndBadInputEndsWithStatusTwo)
     EXPECT_EQ(run("--simulate 2 --no-such-option", out, err), 2);
     EXPECT_EQ(err.rfind("tradavoro_headless: unknown option\nusage: ", 0), 0u) << err;
     EXPECT_TRUE(out.empty()) << "a refused simulation plays no match: " << out;
+    EXPECT_EQ(run("--simulate 1 --player grandmaster", out, err), 2);
+    EXPECT_EQ(err.rfind("tradavoro_headless: unknown player 'grandmaster'", 0), 0u) << err;
+}
+
+TEST(HeadlessProgram, AReportThatCannotBeWrittenIsRefusedBeforeAnyMatch)
+{
+    const std::string missing = ::testing::TempDir() + "no-such-dir/report";
+    for (const char* option : {"--json", "--chart"}) {
+        SCOPED_TRACE(option);
+        std::string out, err;
+        EXPECT_EQ(run(std::string("--simulate 1 --stages 1-1 --quiet ") + option + " '" + missing + "'", out, err), 2);
+        EXPECT_EQ(err.rfind(std::string("tradavoro_headless: ") + option + ": ", 0), 0u) << err;
+        EXPECT_TRUE(out.empty()) << "no match was played: " << out;
+    }
+}
+
+TEST(HeadlessProgram, TheReportIsWrittenWholeAsJson)
+{
+    const std::string file = ::testing::TempDir() + "headless-report.json";
+    std::remove(file.c_str());
+    std::string out, err;
+    ASSERT_EQ(run("--simulate 1 --stages 1-1 --jobs 1 --quiet --json '" + file + "'", out, err), 0) << err;
+    EXPECT_NE(out.find("player novice"), std::string::npos) << out;
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    EXPECT_NE(text.find("\"humanWinRate95\""), std::string::npos);
+    EXPECT_EQ(text.back(), '\n') << "written to its end";
+    FILE* tmp = std::fopen((file + ".tmp").c_str(), "rb");
+    EXPECT_EQ(tmp, nullptr) << "no temporary file is left";
+    if (tmp) std::fclose(tmp);
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "persistence/SettingsFile.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -39,6 +40,26 @@ TEST_F(Dispatcher, PauseOpensOverTheTurnPanelAndResumeBringsItBack)
     EXPECT_TRUE(g->turnPanel->isVisible());
     tap(kRollX, kRollY);
     EXPECT_EQ(vantplayer[0].state, stateSpin);
+}
+
+TEST_F(Dispatcher, ThePausePanelsSpeedButtonCyclesThePaceAndKeepsIt)
+{
+    tap(kPauseX, kPauseY);
+    ASSERT_TRUE(g->pauseOpen);
+    EXPECT_EQ(g->speedLabel->getString(), "Speed x1");
+    EXPECT_TRUE(g->speedLabel->isVisible());
+    for (int expected : {2, 4, 1, 2}) {
+        tap(640, 241);
+        EXPECT_EQ(gameSpeed, expected);
+        EXPECT_EQ(g->speedLabel->getString(), "Speed x" + std::to_string(expected));
+        gameSpeed = 0;
+        ASSERT_TRUE(loadSettings()) << "kept in the settings file";
+        EXPECT_EQ(gameSpeed, expected);
+    }
+    EXPECT_TRUE(g->pauseOpen) << "the panel stays up";
+    tap(kResumeX, kResumeY);
+    EXPECT_FALSE(g->speedLabel->isVisible());
+    gameSpeed = 1;
 }
 
 TEST_F(Dispatcher, GivingUpAsksFirstThenShowsTheLossAndTheNextTapGoesToTheMenu)

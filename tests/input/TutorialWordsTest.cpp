@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/ReferencePlayer.h"
+#include "host/headless/players/TouchPlayer.h"
 #include "tests/input/TapFixture.h"
 #include "tools/panel_rects.h"
 #include "tools/tutorial_lessons.h"
@@ -206,7 +206,7 @@ TEST_F(TutorialWords, APlayerDoingWhatTheBubblesSayReachesTheMenu)
             seen.insert(bubble);
             todo = readBubble(wordsOf(bubble));
             ASSERT_FALSE(todo.empty()) << "bubble " << bubble + 1 << " asks for nothing: " << wordsOf(bubble);
-            wait = ReferencePlayer::kThinkFrames;
+            wait = TouchPlayer::kThinkFrames;
         }
         if (wait > 0 || todo.empty() || g->turnStartDelay > 0) {
             --wait;
@@ -214,7 +214,7 @@ TEST_F(TutorialWords, APlayerDoingWhatTheBubblesSayReachesTheMenu)
             continue;
         }
         const Instruction in = todo.front();
-        wait = ReferencePlayer::kThinkFrames;
+        wait = TouchPlayer::kThinkFrames;
         switch (in.kind) {
         case Instruction::anywhere:
             tap(880, 600);

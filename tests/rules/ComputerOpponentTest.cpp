@@ -1,5 +1,5 @@
 // The computer's turn: it decides, then taps the human's own buttons through the dispatcher.
-#include "host/headless/ReferencePlayer.h"
+#include "host/headless/players/NovicePlayer.h"
 #include "host/headless/Simulator.h"
 #include "rules/ChanceCards.h"
 #include "tests/turn/TurnFixture.h"
@@ -234,36 +234,6 @@ TEST(WholeMatch, PlaysToAnEndAndTheSameSeedPlaysTheSameMatch)
 
 namespace {
 
-TEST(Simulation, WorkersPlayEveryMatchAndTheReportCountsThem)
-{
-    SimulationOptions o;
-    o.matchesPerStage = 3;
-    o.firstStage = 1;
-    o.lastStage = 2;
-    o.jobs = 2;
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(runSimulation(o, out), 0);
-    std::rewind(out);
-    char line[256];
-    int rows = 0;
-    while (std::fgets(line, sizeof line, out)) {
-        int stage = 0, matches = 0;
-        float human = 0, computer = 0, unfinished = 0;
-        if (std::sscanf(line, "%d %d %f%% %f%% %f%%", &stage, &matches, &human, &computer, &unfinished) != 5) continue;
-        ++rows;
-        EXPECT_EQ(matches, 3) << "stage " << stage;
-        EXPECT_NEAR(human + computer + unfinished, 100.0f, 0.2f);
-        EXPECT_FLOAT_EQ(unfinished, 0.0f);
-    }
-    std::fclose(out);
-    EXPECT_EQ(rows, 2);
-}
-
-}  // namespace
-
-namespace {
-
 TEST(ReferencePlayerTutorial, PlaysTheTutorialFromItsFirstPictureToTheMenu)
 {
     GameHarness h;
@@ -272,7 +242,7 @@ TEST(ReferencePlayerTutorial, PlaysTheTutorialFromItsFirstPictureToTheMenu)
     MenuScene::startMatch(1, true);
     h.step();
     ASSERT_NE(dynamic_cast<GameVantoria*>(h.layer<engine::Layer>()), nullptr);
-    ReferencePlayer player;
+    NovicePlayer player;
     int frames = 0, deepest = 0;
     bool closingBubble = false;
     while (frames < 20000 && player.step()) {
