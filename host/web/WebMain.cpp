@@ -19,6 +19,8 @@
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
+#include "persistence/SettingsFile.h"
+#include "state/GameState.h"
 #include "persistence/bzFile.h"
 #include "state/Random.h"
 
@@ -29,7 +31,7 @@ engine::GlesBackend* renderer = nullptr;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 GameApp app;
 // No billing in a browser: every pack answers "product information invalid".
-desktop::DesktopStore store(false, true);
+desktop::DesktopStore billing(false, true);
 bool launched = false;
 std::string lastDump;
 std::string lastError;
@@ -98,6 +100,21 @@ bool makeRenderer(int width, int height)
     return attach();
 }
 
+// One frame update with the replay's touches due before it.
+void update(bool draw)
+{
+    engine::Director& director = engine::Director::getInstance();
+    const long f = static_cast<long>(director.getTotalFrames());
+    for (; replaying && nextTap < replay.taps.size() && replay.taps[nextTap].frame <= f; ++nextTap) {
+        const desktop::ScriptedTap& t = replay.taps[nextTap];
+        director.dispatchTouch(t.phase, 0, t.x, t.y);
+    }
+    billing.tick(f);
+    director.runFrame(draw != 0);
+    if (f == 0 && (directStage || directTutorial)) MenuScene::startMatch(directTutorial ? 1 : directStage, directTutorial);
+    if (f == 0 && directContinue) MenuScene::continueMatch();
+}
+
 }  // namespace
 
 extern "C" {
@@ -109,28 +126,21 @@ EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
     if (!makeRenderer(width, height)) return 0;
     launched = true;
     bzFile::afterDurableChange = writeThrough;
-    engine::setHost(&store);
+    engine::setHost(&billing);
     engine::Director::getInstance().setBackend(renderer);
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
     return 1;
 }
 
-// One game frame, drawn unless draw is 0 (a test stepping through frames it does not
-// look at); 0 while the game is in the background.
+// One shown frame: as many frame updates as the pace of play asks (the pause panel's
+// Speed), the last one drawn unless draw is 0 (a test stepping through frames it does not
+// look at). 0 while the game is in the background.
 EMSCRIPTEN_KEEPALIVE int webFrame(int draw)
 {
-    engine::Director& director = engine::Director::getInstance();
-    if (!launched || !director.isAnimating()) return 0;
-    const long f = static_cast<long>(director.getTotalFrames());
-    for (; replaying && nextTap < replay.taps.size() && replay.taps[nextTap].frame <= f; ++nextTap) {
-        const desktop::ScriptedTap& t = replay.taps[nextTap];
-        director.dispatchTouch(t.phase, 0, t.x, t.y);
-    }
-    store.tick(f);
-    director.runFrame(draw != 0);
-    if (f == 0 && (directStage || directTutorial)) MenuScene::startMatch(directTutorial ? 1 : directStage, directTutorial);
-    if (f == 0 && directContinue) MenuScene::continueMatch();
+    if (!launched || !engine::Director::getInstance().isAnimating()) return 0;
+    const int speed = isGameSpeed(gameSpeed) ? gameSpeed : 1;
+    for (int i = 1; i <= speed; ++i) update(draw != 0 && i == speed);
     return 1;
 }
 

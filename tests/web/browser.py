@@ -30,6 +30,7 @@ class Server:
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait(10)
+        self.proc.stdout.close()
 
 
 def chromium(width=960, height=640, touch=False, scale=1.0, profile=None):

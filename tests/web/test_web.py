@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy
@@ -184,6 +185,148 @@ class WebHost(unittest.TestCase):
         # Five seconds hidden: one frame, not three hundred.
         ran = page.b.js('const t = 5e7; tradavoro.paint(t); return tradavoro.paint(t + 5000);')
         self.assertEqual(ran, 1)
+
+
+class WebHostAlone(unittest.TestCase):
+    """Tests that need a server or a browser set up their own way."""
+
+    def site_copy(self, damage=None):
+        """The site in a temporary directory, links to the build's files but for `damage`:
+        {file name: bytes or None (missing)}."""
+        tmp = tempfile.TemporaryDirectory(prefix='tradavoro-site-')
+        self.addCleanup(tmp.cleanup)
+        damage = damage or {}
+        for name in os.listdir(SITE):
+            if name in damage:
+                if damage[name] is not None:
+                    with open(os.path.join(tmp.name, name), 'wb') as f:
+                        f.write(damage[name])
+            else:
+                os.symlink(os.path.join(SITE, name), os.path.join(tmp.name, name))
+        return tmp.name
+
+    def serve(self, site, port=0):
+        server = browser.Server(site, port)
+        self.addCleanup(server.stop)
+        return server
+
+    def test_a_failed_or_damaged_download_says_so_on_the_page(self):
+        with open(os.path.join(SITE, 'tradavoro.data'), 'rb') as f:
+            data = f.read()
+        with open(os.path.join(SITE, 'tradavoro.wasm'), 'rb') as f:
+            wasm = bytearray(f.read())
+        wasm[len(wasm) // 2] ^= 0xff
+        cases = {
+            'truncated pack': ({'tradavoro.data': data[:len(data) // 2]}, 'The download of tradavoro.data is damaged'),
+            'changed code': ({'tradavoro.wasm': bytes(wasm)}, 'The download of tradavoro.wasm is damaged'),
+            'missing pack': ({'tradavoro.data': None}, 'The game could not be downloaded (tradavoro.data: 404)'),
+        }
+        page = browser.Browser()
+        self.addCleanup(page.close)
+        for what, (damage, text) in cases.items():
+            with self.subTest(what):
+                server = self.serve(self.site_copy(damage))
+                page.driver.get(server.url)
+                page.wait('return window.tradavoro && tradavoro.state.phase == "failed"', 60, 'the failure')
+                self.assertIn(text, page.js('return document.getElementById("loading-text").textContent'))
+                self.assertTrue(page.js('return getComputedStyle(document.getElementById("loading")).display != "none"'))
+                self.assertFalse(page.js('return tradavoro.state.launched'))
+                server.stop()
+
+    def test_without_indexeddb_the_game_runs_and_says_progress_is_not_kept(self):
+        server = self.serve(SITE)
+        page = Page(self, query='manual-clock&seed=%d' % SEED)
+        page.b.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                      {'source': 'Object.defineProperty(window, "indexedDB", {value: undefined});'})
+        page.open(server)
+        page.play(read_taps(MENU_TAPS), 200)
+        state = page.b.js('return tradavoro.state')
+        self.assertEqual(state['phase'], 'running')
+        self.assertFalse(state['persistent'])
+        self.assertEqual(state['savesKept'], 0)
+        self.assertGreater(state['savesFailed'], 0, 'the match start saves')
+        self.assertIn('Progress will not be kept', page.b.js('return document.getElementById("notice").textContent'))
+        self.assertTrue(page.b.js('return !document.getElementById("notice").classList.contains("hidden")'))
+        self.assertEqual(page.b.console_errors(), [])
+
+    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
+        server = self.serve(SITE)
+        page = Page(self).open(server)
+        defaults = page.dump()['config']
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
+            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        page.b.wait('return tradavoro.state.savesPending == 0')
+        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
+        self.assertEqual(page.dump()['config'], defaults)
+
+    def test_a_hidden_tab_stops_the_frames_and_the_music(self):
+        server = self.serve(SITE)
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(server)
+        page.play(read_taps(MENU_TAPS), 300)
+        page.b.js('tradavoro.runClock()')
+        page.b.wait('return tradavoro.sound().musicPlaying', 20, 'the match music')
+        page.b.js('document.addEventListener("visibilitychange", () => { if (!document.hidden) '
+                  'window.shown = [performance.now(), tradavoro.frames()]; });')
+        page.b.driver.minimize_window()
+        page.b.wait('return document.hidden', 10, 'the tab hidden')
+        hidden_at = page.frames()
+        time.sleep(0.5)
+        self.assertEqual(page.frames(), hidden_at)
+        self.assertFalse(page.b.js('return tradavoro.sound().musicPlaying'))
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'suspended')
+        window = page.b.driver.execute_cdp_cmd('Browser.getWindowForTarget', {})['windowId']
+        page.b.driver.execute_cdp_cmd('Browser.setWindowBounds', {'windowId': window, 'bounds': {'windowState': 'normal'}})
+        page.b.wait('return !document.hidden', 10, 'the tab shown again')
+        page.b.wait('return tradavoro.frames() > %d' % (hidden_at + 10), 10, 'frames again')
+        # No burst of the frames missed while hidden: since shown, no more than the time allows.
+        ran, allowed = page.b.js('return [tradavoro.frames() - shown[1], (performance.now() - shown[0]) * 60 / 1000];')
+        self.assertEqual(page.b.js('return shown[1]'), hidden_at)
+        self.assertLessEqual(ran, allowed + 2)
+        page.b.wait('return tradavoro.sound().musicPlaying', 10, 'the music again')
+
+    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
+        server = self.serve(SITE)
+        page = Page(self).open(server)
+        page.step_to(20)
+        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => {
+              tradavoro.step(3);  // frames go on without a context
+              setTimeout(() => ext.restoreContext(), 50);
+            }, {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+            ext.loseContext();""")
+        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        mean, over = difference(picture(after), picture(before))
+        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+        self.assertEqual(page.frames(), 25)
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
+
+    def test_offline_the_page_starts_from_the_service_worker_cache(self):
+        server = self.serve(SITE)
+        page = Page(self, query='').open(server)
+        page.b.driver.set_script_timeout(60)
+        with open(os.path.join(SITE, 'files.json')) as f:
+            files = json.load(f)
+        page.b.driver.execute_async_script("""
+            const done = arguments[1];
+            navigator.serviceWorker.ready.then(async () => {
+              while (!(await caches.keys()).includes('tradavoro-' + arguments[0])) await new Promise((t) => setTimeout(t, 50));
+              done();
+            });""", files['version'])
+        server.stop()
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase != "loading"', 60, 'the game offline')
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
+        page.b.wait('return tradavoro.frames() > 5', 20, 'frames offline')
+        self.assertEqual(len(page.b.js('return tradavoro.state.download.files')), len(files['files']))
 
 
 def main():

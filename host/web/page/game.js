@@ -41,6 +41,7 @@
   // ---- download: every file's size and SHA-256 come from files.json ----
   const loaded = {};
   function showProgress(files) {
+    if (state.phase === 'failed') return;  // the message stays
     let total = 0, got = 0;
     for (const f of files) { total += f.size; got += loaded[f.name] || 0; }
     el('progress').style.width = (total ? (100 * got / total) : 0).toFixed(1) + '%';
@@ -319,8 +320,9 @@
     }
     if (owed >= STEP_MS - 0.5) owed = 0;  // behind even so: drop the rest
   }
+  let manualClock = params.has('manual-clock');
   function startClock() {
-    if (state.running || params.has('manual-clock')) return;
+    if (state.running || manualClock) return;
     state.running = true;
     last = 0;
     requestAnimationFrame(paint);
@@ -409,6 +411,8 @@
     },
     // The canvas as it is now: call in the same task as the frame that drew it.
     picture: () => canvas.toDataURL('image/png'),
+    // Hands the frames back to the display's clock after a test stepped them.
+    runClock() { manualClock = false; if (!state.hidden) startClock(); },
     // For a test of the clock: one display refresh at time `now` (milliseconds).
     paint(now) { const before = Module._webFrames(); clockStep(now); return Module._webFrames() - before; },
   };
