@@ -395,8 +395,9 @@
     step(n, drawAll) { for (let i = 0; i < n; i++) Module._webFrame(drawAll || i === n - 1 ? 1 : 0); return Module._webFrames(); },
     touch: (phase, x, y) => Module._webTouch(phase, x, y),
     sound: () => sound.status(),
-    // Plays a desktop record to its end on the manual clock; returns the frames run.
-    replay(text) {
+    // Plays a desktop record to its end on the manual clock, drawing only the last frame
+    // unless drawAll; returns the frames run.
+    replay(text, drawAll) {
       const bytes = new TextEncoder().encode(text);
       const ptr = Module._malloc(bytes.length + 1);
       Module.HEAPU8.set(bytes, ptr);
@@ -406,7 +407,7 @@
       if (!ok) throw new Error('not a record: ' + Module.UTF8ToString(Module._webError()));
       startGame();
       const end = Module._webReplayFrames();
-      while (Module._webFrames() < end) Module._webFrame(Module._webFrames() === end - 1 ? 1 : 0);
+      while (Module._webFrames() < end) Module._webFrame(drawAll || Module._webFrames() === end - 1 ? 1 : 0);
       return Module._webFrames();
     },
     // The canvas as it is now: call in the same task as the frame that drew it.
