@@ -3,11 +3,24 @@
 #include "app/LogoScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "match/SceneFlow.h"
 #include "match/ShopInbox.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
 
 using engine::Director;
+
+namespace {
+
+// Runs at the start of every frame, whatever scene runs.
+void everyFrame()
+{
+    applyShopInbox();
+    retryOwedSave();
+}
+
+}  // namespace
 
 void GameApp::initGLContextAttrs()
 {
@@ -22,7 +35,7 @@ bool GameApp::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     director.startAnimation();
-    director.setFrameHook(applyShopInbox);
+    director.setFrameHook(everyFrame);
     setMatchExitScene(MenuScene::scene);
     director.runWithScene(LogoScene::scene());
     return true;
@@ -30,6 +43,10 @@ bool GameApp::applicationDidFinishLaunching()
 
 void GameApp::applicationDidEnterBackground()
 {
+    // No frame runs in the background, and the app may be killed there: what the host
+    // credited and what a failed save still owes go to disk now.
+    applyShopInbox();
+    saveOwedProfile();
     Director::getInstance().stopAnimation();
     engine::Audio::pauseBackgroundMusic();
 }

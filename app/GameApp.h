@@ -1,4 +1,5 @@
-// The application object the host drives: launch, background and foreground.
+// The application object: what launching, backgrounding and foregrounding mean to the game.
+// Hosts do not call it; they make the calls of app/HostApi.h, which do.
 #pragma once
 
 class GameApp {
@@ -7,7 +8,8 @@ public:
     void initGLContextAttrs();
     // Configures the view and shows the logo scene.
     bool applicationDidFinishLaunching();
-    // Stops the frame loop, then pauses the music.
+    // Books and saves the host's credits and any owed profile save, stops the frame loop,
+    // then pauses the music.
     void applicationDidEnterBackground();
     // Restarts the frame loop, then resumes the music.
     void applicationWillEnterForeground();

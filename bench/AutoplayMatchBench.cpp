@@ -13,6 +13,7 @@
 #include <ftw.h>
 #include <string>
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -55,8 +56,9 @@ void BM_AutoplayedStage10Match(benchmark::State& st)
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
     backend.walkTree = walk;
+    // Matches set up straight from the launch defaults, without the logo and the menu.
+    game::resetToLaunchDefaults();
     engine::Director& d = engine::Director::getInstance();
-    d.end();
     d.setBackend(&backend);
     double ms = 0, cpuMs = 0;
     long frames = 0, matches = 0;
@@ -75,7 +77,7 @@ void BM_AutoplayedStage10Match(benchmark::State& st)
     st.counters["frames_per_match"] = matches ? static_cast<double>(frames) / matches : 0;
     if (walk) walkedCpuMs = cpuPerMatch;
     else if (walkedCpuMs > 0) st.counters["vs_walked"] = cpuPerMatch / walkedCpuMs;
-    d.setBackend(nullptr);
+    game::end();
     fixedSeed = -1;
     nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
          FTW_DEPTH | FTW_PHYS);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/HostApi.h"
 #include "board/StageTable.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
@@ -20,20 +21,20 @@ inline std::string makeBenchDir()
     return std::string(made ? made : "/tmp") + "/";
 }
 
-// A new stage-10 match (seed 1, first-launch profile) after its first frame, the start
-// picture still up; goalCash 0 keeps the stage's own goal. The backend must outlive it.
+// The game launched and a new stage-10 match (seed 1, first-launch profile) after its first
+// frame, the start picture still up; goalCash 0 keeps the stage's own goal. The backend must
+// outlive it.
 inline GameVantoria* startStage10Match(engine::HeadlessBackend& backend, int goalCash = 0)
 {
-    engine::Director& d = engine::Director::getInstance();
-    d.setBackend(&backend);
+    game::launch(backend);
     setDefaultConfig();
     fixedSeed = 1;
-    tutorialOn = false;
     record.stage = record.selectedStage = 10;
     ResetStageStats(10);
     if (goalCash > 0) record.goalCash = goalCash;
     record.newMatch = true;
-    d.runWithScene(GameVantoria::scene());
-    d.mainLoop();
+    engine::Director& d = engine::Director::getInstance();
+    d.replaceScene(GameVantoria::scene());
+    game::frame();
     return static_cast<GameVantoria*>(d.getRunningScene()->getChildren()[0]);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cstdio>
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -45,6 +46,8 @@ void BM_ContinueToFirstFrame(benchmark::State& st)
         return;
     }
     engine::HeadlessBackend backend(std::string(dir) + "/");
+    // A match set up straight from the launch defaults, without the logo and the menu.
+    game::resetToLaunchDefaults();
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(&backend);
     setDefaultConfig();
@@ -82,7 +85,7 @@ void BM_ContinueToFirstFrame(benchmark::State& st)
     st.counters["ratio"] = dealt > 0 ? continued / dealt : 0;
     removeSaveData();
     fixedSeed = -1;
-    d.setBackend(nullptr);
+    game::end();
     std::remove(save.c_str());
     rmdir(dir);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -57,6 +58,8 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
 {
     engine::HeadlessBackend backend("/tmp/");
     backend.walkTree = true;  // the first frame orders every child list, as a drawing host does
+    // A match set up straight from the launch defaults, without the logo and the menu.
+    game::resetToLaunchDefaults();
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(&backend);
     setDefaultConfig();
@@ -95,7 +98,7 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
                     count.sprites, count.labels);
     printed = true;
     fixedSeed = -1;
-    d.setBackend(nullptr);
+    game::end();
 }
 BENCHMARK(BM_MatchSceneCreateAndTearDown)->Unit(benchmark::kMillisecond);
 

@@ -41,10 +41,9 @@ void BM_TouchesActionsTap(benchmark::State& st)
     const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
-    engine::Director& d = engine::Director::getInstance();
     GameVantoria* g = startStage10Match(backend);
     g->onTouchEnded(480, 320);  // the start tap
-    for (int i = 0; i < 70; ++i) d.mainLoop();  // the turn banner
+    for (int i = 0; i < 70; ++i) game::frame();  // the turn banner
     for (int k = 0; k < kCardKinds; ++k) vantplayer[0].cardCount[k] = 0;
 
     const std::vector<Tap>& taps = kCases[which];
@@ -72,8 +71,7 @@ void BM_TouchesActionsTap(benchmark::State& st)
                   intact ? "" : " (the match left its turn start!)");
     st.SetLabel(label);
 
-    d.end();
-    d.setBackend(nullptr);
+    game::end();
     fixedSeed = -1;
     nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
          FTW_DEPTH | FTW_PHYS);

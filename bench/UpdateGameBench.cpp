@@ -40,7 +40,6 @@ void BM_UpdateGameFrame(benchmark::State& st)
     const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
-    engine::Director& d = engine::Director::getInstance();
     GameVantoria* g = startStage10Match(backend, 1 << 30);  // the match runs on
     g->onTouchEnded(480, 320);  // the start tap
     vantplayer[0].cash = vantplayer[1].cash = 100000;
@@ -79,8 +78,7 @@ void BM_UpdateGameFrame(benchmark::State& st)
     std::snprintf(label, sizeof label, "median %.1f us = %.5f of 16.67 ms", median / 1000, median / kFrameBudgetNs);
     st.SetLabel(label);
 
-    d.end();
-    d.setBackend(nullptr);
+    game::end();
     fixedSeed = -1;
     nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
          FTW_DEPTH | FTW_PHYS);
@@ -96,7 +94,6 @@ void BM_UpdateGameWaitingFrame(benchmark::State& st)
     const bool stores = st.range(0) != 0;
     const std::string dir = makeBenchDir();
     engine::HeadlessBackend backend(dir);
-    engine::Director& d = engine::Director::getInstance();
     GameVantoria* g = startStage10Match(backend);
     g->prologuePic->setVisible(false);
     int count = 0;
@@ -122,8 +119,7 @@ void BM_UpdateGameWaitingFrame(benchmark::State& st)
     if (!stores) medianWithoutStores = median;
     else st.counters["stores_add_ns"] = median - medianWithoutStores;
 
-    d.end();
-    d.setBackend(nullptr);
+    game::end();
     fixedSeed = -1;
     nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
          FTW_DEPTH | FTW_PHYS);

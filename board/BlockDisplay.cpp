@@ -155,6 +155,7 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
         l->setVisible(false);
         addChild(l, 99);
     }
+    b.labelsMoney = b.labelsLevel = -1;
     b.incomeLabel = Label::createWithTTF("", kFont, 16);
     b.incomeLabel->setColor(kBlack);
     b.incomeLabel->setPosition(x, y);
@@ -186,6 +187,7 @@ void GameVantoria::resetStoreInfo(int block, int mode)
     const float y = b.posY + costpanY(block);
 
     setShown(b.infoPlate, mode);
+    b.labelsMoney = b.labelsLevel = -1;  // written here for any kind of block
     if (Label* money = b.infoLabel[0]) {
         money->setInteger(b.storeMoney);
         setShown(money, mode);
@@ -213,6 +215,9 @@ void GameVantoria::refreshStoreTexts(int block)
 {
     if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
+    if (b.labelsMoney == b.storeMoney && b.labelsLevel == b.storeLevel) return;
+    b.labelsMoney = b.storeMoney;
+    b.labelsLevel = b.storeLevel;
     if (b.infoLabel[0]) b.infoLabel[0]->setInteger(b.storeMoney);
     if (b.infoLabel[2]) b.infoLabel[2]->setInteger(getStoreIncome(b.storeLevel));
     const int badge = b.kind == store ? salesStallBadge(b.storeLevel) : 0;

@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "match/GameVantoria.h"
+#include "match/SaveNotice.h"
 #include "match/Sounds.h"
 #include "persistence/SaveFile.h"
 #include "rules/ChanceCards.h"
@@ -113,7 +114,7 @@ void GameVantoria::initNewVantoria()
     record.newMatch = false;
     // The first turn start is saved as every later one is at its hand-over; a continued
     // match already has its file.
-    if (!resuming) saveData();
+    if (!resuming) noteSaved(saveData(), kMatchNotSaved);
     if (config.soundOn && config.musicOn) engine::Audio::playBackgroundMusic(kMusicMatch, true);
 }
 

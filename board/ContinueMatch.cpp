@@ -37,6 +37,8 @@ BlockState withNodesOf(const BlockState& values, const BlockState& nodes)
     copyNodes(b.stepMarker, nodes.stepMarker);
     copyNodes(b.infoLabel, nodes.infoLabel);
     b.incomeLabel = nodes.incomeLabel;
+    b.labelsMoney = nodes.labelsMoney;
+    b.labelsLevel = nodes.labelsLevel;
     return b;
 }
 

@@ -59,12 +59,46 @@ void GameVantoria::adjScreenPos(float x, float y)
     if (boardPic) boardPic->setPosition(-scrSx, -scrSy);
 }
 
+void GameVantoria::placeStoreObjects(int b)
+{
+    BlockState& blk = mapblock[b];
+    const float x = blk.posX;
+    const float y = blk.posY;
+    if (blk.owner == 0 || blk.owner == 1) {
+        if (blk.building[blk.owner]) blk.building[blk.owner]->setPosition(x, y);
+        if (blk.buildingMirror[blk.owner]) blk.buildingMirror[blk.owner]->setPosition(x, y);
+    }
+    for (int n = 0; n < 10; ++n) {
+        if (blk.franchise[n]) blk.franchise[n]->setPosition(x, y);
+        if (blk.franchiseMirror[n]) blk.franchiseMirror[n]->setPosition(x, y);
+    }
+    placeBaseTile(b);
+    const int dx[3] = {chipDx0, chipDx1, chipDx2};
+    const int dy[3] = {chipDy0, chipDy1, chipDy2};
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 9; ++c)
+            if (blk.chip[row][c]) blk.chip[row][c]->setPosition(x + dx[row] * blk.facing, y + dy[row] + chipStep * c);
+    if (blk.infoPlate) blk.infoPlate->setPosition(x + costpanX(b), y + costpanY(b));
+    resetStoreInfo(b, 2);
+}
+
+void GameVantoria::placeBaseTile(int b)
+{
+    BlockState& blk = mapblock[b];
+    if (blk.owner >= 0 && blk.owner < 3 && blk.baseTile[blk.owner])
+        blk.baseTile[blk.owner]->setPosition(blk.posX - blockAnchorDx * blk.facing, blk.posY - blockAnchorDy);
+}
+
 void GameVantoria::adjObjectPos()
 {
     // A still camera leaves every object where it is; only the plates' texts follow the money.
     if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
-        for (int b = 0; b < record.blockCount && b < kBlockCount; ++b)
-            if (mapblock[b].kind == store) refreshStoreTexts(b);
+        const int count = record.blockCount < kBlockCount ? record.blockCount : kBlockCount;
+        for (int b = 0; b < count; ++b) {
+            const BlockState& blk = mapblock[b];
+            if (blk.kind == store && (blk.labelsMoney != blk.storeMoney || blk.labelsLevel != blk.storeLevel))
+                refreshStoreTexts(b);
+        }
         return;
     }
     boardObjectsPlaced = true;
@@ -79,35 +113,13 @@ void GameVantoria::adjObjectPos()
         BlockState& blk = mapblock[b];
         blk.posX -= adjSx;
         blk.posY -= adjSy;
-        const float x = blk.posX;
-        const float y = blk.posY;
-        const float tileX = x - blockAnchorDx * blk.facing;
-        const float tileY = y - blockAnchorDy;
         // The numbers ahead of a piece stay on their blocks while the camera follows the piece.
         placeStepMarkers(b);
         if (blk.kind == store) {
-            if (blk.owner == 0 || blk.owner == 1) {
-                if (blk.building[blk.owner]) blk.building[blk.owner]->setPosition(x, y);
-                if (blk.buildingMirror[blk.owner]) blk.buildingMirror[blk.owner]->setPosition(x, y);
-            }
-            for (int n = 0; n < 10; ++n) {
-                if (blk.franchise[n]) blk.franchise[n]->setPosition(x, y);
-                if (blk.franchiseMirror[n]) blk.franchiseMirror[n]->setPosition(x, y);
-            }
-            if (blk.owner >= 0 && blk.owner < 3 && blk.baseTile[blk.owner])
-                blk.baseTile[blk.owner]->setPosition(tileX, tileY);
-            const int dx[3] = {chipDx0, chipDx1, chipDx2};
-            const int dy[3] = {chipDy0, chipDy1, chipDy2};
-            for (int row = 0; row < 3; ++row)
-                for (int c = 0; c < 9; ++c)
-                    if (blk.chip[row][c])
-                        blk.chip[row][c]->setPosition(x + dx[row] * blk.facing, y + dy[row] + chipStep * c);
-            if (blk.infoPlate) blk.infoPlate->setPosition(x + costpanX(b), y + costpanY(b));
-            resetStoreInfo(b, 2);
+            placeStoreObjects(b);
         } else if (blk.kind == jail) {
-            if (blk.owner >= 0 && blk.owner < 3 && blk.baseTile[blk.owner])
-                blk.baseTile[blk.owner]->setPosition(tileX, tileY);
-            if (blk.specialBuilding[1]) blk.specialBuilding[1]->setPosition(x, y);
+            placeBaseTile(b);
+            if (blk.specialBuilding[1]) blk.specialBuilding[1]->setPosition(blk.posX, blk.posY);
         }
     }
 

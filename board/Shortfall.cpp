@@ -5,7 +5,6 @@
 
 #include "engine/Audio.h"
 #include "match/Sounds.h"
-#include "persistence/SaveFile.h"
 
 bool GameVantoria::checkOutOfCash()
 {
@@ -20,6 +19,7 @@ bool GameVantoria::checkOutOfCash()
                 engine::Audio::stopBackgroundMusic();
                 engine::Audio::playEffect(kSndLose);
             }
+            endUnwonMatch();
         } else {
             // The computer went bankrupt: the human wins the stage's bankruptcy reward.
             setShown(epiloguePic, true);
@@ -29,8 +29,6 @@ bool GameVantoria::checkOutOfCash()
             }
             grantWinReward(record.koRewardMoney, record.koRewardJewels);
         }
-        // Either way the match is over and not offered to continue.
-        removeSaveData();
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Layer.h"
@@ -65,6 +66,15 @@ void Director::end()
     listeners_.clear();
     updates_.clear();
     if (backend_) textures_.removeAll(*backend_);
+}
+
+void Director::reset()
+{
+    end();
+    // Textures left without a backend to free them stay in the cache, as end() leaves them.
+    TextureCache textures = std::move(textures_);
+    *this = Director();
+    textures_ = std::move(textures);
 }
 
 void Director::runFrame(bool draw)

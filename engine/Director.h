@@ -74,6 +74,10 @@ public:
     unsigned long getTotalFrames() const { return frames_; }
     // Tears down the running scene (process end, tests).
     void end();
+    // Back to how the process started: end(), then no backend, no view, frame 0, running,
+    // no frame hook and no touch observer. A new launch begins here, so the view is created
+    // again on whatever backend it brings.
+    void reset();
 
     // ---- touches (design coordinates) ----
     void addTouchListener(Node* owner, const TouchListener& listener);

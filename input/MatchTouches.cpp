@@ -6,7 +6,6 @@
 #include "match/MatchHelpers.h"
 #include "match/SceneFlow.h"
 #include "match/Sounds.h"
-#include "persistence/SaveFile.h"
 
 #include <cmath>
 
@@ -132,7 +131,7 @@ void GameVantoria::onTouchEnded(float x, float y)
         if (tutorTurn == kTutorialEnd) {
             if (config.soundOn) engine::Audio::stopBackgroundMusic();
             // The tutorial is over; its save is not a match to continue.
-            removeSaveData();
+            endUnwonMatch();
             switchToMenu();
             return;
         }

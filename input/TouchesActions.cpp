@@ -9,12 +9,10 @@
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/Sounds.h"
-#include "persistence/SaveFile.h"
-
-#include <cstdio>
 
 #include "engine/Types.h"
 #include "input/MatchButtons.h"
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SettingsFile.h"
 #include "state/Limits.h"
@@ -148,7 +146,7 @@ void GameVantoria::payJewels(int cost)
     config.jewels -= cost;
     config.jewelsUsed = addJewels(config.jewelsUsed, cost);
     // The payment stands in memory either way; the next save writes it.
-    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a card's jewels\n");
+    noteSaved(saveConfig(), kJewelsNotSaved);
     setNewMessage(3, 480, 320, cost, 0);
     setNumber(jewelLabel, config.jewels);
 }
@@ -195,7 +193,7 @@ void GameVantoria::touchesPause(float x, float y)
         hideDMInfo();
         // The next tap takes the player back to the menu; a match given up is not continued.
         setShown(gameOverPic, true);
-        removeSaveData();
+        endUnwonMatch();
     } else if (kQuitNoButton.hit(x, y)) {
         playSound(kSndButton);
         setShown(quitPanel, false);

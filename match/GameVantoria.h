@@ -225,8 +225,11 @@ public:
     // ---- match/TurnOver.cpp: hand-over and end of match ----
     void TurnOver();
     void checkGameEnds();
-    // Stage reward of a won match (money, jewels, experience, next stage), saved once.
+    // Stage reward of a won match (money, jewels, experience, next stage), saved once; the
+    // same profile save ends the match's save.
     void grantWinReward(int money, int jewels);
+    // A match lost, given up or finished as the tutorial: never offered to continue.
+    void endUnwonMatch();
     void showStepMarkers(int player);
     // Cash and business-profit labels of both players, refreshed and shown.
     void refreshStatusLabels();
@@ -283,6 +286,10 @@ public:
     // Moves the board objects by the camera shift; with no shift it moves nothing, unless
     // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
+    // Store b's building, franchise flags, base tile, money chips and plate, at its block.
+    void placeStoreObjects(int b);
+    // The owner's base tile under block b.
+    void placeBaseTile(int b);
     bool boardObjectsPlaced;
 
     // ---- board/BlockDisplay.cpp: block and store display ----
@@ -326,6 +333,16 @@ public:
 
     // ---- rules/Spin.cpp: roulette spin and move ----
     void doDiceRolling();
+    // The spin's frame steps, in the order doDiceRolling runs them.
+    void spinSlideIn();
+    void spinBurstAndLeftCard();
+    void spinRightCard();
+    void spinShowHand();
+    void spinFlourish();
+    void spinSlideOutAndPay();
+    void paySpinProfit();
+    void showSpinNeedleOnly();
+    void turnSpinNeedle();
     int getRandomSpincard();
     int getFixedSpincard(int face);
     // Face of the rank the roulette's visible needle points at (shared with the duel).
@@ -436,6 +453,12 @@ public:
     int aiPlayCard(int kind, int step);
     // Plays kind for p (-1 plays nothing): its target block where it acts under the piece.
     int aiPlayWanted(int p, int kind);
+    // A notice waiting for a tap gets it after the pause; true when one took this frame.
+    bool aiAnswerNotices();
+    void aiPickTeleportTarget();
+    // The action of the computer's state, once its wait is over.
+    void aiActByState();
+    void aiSpin();
     void aiTurnStart();
     void aiCardStep();
     void aiOwnStore();

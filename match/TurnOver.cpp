@@ -5,6 +5,7 @@
 
 #include "board/StageTable.h"
 #include "engine/Audio.h"
+#include "match/SaveNotice.h"
 #include "match/Sounds.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
@@ -59,7 +60,7 @@ void GameVantoria::TurnOver()
     PlayerState& next = vantplayer[now];
     next.state = next.jailed ? stateJail : stateTurnStart;
     setVantPlayturnFrame(false);
-    if (now == 0) saveData();
+    if (now == 0) noteSaved(saveData(), kMatchNotSaved);
 }
 
 void GameVantoria::grantWinReward(int money, int jewels)
@@ -87,9 +88,25 @@ void GameVantoria::grantWinReward(int money, int jewels)
         // Levels stop at the top; what is left over wraps as it does in the menu.
         if (config.level == kLevelMax && config.expNeeded > 0) config.experience %= config.expNeeded;
     }
-    saveConfig();
     record.rewardGiven = true;
+    // The profile that holds the reward no longer names this match: one rename pays the win
+    // and ends the save, wherever a kill falls.
+    config.liveMatch = 0;
+    if (!noteSaved(saveConfig(), kRewardNotSaved)) {
+        // The disk still holds the match at its last turn start, unrewarded; it stays, so that
+        // the win is not lost with it. This run does not offer it, and keeps trying the save.
+        return;
+    }
     saveData();
+    removeSaveData();
+}
+
+void GameVantoria::endUnwonMatch()
+{
+    // Either step alone keeps the match from being continued.
+    config.liveMatch = 0;
+    const bool ended = removeSaveData() || saveConfig();
+    noteSaved(ended, kEndNotSaved);
 }
 
 void GameVantoria::checkGameEnds()
@@ -100,13 +117,12 @@ void GameVantoria::checkGameEnds()
         setShown(gameOverPic, true);
         playSound(kSndLose);
         // A lost match is over: it is not offered to continue.
-        removeSaveData();
+        endUnwonMatch();
         return;
     }
     setShown(epiloguePic, true);
     playSound(kSndWin);
     grantWinReward(record.rewardMoney, record.rewardJewels);
-    removeSaveData();
 }
 
 void GameVantoria::refreshStatusLabels()

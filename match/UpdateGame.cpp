@@ -12,7 +12,9 @@
 //   15-18 state rules, or the warp
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "match/SaveNotice.h"
 #include "match/Sounds.h"
+#include "persistence/ProfileFile.h"
 #include "state/Limits.h"
 
 void GameVantoria::updateGame(float)
@@ -345,6 +347,7 @@ void GameVantoria::runWarp()
             jewelBonusTimer = 90;
             config.jewels = addJewels(config.jewels, pendingJewels);
             pendingJewels = 0;
+            noteSaved(saveConfig(), kJewelsNotSaved);
             setNumber(jewelLabel, config.jewels);
             setShown(jewelGetNotice, true);
         }

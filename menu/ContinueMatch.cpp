@@ -3,6 +3,7 @@
 #include "match/GameVantoria.h"
 #include "menu/MenuRects.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "persistence/bzFile.h"
 #include "state/GameState.h"
@@ -13,8 +14,10 @@ bool MenuScene::findSavedMatch()
     case SavedMatch::ready:
         return true;
     case SavedMatch::finished:
-        // Left by a win the app did not outlive; a won match is never continued.
-        removeSaveData();
+        // Over: won, lost, given up or replaced, and never continued. It goes once the profile
+        // on disk says so too; until then the disk still holds it as the match in play, so a
+        // win whose reward could not be saved is not lost with it.
+        if (saveOwedProfile()) removeSaveData();
         return false;
     case SavedMatch::damaged:
         // Kept for recovery by hand, out of the way of the next save.
@@ -29,6 +32,13 @@ bool MenuScene::findSavedMatch()
 bool MenuScene::continueMatch()
 {
     if (!findSavedMatch() || !loadData(true)) return false;
+    if (record.matchStamp == 0) {
+        // A save from before matches were stamped, stamped now. The profile goes first: a
+        // kill between the two leaves an unstamped save, which is still continued.
+        record.matchStamp = config.matchCounter = nextMatchStamp(config.matchCounter);
+        config.liveMatch = record.matchStamp;
+        if (saveConfig()) saveData();
+    }
     record.newMatch = false;
     record.resumeSaved = true;
     engine::Director::getInstance().replaceScene(GameVantoria::scene());

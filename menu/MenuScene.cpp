@@ -15,6 +15,7 @@
 #include "board/StageTable.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "match/SaveNotice.h"
 #include "match/Sounds.h"
 #include "menu/MenuRects.h"
 #include "persistence/ProfileFile.h"
@@ -94,7 +95,7 @@ void OutlinedLabel::setVisible(bool on)
 
 void saveMenuProfile()
 {
-    if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved; playing on\n");
+    noteSaved(saveConfig(), kProgressNotSaved);
 }
 
 void playMenuSound()
@@ -339,155 +340,169 @@ void MenuScene::showStageSelect(bool on)
 // ===========================================================================
 // 5. Touch handler
 // ===========================================================================
-// The first case that applies takes the tap: the experience offer, the ability confirmation,
-// the reset confirmation, the costume purchase, the stage panel, the help book, the shop, and
-// last the main menu.
+// The first case that applies takes the tap: 1. the experience offer, 2. the ability
+// confirmation, 3. the reset confirmation, 4. the costume purchase, 5. the stage panel, 6. the
+// help book, 7. the shop, and last 8. the main menu.
 
 bool MenuScene::onTouchBegan(float, float) { return true; }
 
-void MenuScene::onTouchEnded(float x, float y)
+void MenuScene::closeChoicePanels()
 {
-    const bool yes = kPopYes.hit(x, y);
-    const bool no = kPopNo.hit(x, y);
-    auto closeChoicePanels = [this] {
-        for (engine::Sprite* p : abilityPanel) setShown(p, false);
-        setShown(resetPanel, false);
-    };
+    for (engine::Sprite* p : abilityPanel) setShown(p, false);
+    setShown(resetPanel, false);
+}
 
-    // 1. The experience offer, and its confirmation.
-    if (shown(popup[popExpOffer])) {
-        if (shown(popup[popConfirm])) {
-            if (yes) {
-                playMenuSound();
-                if (expChoice == 2) {
-                    config.jewels -= 50;
-                    pendingExpLarge = 2500;
-                } else {
-                    config.jewels -= 5;
-                    pendingExpSmall = 250;
-                }
-                RedrawMenuInfos();
+// 1. The experience offer, and its confirmation.
+bool MenuScene::touchesExpOffer(float x, float y)
+{
+    if (!shown(popup[popExpOffer])) return false;
+    if (shown(popup[popConfirm])) {
+        const bool yes = kPopYes.hit(x, y);
+        const bool no = kPopNo.hit(x, y);
+        if (yes) {
+            playMenuSound();
+            if (expChoice == 2) {
+                config.jewels -= 50;
+                pendingExpLarge = 2500;
+            } else {
+                config.jewels -= 5;
+                pendingExpSmall = 250;
             }
-            if (yes || no) {
-                if (no) playMenuSound();
-                setShown(popup[popConfirm], false);
-                setShown(popup[popExpOffer], false);
-                setShown(expPanel, false);
-            }
-            return;
+            RedrawMenuInfos();
         }
-        if (kLargeExpOption.hit(x, y)) {
-            playMenuSound();
-            if (config.jewels > 49) {
-                expChoice = 2;
-                setShown(popup[popConfirm], true);
-            }
-        } else if (kSmallExpOption.hit(x, y)) {
-            playMenuSound();
-            expChoice = 1;
-            setShown(popup[popConfirm], true);
-        } else if (kExpOfferClose.hit(x, y)) {
-            playMenuSound();
+        if (yes || no) {
+            if (no) playMenuSound();
+            setShown(popup[popConfirm], false);
             setShown(popup[popExpOffer], false);
             setShown(expPanel, false);
         }
-        return;
+        return true;
     }
-
-    // 2. Raising an ability.
-    if (shown(popup[popConfirm])) {
-        if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
-            int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
-            *stat[abilityChoice - 1] += 1;
-            config.skillPoints -= 1;
-            RedrawMenuInfos();
-            saveMenuProfile();
+    if (kLargeExpOption.hit(x, y)) {
+        playMenuSound();
+        if (config.jewels > 49) {
+            expChoice = 2;
+            setShown(popup[popConfirm], true);
         }
-        if (yes || no) {
-            playMenuSound();
-            setShown(popup[popConfirm], false);
-            closeChoicePanels();
-        }
-        return;
+    } else if (kSmallExpOption.hit(x, y)) {
+        playMenuSound();
+        expChoice = 1;
+        setShown(popup[popConfirm], true);
+    } else if (kExpOfferClose.hit(x, y)) {
+        playMenuSound();
+        setShown(popup[popExpOffer], false);
+        setShown(expPanel, false);
     }
+    return true;
+}
 
-    // 3. Resetting the abilities for `level` jewels.
-    if (shown(popup[popReset])) {
-        if (yes) {
-            playMenuSound();
-            if (config.jewels < config.level) return;
-            for (int* stat : {&config.baseStatA, &config.baseStatB, &config.baseStatC}) {
-                if (*stat > 1) {
-                    config.skillPoints = clampInt(config.skillPoints + (*stat - 1LL), 0, kSkillPointsMax);
-                    *stat = 1;
-                }
-            }
-            config.jewels -= config.level;
-            RedrawMenuInfos();
-            saveMenuProfile();
-        } else if (no) {
-            playMenuSound();
-        }
-        if (yes || no) {
-            setShown(popup[popReset], false);
-            setShown(resetCostLabel, false);
-            closeChoicePanels();
-        }
-        return;
+// 2. Raising an ability.
+bool MenuScene::touchesAbilityConfirm(float x, float y)
+{
+    if (!shown(popup[popConfirm])) return false;
+    const bool yes = kPopYes.hit(x, y);
+    const bool no = kPopNo.hit(x, y);
+    if (yes && abilityChoice >= 1 && abilityChoice <= 3 && config.skillPoints > 0) {
+        int* stat[3] = {&config.baseStatA, &config.baseStatB, &config.baseStatC};
+        *stat[abilityChoice - 1] += 1;
+        config.skillPoints -= 1;
+        RedrawMenuInfos();
+        saveMenuProfile();
     }
+    if (yes || no) {
+        playMenuSound();
+        setShown(popup[popConfirm], false);
+        closeChoicePanels();
+    }
+    return true;
+}
 
-    // 4. The costume purchase dialog.
-    if (touchesCostumeDialog(x, y)) return;
-
-    // 5. The stage select.
-    if (shown(stagePanel) && !leaving) {
-        if (kStageStartButton.hit(x, y)) {
-            playMenuSound();
-            startChosenMatch();
-        } else if (kStageBackButton.hit(x, y)) {
-            playMenuSound();
-            showStageSelect(false);
-        }
-        // After start and back: a tap that starts the match may also pick a stage.
-        for (int i = 0; i < 10 && i < config.stagesOpen; ++i) {
-            if (stageButton(i).hit(x, y)) {
-                playMenuSound();
-                record.selectedStage = i + 1;
-                ResetStageStats(i + 1);
-                showStageSelect(true);
-                break;
+// 3. Resetting the abilities for `level` jewels.
+bool MenuScene::touchesResetConfirm(float x, float y)
+{
+    if (!shown(popup[popReset])) return false;
+    const bool yes = kPopYes.hit(x, y);
+    const bool no = kPopNo.hit(x, y);
+    if (yes) {
+        playMenuSound();
+        if (config.jewels < config.level) return true;
+        for (int* stat : {&config.baseStatA, &config.baseStatB, &config.baseStatC}) {
+            if (*stat > 1) {
+                config.skillPoints = clampInt(config.skillPoints + (*stat - 1LL), 0, kSkillPointsMax);
+                *stat = 1;
             }
         }
-        return;
+        config.jewels -= config.level;
+        RedrawMenuInfos();
+        saveMenuProfile();
+    } else if (no) {
+        playMenuSound();
     }
+    if (yes || no) {
+        setShown(popup[popReset], false);
+        setShown(resetCostLabel, false);
+        closeChoicePanels();
+    }
+    return true;
+}
 
-    // 6. The help book.
-    if (helpOpen) {
-        if (kHelpPrevious.hit(x, y)) {
+// 5. The stage select.
+bool MenuScene::touchesStagePanel(float x, float y)
+{
+    if (!shown(stagePanel) || leaving) return false;
+    if (kStageStartButton.hit(x, y)) {
+        playMenuSound();
+        startChosenMatch();
+    } else if (kStageBackButton.hit(x, y)) {
+        playMenuSound();
+        showStageSelect(false);
+    }
+    // After start and back: a tap that starts the match may also pick a stage.
+    for (int i = 0; i < 10 && i < config.stagesOpen; ++i) {
+        if (stageButton(i).hit(x, y)) {
             playMenuSound();
-            setShown(helpPagePic[helpPage], false);
-            helpPage = helpPage > 0 ? helpPage - 1 : 0;
-            setShown(helpPagePic[helpPage], true);
-        } else if (kHelpNext.hit(x, y)) {
-            playMenuSound();
-            setShown(helpPagePic[helpPage], false);
-            helpPage = helpPage < 12 ? helpPage + 1 : 12;
-            setShown(helpPagePic[helpPage], true);
-        } else if (kHelpClose.hit(x, y)) {
-            playMenuSound();
-            setShown(helpPagePic[helpPage], false);
-            setShown(helpFrame, false);
-            helpOpen = false;
+            record.selectedStage = i + 1;
+            ResetStageStats(i + 1);
+            showStageSelect(true);
+            break;
         }
-        return;
     }
+    return true;
+}
 
+// 6. The help book.
+bool MenuScene::touchesHelpBook(float x, float y)
+{
+    if (!helpOpen) return false;
+    if (kHelpPrevious.hit(x, y)) {
+        playMenuSound();
+        setShown(helpPagePic[helpPage], false);
+        helpPage = helpPage > 0 ? helpPage - 1 : 0;
+        setShown(helpPagePic[helpPage], true);
+    } else if (kHelpNext.hit(x, y)) {
+        playMenuSound();
+        setShown(helpPagePic[helpPage], false);
+        helpPage = helpPage < 12 ? helpPage + 1 : 12;
+        setShown(helpPagePic[helpPage], true);
+    } else if (kHelpClose.hit(x, y)) {
+        playMenuSound();
+        setShown(helpPagePic[helpPage], false);
+        setShown(helpFrame, false);
+        helpOpen = false;
+    }
+    return true;
+}
+
+void MenuScene::onTouchEnded(float x, float y)
+{
+    if (touchesExpOffer(x, y) || touchesAbilityConfirm(x, y) || touchesResetConfirm(x, y) ||
+        touchesCostumeDialog(x, y) || touchesStagePanel(x, y) || touchesHelpBook(x, y))
+        return;
     // 7. The shop: packs, ads and closing are the shop's; pages and slots are the costumes'.
     if (shown(shopPanel)) {
         if (!touchesShop(x, y)) touchesCostumePanel(x, y);
         return;
     }
-
     // 8. The main menu.
     if (!leaving) touchesMainMenu(x, y);
 }

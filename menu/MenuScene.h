@@ -166,6 +166,13 @@ private:
     MenuScene() = default;
     void buildNodes();
     void startChosenMatch();
+    // The cases of onTouchEnded, in its order; each is true when it took the tap.
+    bool touchesExpOffer(float x, float y);
+    bool touchesAbilityConfirm(float x, float y);
+    bool touchesResetConfirm(float x, float y);
+    bool touchesStagePanel(float x, float y);
+    bool touchesHelpBook(float x, float y);
+    void closeChoicePanels();
     void touchesMainMenu(float x, float y);
 };
 // Saves the profile; a failed save is reported on stderr and the game goes on.

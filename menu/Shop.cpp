@@ -22,6 +22,9 @@ namespace {
 const char* const kBuyMethods[kPackCount] = {"cppFirstItemcall", "cppSecondItemcall", "cppThirdItemcall"};
 const char* const kConsumeMethods[kPackCount] = {"cppConsumeFirst", "cppConsumeSecond", "cppConsumeThird"};
 
+// Frames into a wait for the store after which a pack tap asks again.
+constexpr int kAskAgainFrames = 120;
+
 // A request is with the host and no answer has come yet.
 bool waitingForHost() { return iap_state == 1 || (iap_state >= 5 && iap_state <= 7); }
 
@@ -199,8 +202,9 @@ bool MenuScene::touchesShop(float x, float y)
     }
     for (int i = 0; i < kPackCount; ++i) {
         if (!kPackButton[i].hit(x, y)) continue;
-        // One request at a time: a second tap while the store has not answered does nothing.
-        if (waitingForHost()) return true;
+        // One request at a time. A store silent for a moment may never answer (a host with no
+        // word for a cancelled purchase), so from then on a tap asks again; a double tap does not.
+        if (waitingForHost() && !(iap_state == 1 && shopBlink >= kAskAgainFrames)) return true;
         playMenuSound();
         engine::callHostMethod(kBuyMethods[i]);
         iap_state = 1;

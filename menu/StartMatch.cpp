@@ -3,13 +3,12 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "state/GameState.h"
 
 void MenuScene::prepareMatch(int stage, bool tutorial)
 {
-    // A new game ends the saved one: it must not be offered to continue any more.
-    removeSaveData();
     if (tutorial) {
         record.selectedStage = 1;
         ResetStageStats(1);
@@ -25,6 +24,13 @@ void MenuScene::prepareMatch(int stage, bool tutorial)
     record.rewardGiven = false;
     record.stage = record.selectedStage;
     config.jewelsUsed = 0;
+    // A new game ends the saved one. Once the profile names the new match the old save is
+    // over even where it cannot be removed; the profile goes to disk ahead of the first save
+    // of the new match, or sooner when the old save stays.
+    record.matchStamp = config.matchCounter = nextMatchStamp(config.matchCounter);
+    config.liveMatch = record.matchStamp;
+    oweProfileSave();
+    removeSaveData();
 }
 
 void MenuScene::startMatch(int stage, bool tutorial)

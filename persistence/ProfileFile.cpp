@@ -1,12 +1,18 @@
 #include "persistence/ProfileFile.h"
 
+#include <climits>
+
 #include "persistence/bzFile.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 
 namespace {
 
-constexpr int kReservedInts = 30;
+// The tail of 30 reserved ints begins with the two match stamps.
+constexpr int kReservedInts = 28;
+
+// A save failed and config holds what the disk lacks.
+bool owed = false;
 
 // The file's field order; shared by saving and loading so the two cannot drift apart.
 template <class IO, class Profile>
@@ -30,6 +36,8 @@ void transferProfile(IO& io, Profile& c)
     io.value(c.experience);
     io.value(c.stagesOpen);
     for (auto& v : c.costumeOwned) io.value(v);
+    io.value(c.matchCounter);
+    io.value(c.liveMatch);
     for (int i = 0; i < kReservedInts; ++i) io.reserved();
 }
 
@@ -64,6 +72,9 @@ void bringIntoRange(ProfileData& c)
     c.stagesOpen = clampInt(c.stagesOpen, 1, kStagesOpenMax);
     for (int& owned : c.costumeOwned) owned = owned != 0 ? 1 : 0;
     c.costumeOwned[0] = c.costumeOwned[1] = 1;  // owned from the start
+    // A match in play was dealt by this profile, so its stamp is one already handed out.
+    c.matchCounter = clampInt(c.matchCounter, 0, INT_MAX);
+    c.liveMatch = orElse(c.liveMatch, 0, c.matchCounter, 0);
     // Not stored: the bonuses of the worn costume, from their table.
     const CostumeBonus& bonus = costumeBonus(c.costume);
     c.costumeStatA = bonus.a;
@@ -76,11 +87,25 @@ void bringIntoRange(ProfileData& c)
 bool saveConfig()
 {
     bzFile f;
-    if (!f.wOpenF(kProfileFileName)) return false;
-    bzFileWriter w{f};
-    transferProfile(w, config);
-    return f.commit();
+    bool ok = f.wOpenF(kProfileFileName);
+    if (ok) {
+        bzFileWriter w{f};
+        transferProfile(w, config);
+        ok = f.commit();
+    }
+    owed = !ok;
+    return ok;
 }
+
+bool profileSaveOwed() { return owed; }
+
+void oweProfileSave() { owed = true; }
+
+void forgetOwedProfileSave() { owed = false; }
+
+bool saveOwedProfile() { return !owed || saveConfig(); }
+
+int nextMatchStamp(int last) { return last >= 1 && last < INT_MAX ? last + 1 : 1; }
 
 bool loadConfig()
 {

@@ -1,8 +1,10 @@
 #include "persistence/SaveFile.h"
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
+#include "persistence/ProfileFile.h"
 #include "persistence/bzFile.h"
 #include "state/BoardGeometry.h"
 #include "state/CardKinds.h"
@@ -11,7 +13,8 @@
 
 namespace {
 
-constexpr int kReservedInts = 20;
+// The tail of 20 reserved ints begins with the match's stamp.
+constexpr int kReservedInts = 19;
 
 // ---- field order of the file; shared by saving and loading ---------------------------
 
@@ -120,6 +123,7 @@ void transferBody(IO& io, MatchRecord& rec, PlayerState* players, BlockState* bl
     io.value(scroll.sy);
     io.value(scroll.ax);
     io.value(scroll.ay);
+    io.value(rec.matchStamp);
     for (int i = 0; i < kReservedInts; ++i) io.reserved();
 }
 
@@ -194,6 +198,7 @@ void bringRecordIntoRange(MatchRecord& r)
     r.rewardMoney = bounded(r.rewardMoney, 0, kRewardMoneyMax);
     r.rewardJewels = bounded(r.rewardJewels, 0, kRewardJewelsMax);
     r.reservedB = 0;
+    r.matchStamp = orElse(r.matchStamp, 0, INT_MAX, 0);
 }
 
 void bringScrollIntoRange(Scroll& s)
@@ -306,15 +311,18 @@ ReadResult readSave(SaveImage& img)
 
 }  // namespace
 
-void saveData()
+bool saveData()
 {
+    // A profile save that failed earlier goes first: until it is on disk, the disk's profile
+    // may not name this match, and the save would not be continued.
+    const bool profile = saveOwedProfile();
     bzFile f;
-    if (!f.wOpenF(kSaveFileName)) return;
+    if (!f.wOpenF(kSaveFileName)) return false;
     f.writeInt(kSaveFileVersion);
     Scroll scroll = {scrSx, scrSy, adjSx, adjSy};
     bzFileWriter w{f};
     transferBody(w, record, vantplayer, mapblock, scroll);
-    f.commit();
+    return f.commit() && profile;
 }
 
 bool loadData(bool full)
@@ -342,7 +350,12 @@ SavedMatch checkSaveData()
     auto img = std::make_unique<SaveImage>();
     switch (readSave(*img)) {
     case ReadResult::missing: return SavedMatch::none;
-    case ReadResult::clean: return img->rec.rewardGiven ? SavedMatch::finished : SavedMatch::ready;
+    case ReadResult::clean: {
+        // Saves made before matches were stamped say so only by their reward flag.
+        const int stamp = img->rec.matchStamp;
+        const bool over = img->rec.rewardGiven || (stamp != 0 && stamp != config.liveMatch);
+        return over ? SavedMatch::finished : SavedMatch::ready;
+    }
     default: return SavedMatch::damaged;
     }
 }

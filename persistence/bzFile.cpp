@@ -16,9 +16,11 @@
 
 namespace {
 
+int sysOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t sysWrite(int fd, const void* data, size_t n) { return ::write(fd, data, n); }
 int sysFsync(int fd) { return ::fsync(fd); }
 int sysRename(const char* from, const char* to) { return ::rename(from, to); }
+int sysUnlink(const char* path) { return ::unlink(path); }
 
 bool copyPath(char* dst, size_t cap, const char* a, const char* b)
 {
@@ -73,12 +75,12 @@ uint32_t getLe32(const unsigned char* b)
 
 }  // namespace
 
-bzFile::Hooks bzFile::hooks = {sysWrite, sysFsync, sysRename};
+bzFile::Hooks bzFile::hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
 void (*bzFile::afterDurableChange)(const char* path) = nullptr;
 
 void bzFile::resetHooks()
 {
-    hooks = {sysWrite, sysFsync, sysRename};
+    hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
     afterDurableChange = nullptr;
 }
 
@@ -95,7 +97,7 @@ bool bzFile::setAside(const char* name)
     char path[kPathMax];
     char aside[kPathMax];
     if (!pathFor(name, path) || !copyPath(aside, kPathMax, path, kAsideSuffix)) return false;
-    if (::rename(path, aside) != 0) return false;
+    if (hooks.rename(path, aside) != 0) return false;
     syncDirectoryOf(aside);
     return true;
 }
@@ -104,7 +106,7 @@ bool bzFile::removeFile(const char* name)
 {
     char path[kPathMax];
     if (!pathFor(name, path)) return false;
-    if (::unlink(path) != 0) return errno == ENOENT;
+    if (hooks.unlink(path) != 0) return errno == ENOENT;
     syncDirectoryOf(path);
     return true;
 }
@@ -152,7 +154,7 @@ bool bzFile::beginOpen(const char* path)
 bool bzFile::wOpenPath(const char* path)
 {
     if (!beginOpen(path)) return false;
-    fd_ = ::open(tempPath_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = hooks.open(tempPath_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         failed_ = true;
         return false;

@@ -20,9 +20,11 @@ public:
     // The system calls the writer goes through. Tests replace them to inject failures;
     // nothing else touches them.
     struct Hooks {
+        int (*open)(const char* path, int flags, mode_t mode);
         ssize_t (*write)(int fd, const void* data, size_t n);
         int (*fsync)(int fd);
         int (*rename)(const char* from, const char* to);
+        int (*unlink)(const char* path);
     };
     static Hooks hooks;
     // Also clears afterDurableChange.

@@ -10,10 +10,10 @@
 #include "match/Sounds.h"
 #include "rules/CardDeck.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "state/Limits.h"
 
@@ -229,7 +229,7 @@ void GameVantoria::doJewelChamberCardPlay()
                     chamberLabel->setVisible(true);
                 }
                 // The jewels stay in the profile in memory; the next save that works keeps them.
-                if (!saveConfig()) std::fprintf(stderr, "tradavoro: the profile could not be saved after a duel\n");
+                noteSaved(saveConfig(), kJewelsNotSaved);
             } else {
                 setShown(chamberBase[1], true);
             }

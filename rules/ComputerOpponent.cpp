@@ -2,7 +2,7 @@
 // ends in a tap of the action dispatcher at a fixed design point, with a pause between
 // taps so the human can follow.
 //
-//   decision step     doComputerStep (notices first, then the action by state)
+//   decision step     doComputerStep: aiAnswerNotices first, then aiActByState
 //   by state          aiTurnStart, aiCardStep, aiOwnStore (with its amount, AI_ownStoreAmount)
 //   card decisions    AI_wants*Card: the queries, which tap nothing; AI_have*Card plays what they name
 #include "match/GameVantoria.h"
@@ -37,63 +37,94 @@ int pct() { return static_cast<int>(lrand48() % 100); }
 bool GameVantoria::doComputerStep()
 {
     if (aiTimer == -1 && shown(forcedSaleNotice)) aiTimer = aiDEF_FPS;
-
-    if (aiTimer >= 0) {
-        if (shown(salaryPanel)) {
-            if (countDown(aiTimer)) {
-                touchesActions(kTapX, kRollY);
-                aiTimer = 2 * aiDEF_FPS;
-            }
-            return true;
-        }
-        if (shown(forcedSaleNotice)) {
-            if (countDown(aiTimer)) {
-                touchesActions(kTapX, kRollY);
-                aiTimer = aiDEF_FPS + 10;
-            }
-            return true;
-        }
-        if (forcedSaleTimer > 0) {
-            if (countDown(aiTimer)) {
-                touchesActions(kTapX, kRollY);
-                aiTimer = aiDEF_FPS + 10;
-            }
-        } else if (luckyDrawTimer > 0) {
-            aiTimer = aiDEF_FPS;
-        } else {
-            for (int i = 0; i < 4; ++i) {
-                if (!shown(storeBonusPanel[i])) continue;
-                if (countDown(aiTimer)) {
-                    touchesActions(kTapX, kCentreY);
-                    aiTimer = 2 * aiDEF_FPS;
-                }
-                return true;
-            }
-            if (shown(storeBonusPanel[4])) {
-                if (countDown(aiTimer)) {
-                    touchesActions(kTapX, kCentreY);
-                    // The computer picks its teleport target itself instead of browsing, and
-                    // only when the panel took the tap: its own piece, in its own turn.
-                    if (teleportMode && record.curPlayer == 1 && moveDelay < 1) {
-                        actionBlock = getRandomUserStoreBlock(1, 99);
-                        if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
-                        if (actionBlock < 0) actionBlock = boardSize() - 2;
-                        pickOnMap(actionBlock);
-                        moveDelay = 60;
-                        moveDest = actionBlock;
-                    }
-                    aiTimer = 2 * aiDEF_FPS;
-                }
-                return true;
-            }
-        }
-    }
+    if (aiAnswerNotices()) return true;
 
     PlayerState& me = vantplayer[1];
     if (aiTimer < 0 || me.moving != 0) return false;
     if (!countDown(aiTimer)) return false;
     aiTimer = 0;
+    aiActByState();
+    return false;
+}
 
+bool GameVantoria::aiAnswerNotices()
+{
+    if (aiTimer < 0) return false;
+    if (shown(salaryPanel)) {
+        if (countDown(aiTimer)) {
+            touchesActions(kTapX, kRollY);
+            aiTimer = 2 * aiDEF_FPS;
+        }
+        return true;
+    }
+    if (shown(forcedSaleNotice)) {
+        if (countDown(aiTimer)) {
+            touchesActions(kTapX, kRollY);
+            aiTimer = aiDEF_FPS + 10;
+        }
+        return true;
+    }
+    // A forced sale and the lucky draw run on; the computer goes on by its state after them.
+    if (forcedSaleTimer > 0) {
+        if (countDown(aiTimer)) {
+            touchesActions(kTapX, kRollY);
+            aiTimer = aiDEF_FPS + 10;
+        }
+        return false;
+    }
+    if (luckyDrawTimer > 0) {
+        aiTimer = aiDEF_FPS;
+        return false;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (!shown(storeBonusPanel[i])) continue;
+        if (countDown(aiTimer)) {
+            touchesActions(kTapX, kCentreY);
+            aiTimer = 2 * aiDEF_FPS;
+        }
+        return true;
+    }
+    if (shown(storeBonusPanel[4])) {
+        if (countDown(aiTimer)) {
+            touchesActions(kTapX, kCentreY);
+            aiPickTeleportTarget();
+            aiTimer = 2 * aiDEF_FPS;
+        }
+        return true;
+    }
+    return false;
+}
+
+void GameVantoria::aiPickTeleportTarget()
+{
+    // The computer picks its teleport target itself instead of browsing, and only when the
+    // panel took the tap: its own piece, in its own turn.
+    if (!teleportMode || record.curPlayer != 1 || moveDelay >= 1) return;
+    actionBlock = getRandomUserStoreBlock(1, 99);
+    if (actionBlock < 0) actionBlock = getRandomEmptyBlock();
+    if (actionBlock < 0) actionBlock = boardSize() - 2;
+    pickOnMap(actionBlock);
+    moveDelay = 60;
+    moveDest = actionBlock;
+}
+
+void GameVantoria::aiSpin()
+{
+    if (spinTimer <= 40) return;
+    if (spinStep == 0) {
+        engine::Audio::stopAllEffects();
+        playSound(kSndButton);
+        setShown(diceBase1, true);
+        spinStep = 1;
+    } else if (spinStep == 1) {
+        touchesActions(kTapX, kStopY);
+        aiTimer = aiDEF_FPS;
+    }
+}
+
+void GameVantoria::aiActByState()
+{
+    const PlayerState& me = vantplayer[1];
     switch (me.state) {
     case stateTurnStart:
         if (aiStep == 0) aiTurnStart();
@@ -102,17 +133,7 @@ bool GameVantoria::doComputerStep()
         aiCardStep();
         break;
     case stateSpin:
-        if (spinTimer > 40) {
-            if (spinStep == 0) {
-                engine::Audio::stopAllEffects();
-                playSound(kSndButton);
-                setShown(diceBase1, true);
-                spinStep = 1;
-            } else if (spinStep == 1) {
-                touchesActions(kTapX, kStopY);
-                aiTimer = aiDEF_FPS;
-            }
-        }
+        aiSpin();
         break;
     case stateEmptyLot:
         touchesActions(kTapX, me.cash < 201 ? kRollY : kCardY);
@@ -147,7 +168,6 @@ bool GameVantoria::doComputerStep()
     default:
         break;
     }
-    return false;
 }
 
 void GameVantoria::aiTurnStart()

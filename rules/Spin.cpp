@@ -5,7 +5,7 @@
 //   card draws        getRandomSpincard, getFixedSpincard, drawDiceNum
 //   hand              spinHand, spinHandMultiplier, checkSpincardPair
 //   roulette taps     enterSpin, pressSpinRoulette, releaseSpinRoulette
-//   frame steps       doDiceRolling (steps 0..8)
+//   frame steps       doDiceRolling (steps 0..8), one function per step
 #include "input/MatchButtons.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
@@ -278,187 +278,211 @@ bool GameVantoria::releaseSpinRoulette()
 
 // ---- frame steps --------------------------------------------------------------------
 
-void GameVantoria::doDiceRolling()
+void GameVantoria::showSpinNeedleOnly()
+{
+    for (engine::Sprite* n : needlePic) setShown(n, false);
+    setShown(needlePic[needleIndex % kNeedles], true);
+}
+
+void GameVantoria::turnSpinNeedle()
+{
+    setShown(spinArrow, false);
+    showSpinNeedleOnly();
+    if (frameCounter % 2 == 0) needleIndex = (needleIndex + 1) % kNeedles;
+}
+
+// Step 0: the panel slides down, then the roulette blinks its arrow until it is pressed.
+void GameVantoria::spinSlideIn()
+{
+    ++spinTimer;
+    int dy = 0;
+    if (spinTimer <= 8) dy = 41;
+    else if (spinTimer <= 17) dy = 21;
+    else if (spinTimer <= 25) dy = 11;
+    else if (spinTimer <= 34) dy = 6;
+    if (dy && diceBase) diceBase->setPosition(480, diceBase->getPositionY() - dy);
+    if (spinTimer == 35) {
+        if (diceBase) diceBase->setPosition(480, 282);
+        setShown(diceBase2, true);
+    }
+    if (spinTimer >= 36) {
+        setShown(needlePic[needleIndex % kNeedles], true);
+        setShown(spinArrow, spinTimer % 20 < 13);
+        if (tutorialOn && (tutorTurn == 4 || tutorTurn == 12)) {
+            const bool first = frameCounter % 40 < 30;
+            setShown(tutorPic[17], first);
+            setShown(tutorPic[18], !first);
+        }
+    }
+}
+
+// Step 2: the roulette stopped; its burst plays, then the left card is dealt.
+void GameVantoria::spinBurstAndLeftCard()
+{
+    showSpinNeedleOnly();
+    ++spinTimer;
+    if (spinTimer == 60) {
+        setShown(diceBase2, false);
+        setShown(diceBoomPic[0], true);
+    } else if (spinTimer >= 61 && spinTimer <= 65) {
+        setShown(diceBoomPic[spinTimer - 61], false);
+        setShown(diceBoomPic[spinTimer - 60], true);
+    } else if (spinTimer == 66) {
+        setShown(diceBoomPic[5], false);
+        setShown(diceBase3, true);
+    }
+    if (spinTimer > 90) {
+        record.spinCardLeft = getRandomSpincard();
+        drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
+        spinStep = 3;
+        spinTimer = 0;
+        playSound(kSndCardGet);
+    }
+}
+
+// Step 3: the right card is dealt, or a human with the third-card effect spins for it (step 4).
+void GameVantoria::spinRightCard()
+{
+    if (++spinTimer <= 30) return;
+    const PlayerState& pl = vantplayer[record.curPlayer];
+    if (record.curPlayer == 0 && (pl.cardEffect[thirdCardCard] == 1 || pl.cardEffect[profitTripleCard] == 3)) {
+        spinStep = 4;
+        return;
+    }
+    record.spinCardRight = getRandomSpincard();
+    drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
+    spinStep = 6;
+    spinTimer = 0;
+    playSound(kSndCardGet);
+    if (tutorialOn && tutorTurn == 7) {
+        tutorTurn = 8;
+        setShown(tutorPic[6], true);
+    }
+}
+
+// Step 6: the hand of the three cards is named and the turn's profit shown.
+void GameVantoria::spinShowHand()
+{
+    if (++spinTimer <= 60) return;
+    const int hand = checkSpincardPair();
+    calcBusinessProfits(record.curPlayer);
+    int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
+    if (hand > 0) {
+        playSound(hand >= 5 ? kSndPokerHigh : kSndPokerLow);
+        static constexpr int kHandLabel[7] = {-1, 4, 5, 3, 2, 1, 0};
+        setShown(diceCPic[kHandLabel[hand]], true);
+        profit = static_cast<int>(profit + profit * spinHandMultiplier(hand));
+    }
+    if (spinFaceLabel2) {
+        if (profit == 0) spinFaceLabel2->setString("--");
+        else spinFaceLabel2->setFormat("%d", profit);
+        spinFaceLabel2->setVisible(true);
+    }
+    spinStep = 7;
+    spinTimer = 0;
+}
+
+// Step 7: a named hand flourishes for a while; then the cards and needles go.
+void GameVantoria::spinFlourish()
+{
+    bool handShown = false;
+    for (engine::Sprite* s : diceCPic) handShown = handShown || shown(s);
+    const int wait = handShown ? 120 : 30;
+    ++spinTimer;
+    if (spinTimer <= wait && handShown) {
+        for (engine::Sprite* s : diceFloPic) setShown(s, false);
+        if (spinTimer < 80) setShown(diceFloPic[spinTimer / 8], true);
+    }
+    if (spinTimer > wait) {
+        for (engine::Sprite* s : diceCPic) setShown(s, false);
+        for (engine::Sprite* s : needlePic) setShown(s, false);
+        setShown(diceBase2, false);
+        setShown(diceBase3, false);
+        spinStep = 8;
+        spinTimer = 0;
+    }
+}
+
+// The turn's profit times the hand into the roller's cash, and the store income times the
+// hand into each of the roller's stores, with a label and a coin effect over each.
+void GameVantoria::paySpinProfit()
 {
     PlayerState& pl = vantplayer[record.curPlayer];
-    const bool human = record.curPlayer == 0;
-    const bool hint = tutorialOn && (tutorTurn == 4 || tutorTurn == 12);
-
-    auto showNeedleOnly = [this] {
-        for (engine::Sprite* n : needlePic) setShown(n, false);
-        setShown(needlePic[needleIndex % kNeedles], true);
-    };
-    auto turnNeedle = [this, &showNeedleOnly] {
-        setShown(spinArrow, false);
-        showNeedleOnly();
-        if (frameCounter % 2 == 0) needleIndex = (needleIndex + 1) % kNeedles;
-    };
-
-    switch (spinStep) {
-    case 0: {
-        ++spinTimer;
-        int dy = 0;
-        if (spinTimer <= 8) dy = 41;
-        else if (spinTimer <= 17) dy = 21;
-        else if (spinTimer <= 25) dy = 11;
-        else if (spinTimer <= 34) dy = 6;
-        if (dy && diceBase) diceBase->setPosition(480, diceBase->getPositionY() - dy);
-        if (spinTimer == 35) {
-            if (diceBase) diceBase->setPosition(480, 282);
-            setShown(diceBase2, true);
+    const float m = spinHandMultiplier(checkSpincardPair());
+    playSound(m > 1 ? kSndMoneyBig : kSndMoneyA);
+    calcBusinessProfits(record.curPlayer);
+    const int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
+    pl.cash = addMoney(pl.cash, profit + static_cast<long long>(profit * m));
+    for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
+        BlockState& b = mapblock[i];
+        if (b.kind != store || b.owner != record.curPlayer) continue;
+        const int base = getStoreIncome(b.storeLevel);
+        const int bonus = static_cast<int>(m * base) + base;
+        b.storeMoney = clampInt(static_cast<long long>(b.storeMoney) + bonus, 0, kMoneyMax);
+        if (b.incomeLabel) {
+            // Over the store where the camera has it now, not where it stood at set-up.
+            b.incomeLabel->setPosition(b.posX, b.posY);
+            b.incomeLabel->setFormat("+%d$", bonus);
         }
-        if (spinTimer >= 36) {
-            setShown(needlePic[needleIndex % kNeedles], true);
-            setShown(spinArrow, spinTimer % 20 < 13);
-            if (hint) {
-                const bool first = frameCounter % 40 < 30;
-                setShown(tutorPic[17], first);
-                setShown(tutorPic[18], !first);
-            }
-        }
-        break;
+        const int x = static_cast<int>(b.posX + chipDx1 * b.facing);
+        const int y = static_cast<int>(b.posY + chipDy1);
+        if (m > 1) setMoneyBigEffect(x, y, 0);
+        else setMoneyAEffect(x, y, 0);
     }
-    case 1:
+}
+
+// Step 8: the panel slides away, the profit is paid and shown, and the move begins.
+void GameVantoria::spinSlideOutAndPay()
+{
+    ++spinTimer;
+    if (spinTimer == 1) {
+        setShown(spinFaceLabel, false);
+        setShown(spinFaceLabel2, false);
+        setShown(spinArrow, false);
+        drawDiceNum(0, 0, 0);
+    } else if (spinTimer >= 2 && spinTimer <= 19) {
+        if (diceBase) diceBase->setPosition(480, diceBase->getPositionY() + 40);
+        setShown(diceBase2, false);
+        setShown(diceBase3, false);
+    } else if (spinTimer == 20) {
+        showSpinTable(false, false);
+        setShown(diceBase2, false);
+        setShown(diceBase3, false);
+    } else if (spinTimer == 21) {
+        paySpinProfit();
+    } else if (spinTimer >= 22 && spinTimer <= 34) {
+        for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
+            const BlockState& b = mapblock[i];
+            if (b.kind == store && b.owner == record.curPlayer) setShown(b.incomeLabel, true);
+        }
+    } else if (spinTimer >= 35) {
+        PlayerState& pl = vantplayer[record.curPlayer];
+        for (int i = 0; i < kBlockCount; ++i) setShown(mapblock[i].incomeLabel, false);
+        pl.state = stateMovePending;
+        pl.moveCountdown = 30;
+        setVantPlayturnFrame(true);
+        spinArmed = false;
+    }
+}
+
+void GameVantoria::doDiceRolling()
+{
+    switch (spinStep) {
+    case 0: spinSlideIn(); break;
+    case 1:  // the roulette is held
         if (tutorialOn) {
             setShown(tutorPic[17], false);
             setShown(tutorPic[18], false);
         }
-        turnNeedle();
+        turnSpinNeedle();
         break;
-    case 2:
-        showNeedleOnly();
-        ++spinTimer;
-        if (spinTimer == 60) {
-            setShown(diceBase2, false);
-            setShown(diceBoomPic[0], true);
-        } else if (spinTimer >= 61 && spinTimer <= 65) {
-            setShown(diceBoomPic[spinTimer - 61], false);
-            setShown(diceBoomPic[spinTimer - 60], true);
-        } else if (spinTimer == 66) {
-            setShown(diceBoomPic[5], false);
-            setShown(diceBase3, true);
-        }
-        if (spinTimer > 90) {
-            record.spinCardLeft = getRandomSpincard();
-            drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
-            spinStep = 3;
-            spinTimer = 0;
-            playSound(kSndCardGet);
-        }
-        break;
-    case 3:
-        if (++spinTimer > 30) {
-            if (human && (pl.cardEffect[thirdCardCard] == 1 || pl.cardEffect[profitTripleCard] == 3)) {
-                spinStep = 4;
-            } else {
-                record.spinCardRight = getRandomSpincard();
-                drawDiceNum(record.spinCardMove, record.spinCardLeft, record.spinCardRight);
-                spinStep = 6;
-                spinTimer = 0;
-                playSound(kSndCardGet);
-                if (tutorialOn && tutorTurn == 7) {
-                    tutorTurn = 8;
-                    setShown(tutorPic[6], true);
-                }
-            }
-        }
-        break;
-    case 4:
-        setShown(spinArrow, frameCounter % 20 < 13);
-        break;
-    case 5:
-        turnNeedle();
-        break;
-    case 6:
-        if (++spinTimer > 60) {
-            const int hand = checkSpincardPair();
-            calcBusinessProfits(record.curPlayer);
-            int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
-            if (hand > 0) {
-                playSound(hand >= 5 ? kSndPokerHigh : kSndPokerLow);
-                static constexpr int kHandLabel[7] = {-1, 4, 5, 3, 2, 1, 0};
-                setShown(diceCPic[kHandLabel[hand]], true);
-                profit = static_cast<int>(profit + profit * spinHandMultiplier(hand));
-            }
-            if (spinFaceLabel2) {
-                if (profit == 0) spinFaceLabel2->setString("--");
-                else spinFaceLabel2->setFormat("%d", profit);
-                spinFaceLabel2->setVisible(true);
-            }
-            spinStep = 7;
-            spinTimer = 0;
-        }
-        break;
-    case 7: {
-        bool handShown = false;
-        for (engine::Sprite* s : diceCPic) handShown = handShown || shown(s);
-        const int wait = handShown ? 120 : 30;
-        ++spinTimer;
-        if (spinTimer <= wait && handShown) {
-            for (engine::Sprite* s : diceFloPic) setShown(s, false);
-            if (spinTimer < 80) setShown(diceFloPic[spinTimer / 8], true);
-        }
-        if (spinTimer > wait) {
-            for (engine::Sprite* s : diceCPic) setShown(s, false);
-            for (engine::Sprite* s : needlePic) setShown(s, false);
-            setShown(diceBase2, false);
-            setShown(diceBase3, false);
-            spinStep = 8;
-            spinTimer = 0;
-        }
-        break;
-    }
-    case 8:
-        ++spinTimer;
-        if (spinTimer == 1) {
-            setShown(spinFaceLabel, false);
-            setShown(spinFaceLabel2, false);
-            setShown(spinArrow, false);
-            drawDiceNum(0, 0, 0);
-        } else if (spinTimer >= 2 && spinTimer <= 19) {
-            if (diceBase) diceBase->setPosition(480, diceBase->getPositionY() + 40);
-            setShown(diceBase2, false);
-            setShown(diceBase3, false);
-        } else if (spinTimer == 20) {
-            showSpinTable(false, false);
-            setShown(diceBase2, false);
-            setShown(diceBase3, false);
-        } else if (spinTimer == 21) {
-            const float m = spinHandMultiplier(checkSpincardPair());
-            playSound(m > 1 ? kSndMoneyBig : kSndMoneyA);
-            calcBusinessProfits(record.curPlayer);
-            const int profit = record.curPlayer == 0 ? bizProfit0 : bizProfit1;
-            pl.cash = addMoney(pl.cash, profit + static_cast<long long>(profit * m));
-            for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
-                BlockState& b = mapblock[i];
-                if (b.kind != store || b.owner != record.curPlayer) continue;
-                const int base = getStoreIncome(b.storeLevel);
-                const int bonus = static_cast<int>(m * base) + base;
-                b.storeMoney = clampInt(static_cast<long long>(b.storeMoney) + bonus, 0, kMoneyMax);
-                if (b.incomeLabel) {
-                    // Over the store where the camera has it now, not where it stood at set-up.
-                    b.incomeLabel->setPosition(b.posX, b.posY);
-                    b.incomeLabel->setFormat("+%d$", bonus);
-                }
-                const int x = static_cast<int>(b.posX + chipDx1 * b.facing);
-                const int y = static_cast<int>(b.posY + chipDy1);
-                if (m > 1) setMoneyBigEffect(x, y, 0);
-                else setMoneyAEffect(x, y, 0);
-            }
-        } else if (spinTimer >= 22 && spinTimer <= 34) {
-            for (int i = 0; i < record.blockCount && i < kBlockCount; ++i) {
-                const BlockState& b = mapblock[i];
-                if (b.kind == store && b.owner == record.curPlayer) setShown(b.incomeLabel, true);
-            }
-        } else if (spinTimer >= 35) {
-            for (int i = 0; i < kBlockCount; ++i) setShown(mapblock[i].incomeLabel, false);
-            pl.state = stateMovePending;
-            pl.moveCountdown = 30;
-            setVantPlayturnFrame(true);
-            spinArmed = false;
-        }
-        break;
-    default:
-        break;
+    case 2: spinBurstAndLeftCard(); break;
+    case 3: spinRightCard(); break;
+    case 4: setShown(spinArrow, frameCounter % 20 < 13); break;  // waits for the third-card press
+    case 5: turnSpinNeedle(); break;                             // the third-card roulette turns
+    case 6: spinShowHand(); break;
+    case 7: spinFlourish(); break;
+    case 8: spinSlideOutAndPay(); break;
+    default: break;
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain suite, the same suite optimised (where the optimiser
 # may remove what a test relies on), then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the host hand-over tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the optimised suite once more as one
+# shuffled process, then the host hand-over tests under
 # ThreadSanitizer in a build with the desktop host off, as a mobile build has it, then a
 # short run of each fuzz target.
 set -euo pipefail
@@ -22,6 +23,23 @@ for preset in debug release asan; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
 done
+
+# CTest runs each test in a process of its own; the suite must also pass as one process in
+# any order, or a test depends on what an earlier one left behind. The seed changes from run
+# to run and is printed, so a failing order can be replayed (SHUFFLE_SEED=N).
+shuffle_seed=${SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
+echo "=== release: the whole suite in one process, shuffled with seed $shuffle_seed"
+build/release/tests/tradavoro_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed" --gtest_brief=1
+
+# The GL renderer builds for WebGL too: among what it includes only GLES2 (with its KHR
+# platform header) and stb may come from outside the C and C++ libraries; no SDL, EGL or
+# desktop GL.
+gles_objects=$(ninja -C build/release -t targets all | grep -o '^host/gles/CMakeFiles/[^:]*\.o')
+if [ -z "$gles_objects" ] ||
+  ninja -C build/release -t deps $gles_objects | grep -iE '/(SDL2?|EGL|GL|GLES3)/|SDL[^/]*\.h'; then
+  echo "the GL renderer includes a window system's or desktop GL's header (or was not built)" >&2
+  exit 1
+fi
 
 echo "=== tsan: configure and build (desktop host off)"
 cmake --preset tsan >/dev/null

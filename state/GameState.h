@@ -70,6 +70,11 @@ struct ProfileData {
     int costumeStatC;
     int stagesOpen;
     int costumeOwned[kCostumes];
+    // Stored at the head of the file's reserved tail. A match is stamped when it is dealt,
+    // and the profile names the one in play: a save of any other match is over (won, lost,
+    // given up or replaced), so that one profile save can end a match and pay its reward.
+    int matchCounter;  // stamp of the last match dealt
+    int liveMatch;     // stamp of the match in play, 0 for none
 };
 
 // ---- players and blocks ------------------------------------------------------
@@ -148,6 +153,10 @@ struct BlockState {
     engine::Sprite* stepMarker[10];
     engine::Label* infoLabel[3];          // store money, "---", income per turn
     engine::Label* incomeLabel;
+    // Money and level the plate's labels were last written for (-1: not yet), so a still
+    // board does not rewrite them every frame. Belongs with the labels, not the records.
+    int labelsMoney;
+    int labelsLevel;
 };
 
 // Copy of the board kept in memory when a saved match is rebuilt (BackupData and
@@ -192,6 +201,7 @@ struct MatchRecord {
     int reservedA;
     int stage;
     int reservedB;
+    int matchStamp;  // stored at the head of the save's reserved tail; 0 in saves made before
     MatchBackup backup;
 };
 
@@ -224,3 +234,8 @@ extern const int costumeJewelCost[kCostumes];
 
 // Fills config with the first-launch profile (expNeeded included).
 void setDefaultConfig();
+// Every global record of the game (these and the shop's game-thread records) back to its
+// value at process start. The launch does it first, so a second launch in one process starts
+// where the first one did; a test that runs part of the game without launching calls it.
+// fixedSeed is the host's choice, not a record: a host may set it before the launch.
+void resetRecords();

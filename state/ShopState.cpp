@@ -27,32 +27,85 @@ int localMinuteStamp()
 }
 int (*adClock)() = localMinuteStamp;
 
+void resetShopRecords()
+{
+    iap_state = 0;
+    std::memset(iap_price_str, 0, sizeof iap_price_str);
+    iap_price_revision = 0;
+    buyDone = false;
+    for (engine::Label*& l : iap_price_txt) l = nullptr;
+    iap_txt = nullptr;
+    profileReady = false;
+}
+
 namespace {
 
 // Credits and failures are counters, so none is lost however many arrive in one frame.
 std::atomic<int> consumeDone[kPackCount] = {};
 std::atomic<int> consumeFailed{0};
 
-// Purchase states are few and each needs a frame of its own in the menu: a small ring under
-// a lock. When it is full the newest state is dropped (the wait runs into "No response!").
+// Purchase states each need a frame of their own in the menu: a small ring under a lock, in
+// the order posted. A bought pack is never dropped. A waiting state says nothing the next
+// word would not, so a run of them keeps only the last. When the ring is full a waiting
+// state gives way first, then the oldest bought pack moves to a count delivered after the
+// ring, then the oldest other outcome goes (a newer one follows it).
 constexpr int kStateRing = 16;
 std::mutex stateLock;
 int states[kStateRing];
 int stateHead = 0;
 int stateCount = 0;
+int boughtLater[kPackCount] = {};
+
+bool waitingState(int s) { return s >= 5 && s <= 7; }
+bool boughtState(int s) { return s >= 8 && s <= 10; }
+
+// The i-th oldest state in the ring.
+int& stateAt(int i) { return states[(stateHead + i) % kStateRing]; }
+
+int oldestState(bool (*kind)(int))
+{
+    for (int i = 0; i < stateCount; ++i)
+        if (kind(stateAt(i))) return i;
+    return -1;
+}
+
+void removeState(int i)
+{
+    for (; i + 1 < stateCount; ++i) stateAt(i) = stateAt(i + 1);
+    --stateCount;
+}
 
 std::mutex priceLock;
 char prices[kPackCount][kPriceTextSize] = {};
 bool pricesNew[kPackCount] = {};
+
+// Set after anything is posted to the inbox, cleared by the take: an empty frame costs one
+// load instead of the counters' exchanges and the locks.
+std::atomic<bool> mailPending{false};
+
+void markPending() { mailPending.store(true, std::memory_order_release); }
 
 bool validPack(int pack) { return pack >= 0 && pack < kPackCount; }
 
 void postState(int state)
 {
     std::lock_guard<std::mutex> lock(stateLock);
-    if (stateCount == kStateRing) return;
-    states[(stateHead + stateCount) % kStateRing] = state;
-    ++stateCount;
+    if (waitingState(state) && stateCount > 0 && waitingState(stateAt(stateCount - 1))) {
+        stateAt(stateCount - 1) = state;
+        markPending();
+        return;
+    }
+    if (stateCount == kStateRing) {
+        int i = oldestState(waitingState);
+        if (i < 0 && waitingState(state)) return;
+        if (i < 0) {
+            i = oldestState(boughtState);
+            if (i >= 0 && boughtLater[stateAt(i) - 8] < INT_MAX) ++boughtLater[stateAt(i) - 8];
+        }
+        removeState(i < 0 ? 0 : i);
+    }
+    stateAt(stateCount++) = state;
+    markPending();
 }
 
 // Adds one without passing INT_MAX: a host gone wild cannot wrap the count round.
@@ -78,6 +131,7 @@ bool postPackPrice(int pack, const char* text, size_t len)
     std::memcpy(prices[pack], text, n);
     prices[pack][n] = '\0';
     pricesNew[pack] = true;
+    markPending();
     return true;
 }
 
@@ -88,10 +142,16 @@ void postPackNotConsumed(int pack)
 
 void postConsumeDone(int pack)
 {
-    if (validPack(pack)) countUp(consumeDone[pack]);
+    if (!validPack(pack)) return;
+    countUp(consumeDone[pack]);
+    markPending();
 }
 
-void postConsumeFailed() { countUp(consumeFailed); }
+void postConsumeFailed()
+{
+    countUp(consumeFailed);
+    markPending();
+}
 void postRewardedAdDone() { rewardAdDone = true; }
 void postAdReady() { unityAdReady = true; }
 
@@ -102,9 +162,13 @@ bool postPurchaseState(int state)
     return known;
 }
 
+bool shopMailPending() { return mailPending.load(std::memory_order_acquire); }
+
 void takeShopMail(ShopMail& mail)
 {
     mail = ShopMail();
+    // Cleared before reading: whatever is posted from here on sets it again for the next take.
+    if (!mailPending.exchange(false, std::memory_order_acq_rel)) return;
     for (int i = 0; i < kPackCount; ++i) mail.credits[i] = consumeDone[i].exchange(0);
     mail.consumeFailures = consumeFailed.exchange(0);
     {
@@ -113,7 +177,17 @@ void takeShopMail(ShopMail& mail)
             mail.state = states[stateHead];
             stateHead = (stateHead + 1) % kStateRing;
             --stateCount;
+        } else {
+            for (int i = 0; i < kPackCount && mail.state < 0; ++i) {
+                if (boughtLater[i] == 0) continue;
+                --boughtLater[i];
+                mail.state = 8 + i;
+            }
         }
+        // One state a frame: the rest wait for the next.
+        bool more = stateCount > 0;
+        for (int i = 0; i < kPackCount; ++i) more = more || boughtLater[i] > 0;
+        if (more) markPending();
     }
     std::lock_guard<std::mutex> lock(priceLock);
     for (int i = 0; i < kPackCount; ++i) {
@@ -130,6 +204,7 @@ void clearShopInbox()
     takeShopMail(discard);
     std::lock_guard<std::mutex> lock(stateLock);
     stateHead = stateCount = 0;
+    for (int& n : boughtLater) n = 0;
 }
 
 bool isValidUtf8(const char* text, size_t len)

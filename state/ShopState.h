@@ -42,6 +42,9 @@ int localMinuteStamp();
 // Set once the profile is in memory; credits wait for it so that a credit can never be
 // saved over a profile not yet read.
 extern bool profileReady;
+// The records above back to their values at process start (part of resetRecords()). What
+// the host's threads set and posted is theirs and stays: a host may post before the launch.
+void resetShopRecords();
 
 // ---- host callbacks: any thread ----
 // The store reports pack (0..2) bought: the menu then asks the host to consume it.
@@ -68,8 +71,10 @@ struct ShopMail {
     bool priceChanged[kPackCount] = {};
     char price[kPackCount][kPriceTextSize] = {};
 };
+// True when something was posted since the last take (else a take would find nothing).
+bool shopMailPending();
 // Moves the inbox's contents into mail and empties it (purchase states: the oldest one
-// only). Never allocates.
+// only; a bought pack is never dropped, however many states the host posts). Never allocates.
 void takeShopMail(ShopMail& mail);
 // Forgets everything posted (tests).
 void clearShopInbox();

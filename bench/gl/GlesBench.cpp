@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/desktop/EglOffscreen.h"
 #include "host/desktop/SdlBackend.h"
@@ -91,25 +91,13 @@ struct Session {
             }
             backend = sdl.get();
         }
-        engine::Director& director = engine::Director::getInstance();
-        director.end();
-        director.setBackend(backend);
-        director.startAnimation();
-        if (director.hasView()) backend->createView(director.getViewName().c_str());
-        GameApp app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
+        game::launch(*backend);
     }
-    ~Session()
-    {
-        engine::Director& director = engine::Director::getInstance();
-        director.end();
-        director.setBackend(nullptr);
-    }
+    ~Session() { game::end(); }
     // One frame with the GPU's work done.
     void frame()
     {
-        engine::Director::getInstance().mainLoop();
+        game::frame();
         if (gles) glFinish();
     }
     const std::set<std::string>& missing() const { return gles ? gles->missingAssets() : sdl->missingAssets(); }

@@ -128,7 +128,17 @@ void addOptions(CLI::App& app, HostOptions& o)
         },
         "window size in pixels (default 960x640)")
         ->type_name("WxH");
-    cli::addFlag(app, "--offscreen", o.offscreen, "no window: software rendering, silent audio");
+    cli::addFlag(app, "--offscreen", o.offscreen,
+                 "no window: silent audio, the software renderer\n(with --renderer gl: EGL, no display needed)");
+    cli::addValue(
+        app, "--renderer",
+        [&o](const std::string& v) {
+            if (v != "gl" && v != "software") return wants("--renderer", "gl or software")(v);
+            o.renderer = v;
+            return std::string();
+        },
+        "gl: OpenGL ES (the default in a window, which falls back to\nsoftware when no GL context can be made); software: SDL's")
+        ->type_name("gl|software");
     cli::addNumber(app, "--frames", 1, 1000000000L, o.frames, wants("--frames", "a positive number of frames"),
                    "stop after N frames (offscreen default 300)")
         ->type_name("N");

@@ -49,6 +49,8 @@ struct HostOptions {
     long seed = -1;
     bool offscreen = false;
     bool fullscreen = false;
+    // "gl" or "software"; empty: GL in a window, the software renderer offscreen.
+    std::string renderer;
     bool demoStore = false;
     int windowWidth = 960;
     int windowHeight = 640;

@@ -86,13 +86,116 @@ long RecordedGame::framesToPlay() const
     return taps.empty() ? 1 : taps.back().frame + 1;
 }
 
+namespace {
+
+// The header lines, each allowed once and only before the touches.
+const struct {
+    const char* word;
+    bool required;
+} kHeaderLines[] = {{"seed", true}, {"start", true}, {"profile", true}, {"save", true}, {"store", false}};
+constexpr int kHeaderWordCount = sizeof kHeaderLines / sizeof *kHeaderLines;
+
+int headerWord(const std::vector<std::string>& w)
+{
+    if (w[0] != "#" || w.size() < 2) return -1;
+    for (int i = 0; i < kHeaderWordCount; ++i)
+        if (w[1] == kHeaderLines[i].word) return i;
+    return -1;
+}
+
+bool readStart(const std::vector<std::string>& w, RecordedGame& game)
+{
+    long stage = 0;
+    if (w.size() == 3 && w[2] == "menu") game.stage = 0;
+    else if (w.size() == 3 && w[2] == "tutorial") game.tutorial = true;
+    else if (w.size() == 3 && w[2] == "continue") game.continued = true;
+    else if (w.size() == 4 && w[2] == "stage" && parseNumber(w[3], 1, 10, stage)) game.stage = static_cast<int>(stage);
+    else return false;
+    return true;
+}
+
+// A "# WORD ..." line: a header line, the end line or a remark.
+bool readMarkLine(const std::vector<std::string>& w, RecordedGame& game, std::string& why)
+{
+    if (w[1] == "seed") {
+        if (w.size() == 3 && parseNumber(w[2], 0, 2147483647L, game.seed)) return true;
+        why = "the seed must be a number 0..2147483647";
+        return false;
+    }
+    if (w[1] == "start") {
+        if (readStart(w, game)) return true;
+        why = "expected \"# start menu\", \"# start tutorial\", \"# start continue\" or \"# start stage N\" (1..10)";
+        return false;
+    }
+    if (w[1] == "store") {
+        if (w.size() != 3 || (w[2] != "demo" && w[2] != "plain")) {
+            why = "expected \"# store demo\" or \"# store plain\"";
+            return false;
+        }
+        game.demoStore = w[2] == "demo";
+        return true;
+    }
+    if (w[1] == "profile") return parseFileLine(w, game.hasProfile, game.profile, why);
+    if (w[1] == "save") return parseFileLine(w, game.hasSave, game.save, why);
+    if (w[1] == "end") {
+        if (w.size() != 3 || !parseNumber(w[2], 1, 1000000001L, game.endFrame)) {
+            why = "expected \"# end FRAMES\"";
+            return false;
+        }
+        if (!game.taps.empty() && game.taps.back().frame >= game.endFrame) {
+            why = "a touch comes after the recorded end";
+            return false;
+        }
+    }
+    return true;  // a remark
+}
+
+bool readTouchLine(const std::vector<std::string>& w, const std::string& line, RecordedGame& game, std::string& why)
+{
+    ScriptedTap tap;
+    if (!parseTapWords(w, line, tap, why)) return false;
+    if (!game.taps.empty() && tap.frame < game.taps.back().frame) {
+        why = "touches of a record come in frame order";
+        return false;
+    }
+    game.taps.push_back(tap);
+    return true;
+}
+
+// One line after the first; seen marks the header lines read so far.
+bool readRecordLine(const std::vector<std::string>& w, const std::string& line, bool (&seen)[kHeaderWordCount],
+                    RecordedGame& game, std::string& why)
+{
+    if (game.endFrame >= 0) {
+        why = "nothing may follow the end line";
+        return false;
+    }
+    const int header = headerWord(w);
+    if (header >= 0) {
+        if (!game.taps.empty()) {
+            why = "\"" + w[1] + "\" belongs to the header, before the touches";
+            return false;
+        }
+        if (seen[header]) {
+            why = "\"" + w[1] + "\" given twice";
+            return false;
+        }
+        seen[header] = true;
+    }
+    if (w[0] == "#" && w.size() >= 2) return readMarkLine(w, game, why);
+    if (w[0][0] == '#') return true;  // a remark
+    return readTouchLine(w, line, game, why);
+}
+
+}  // namespace
+
 bool parseRecord(const std::string& text, RecordedGame& game, std::string& error)
 {
     game = RecordedGame();
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
-    bool seenSeed = false, seenStart = false, seenProfile = false, seenSave = false, seenStore = false;
+    bool seen[kHeaderWordCount] = {};
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(lineNo) + ": " + why;
         return false;
@@ -109,62 +212,15 @@ bool parseRecord(const std::string& text, RecordedGame& game, std::string& error
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
         if (w.empty()) continue;
-        if (game.endFrame >= 0) return fail("nothing may follow the end line");
-        const bool headerWord = w[0] == "#" && w.size() >= 2 &&
-                                (w[1] == "seed" || w[1] == "start" || w[1] == "profile" || w[1] == "save" || w[1] == "store");
-        if (headerWord && !game.taps.empty()) return fail("\"" + w[1] + "\" belongs to the header, before the touches");
-        if (headerWord) {
-            bool& seen = w[1] == "seed"      ? seenSeed
-                         : w[1] == "start"   ? seenStart
-                         : w[1] == "profile" ? seenProfile
-                         : w[1] == "save"    ? seenSave
-                                             : seenStore;
-            if (seen) return fail("\"" + w[1] + "\" given twice");
-            seen = true;
-        }
-        if (w[0] == "#" && w.size() >= 2 && w[1] == "seed") {
-            if (w.size() != 3 || !parseNumber(w[2], 0, 2147483647L, game.seed))
-                return fail("the seed must be a number 0..2147483647");
-        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "start") {
-            long stage = 0;
-            if (w.size() == 3 && w[2] == "menu") {
-                game.stage = 0;
-            } else if (w.size() == 3 && w[2] == "tutorial") {
-                game.tutorial = true;
-            } else if (w.size() == 3 && w[2] == "continue") {
-                game.continued = true;
-            } else if (w.size() == 4 && w[2] == "stage" && parseNumber(w[3], 1, 10, stage)) {
-                game.stage = static_cast<int>(stage);
-            } else {
-                return fail("expected \"# start menu\", \"# start tutorial\", \"# start continue\" or \"# start stage N\" (1..10)");
-            }
-        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "store") {
-            if (w.size() != 3 || (w[2] != "demo" && w[2] != "plain")) return fail("expected \"# store demo\" or \"# store plain\"");
-            game.demoStore = w[2] == "demo";
-        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "profile") {
-            if (!parseFileLine(w, game.hasProfile, game.profile, error)) return fail(error);
-        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "save") {
-            if (!parseFileLine(w, game.hasSave, game.save, error)) return fail(error);
-        } else if (w[0] == "#" && w.size() >= 2 && w[1] == "end") {
-            if (w.size() != 3 || !parseNumber(w[2], 1, 1000000001L, game.endFrame))
-                return fail("expected \"# end FRAMES\"");
-            if (!game.taps.empty() && game.taps.back().frame >= game.endFrame)
-                return fail("a touch comes after the recorded end");
-        } else if (w[0][0] == '#') {
-            continue;  // a remark
-        } else {
-            ScriptedTap tap;
-            if (!parseTapWords(w, line, tap, error)) return fail(error);
-            if (!game.taps.empty() && tap.frame < game.taps.back().frame)
-                return fail("touches of a record come in frame order");
-            game.taps.push_back(tap);
-        }
+        std::string why;
+        if (!readRecordLine(w, line, seen, game, why)) return fail(why);
     }
     if (lineNo == 0) return fail(std::string("empty file, not a recorded game"));
-    const char* missing = !seenSeed ? "seed" : !seenStart ? "start" : !seenProfile ? "profile" : !seenSave ? "save" : nullptr;
-    if (missing) {
-        error = std::string("the header has no \"# ") + missing + "\" line";
-        return false;
+    for (int i = 0; i < kHeaderWordCount; ++i) {
+        if (!seen[i] && kHeaderLines[i].required) {
+            error = std::string("the header has no \"# ") + kHeaderLines[i].word + "\" line";
+            return false;
+        }
     }
     return true;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "host/desktop/SdlBackend.h"
@@ -165,45 +165,38 @@ void BM_DealtStageFrame(benchmark::State& state)
     {
         engine::SdlBackend sdl(o);
         RecordingBackend rec(sdl);
-        engine::Director& director = engine::Director::getInstance();
-        director.end();
-        director.setBackend(&rec);
-        director.startAnimation();
-        if (director.hasView()) rec.createView(director.getViewName().c_str());
-        GameApp app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
+        game::launch(rec);
         if (!sdl.ok() || !sdl.hasView()) {
             state.SkipWithError(sdl.error().c_str());
             return;
         }
-        director.mainLoop();
+        game::frame();
         fixedSeed = 1;
         MenuScene::startMatch(1, false);
-        director.mainLoop();
-        engine::Scene* scene = director.getRunningScene();
-        auto* game = scene && !scene->getChildren().empty() ? static_cast<GameVantoria*>(scene->getChildren()[0])
+        game::frame();
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto* match = scene && !scene->getChildren().empty() ? static_cast<GameVantoria*>(scene->getChildren()[0])
                                                             : nullptr;
-        if (!game || !game->boardPic) {
+        if (!match || !match->boardPic) {
             state.SkipWithError("no match scene");
             return;
         }
-        if (game->prologuePic) game->prologuePic->setVisible(false);
-        for (int i = 0; i < 30; ++i) director.mainLoop();
+        if (match->prologuePic) match->prologuePic->setVisible(false);
+        for (int i = 0; i < 30; ++i) game::frame();
         if (!sdl.missingAssets().empty()) {
             state.SkipWithError("the asset pack is incomplete");
             return;
         }
 
         rec.recording = true;
-        director.mainLoop();
+        game::frame();
         rec.recording = false;
         const std::vector<PlainDraw> draws = plainDraws(rec, sdl);
 
         std::vector<double> frameMs, plainMs;
         for (auto _ : state) {
             const Clock::time_point t0 = Clock::now();
-            director.mainLoop();
+            game::frame();
             const double f = msSince(t0);
             const Clock::time_point t1 = Clock::now();
             drawPlain(sdl.renderer(), draws);
@@ -218,8 +211,7 @@ void BM_DealtStageFrame(benchmark::State& state)
         state.counters["vs_baseline"] = plain > 0 ? frame / plain : 0;
         state.counters["sprites"] = static_cast<double>(rec.sprites.size());
         state.counters["labels"] = static_cast<double>(rec.labels.size());
-        director.end();
-        director.setBackend(nullptr);
+        game::end();
     }
     fixedSeed = -1;
     nftw(dataDir, [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
@@ -251,25 +243,17 @@ void BM_StartUp(benchmark::State& state)
         o.audio = false;
         o.plainPictures = plain;
         auto sdl = std::make_unique<engine::SdlBackend>(o);
-        engine::Director& director = engine::Director::getInstance();
-        director.end();
-        director.setBackend(sdl.get());
-        director.startAnimation();
-        if (director.hasView()) sdl->createView(director.getViewName().c_str());
-        GameApp app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
-        director.mainLoop();
+        game::launch(*sdl);
+        game::frame();
         if (intoMatch) {
             fixedSeed = 1;
             MenuScene::startMatch(10, false);
-            director.mainLoop();
+            game::frame();
         }
         ms.push_back(msSince(t0));
         state.SetIterationTime(ms.back() / 1000);
         if (!sdl->missingAssets().empty()) state.SkipWithError("the asset pack is incomplete");
-        director.end();
-        director.setBackend(nullptr);
+        game::end();
     }
     state.counters["first_frame_ms"] = median(ms);
     fixedSeed = -1;

@@ -292,6 +292,10 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
+    // EGL on X11 as on a phone: a driver that cannot make the context says so in a return
+    // value, where GLX raises an X error that ends the program. Read when video starts.
+    if (options_.renderer == SdlOptions::Renderer::Gl && !options_.offscreen)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL video: ") + SDL_GetError();
         if (!options_.offscreen) error_ += " (no display? --offscreen runs without one)";

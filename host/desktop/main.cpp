@@ -19,7 +19,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "engine/Host.h"
 #include "host/desktop/CommandLine.h"
@@ -85,8 +85,8 @@ void recordTouch(void* recorder, engine::TouchPhase phase, int, float x, float y
 
 class HostRun {
 public:
-    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, GameApp& app, desktop::DesktopStore& store)
-        : o_(o), backend_(b), app_(app), store_(store), speed_(gameSpeed)
+    HostRun(const desktop::HostOptions& o, engine::SdlBackend& b, desktop::DesktopStore& store)
+        : o_(o), backend_(b), store_(store), speed_(gameSpeed)
     {
     }
 
@@ -94,12 +94,11 @@ public:
     // frame is shown (and can be kept as a screenshot).
     bool frame(bool draw = true)
     {
-        engine::Director& director = engine::Director::getInstance();
-        const long f = static_cast<long>(director.getTotalFrames());
+        const long f = static_cast<long>(engine::Director::getInstance().getTotalFrames());
         const std::vector<desktop::ScriptedTap>& taps = replaying() ? o_.replay.taps : o_.taps;
         for (; nextTap_ < taps.size() && taps[nextTap_].frame <= f; ++nextTap_) {
             const desktop::ScriptedTap& t = taps[nextTap_];
-            director.dispatchTouch(t.phase, 0, t.x, t.y);
+            game::touch(t.phase, 0, t.x, t.y);
         }
         for (const desktop::Screenshot& s : o_.screenshots) {
             if (s.frame != f) continue;
@@ -107,10 +106,10 @@ public:
             draw = true;
         }
         store_.tick(f);
-        director.runFrame(draw);
+        game::frame(draw);
         if (f == 0 && (o_.stage || o_.tutorial)) MenuScene::startMatch(o_.tutorial ? 1 : o_.stage, o_.tutorial);
         if (f == 0 && o_.continueMatch) MenuScene::continueMatch();
-        return o_.frames < 0 || static_cast<long>(director.getTotalFrames()) < o_.frames;
+        return o_.frames < 0 || static_cast<long>(engine::Director::getInstance().getTotalFrames()) < o_.frames;
     }
 
     // One shown frame: `speed` frame updates, the last one drawn.
@@ -147,10 +146,10 @@ public:
             case engine::HostEvent::Quit:
                 return false;
             case engine::HostEvent::EnterBackground:
-                app_.applicationDidEnterBackground();
+                game::background();
                 break;
             case engine::HostEvent::EnterForeground:
-                app_.applicationWillEnterForeground();
+                game::foreground();
                 resync_ = true;
                 break;
             case engine::HostEvent::None:
@@ -206,7 +205,6 @@ public:
 private:
     const desktop::HostOptions& o_;
     engine::SdlBackend& backend_;
-    GameApp& app_;
     desktop::DesktopStore& store_;
     size_t nextTap_ = 0;
     bool resync_ = false;
@@ -298,6 +296,10 @@ int main(int argc, char** argv)
     so.windowHeight = o.windowHeight;
     so.fullscreen = o.fullscreen;
     so.offscreen = o.offscreen;
+    // A window draws through GL unless told otherwise; offscreen the software renderer stays
+    // the reference that screenshots are compared with.
+    const bool gl = o.renderer == "gl" || (o.renderer.empty() && !o.offscreen);
+    so.renderer = gl ? engine::SdlOptions::Renderer::Gl : engine::SdlOptions::Renderer::Software;
     int status = 0;
     {
         engine::SdlBackend backend(so);
@@ -305,6 +307,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tradavoro_desktop: %s\n", backend.error().c_str());
             return 1;
         }
+        // Bound ahead of the launch for the file checks below; the launch starts over from a
+        // fresh director and binds it again.
         engine::Director& director = engine::Director::getInstance();
         director.setBackend(&backend);
 
@@ -325,9 +329,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
                 return 1;
             }
-            director.setTouchObserver(recordTouch, &recorder);
         }
-        if (o.seed >= 0) fixedSeed = o.seed;
         if (o.continueMatch && !MenuScene::findSavedMatch()) {
             std::fprintf(stderr, "tradavoro_desktop: no saved match to continue in %s\n", backend.writablePath().c_str());
             return 1;
@@ -340,18 +342,20 @@ int main(int argc, char** argv)
             [window] { showDemoAd(window()); });
         engine::setHost(&store);
 
-        GameApp app;
-        app.initGLContextAttrs();
-        app.applicationDidFinishLaunching();
+        game::launch(backend);
         if (!backend.hasView() || !backend.ok()) {
             std::fprintf(stderr, "tradavoro_desktop: %s\n", backend.error().c_str());
+            game::end();
+            engine::setHost(nullptr);
             return 1;
         }
+        if (!o.recordFile.empty()) director.setTouchObserver(recordTouch, &recorder);
+        if (o.seed >= 0) fixedSeed = o.seed;
 
         // The pace: --speed other than 1 for this run, else the one kept in the settings file
         // (the game loaded it at launch); the pause panel and F5 change the kept one.
         if (o.speed != 1) gameSpeed = o.speed;
-        HostRun run(o, backend, app, store);
+        HostRun run(o, backend, store);
         showSpeedInTitle(backend, gameSpeed);
         if (o.offscreen) run.runUnpaced();
         else run.runPaced();
@@ -369,8 +373,7 @@ int main(int argc, char** argv)
         for (const desktop::Screenshot& s : o.screenshots)
             if (static_cast<long>(director.getTotalFrames()) > s.frame) std::printf("screenshot: %s\n", s.file.c_str());
         if (backend.failedScreenshots()) status = 1;
-        director.end();
-        director.setBackend(nullptr);
+        game::end();
         engine::setHost(nullptr);
     }
     return status;

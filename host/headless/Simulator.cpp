@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "host/headless/Invariants.h"
@@ -191,7 +191,7 @@ MatchResult playMatch(const MatchSpec& spec)
 
     fixedSeed = spec.seed;
     MenuScene::startMatch(spec.tutorial ? 1 : spec.stage, spec.tutorial);
-    engine::Director::getInstance().mainLoop();
+    game::frame();
 
     MatchResult r{};
     r.strength = spec.strength;
@@ -403,12 +403,8 @@ int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, 
 {
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
-    engine::Director& director = engine::Director::getInstance();
-    director.setBackend(&backend);
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
-    director.mainLoop();
+    game::launch(backend);
+    game::frame();
 
     std::unique_ptr<Message> m(new Message{});
     bool ok = true;
@@ -447,8 +443,7 @@ int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, 
         }
         ok = ok && writeAll(fd, m.get(), sizeof *m);
     }
-    director.end();
-    director.setBackend(nullptr);
+    game::end();
     return ok ? 0 : 1;
 }
 

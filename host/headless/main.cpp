@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "host/headless/Chart.h"
 #include "host/headless/HeadlessBackend.h"
@@ -99,23 +99,19 @@ int main(int argc, char** argv)
 
     engine::HeadlessBackend backend(dir, assets);
     backend.recordEffects = false;  // a long run only needs the count
-    engine::Director& director = engine::Director::getInstance();
-    director.setBackend(&backend);
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
-    director.mainLoop();
+    game::launch(backend);
+    game::frame();
     if (stage || tutorial) {
         if (seed >= 0) fixedSeed = seed;
         MenuScene::startMatch(tutorial ? 1 : stage, tutorial);
     }
-    for (int f = 0; f < frames; ++f) director.mainLoop();
+    for (int f = 0; f < frames; ++f) game::frame();
 
     std::printf("frames run: %lu\npictures requested: %zu, missing: %zu\nsounds played: %ld\n",
-                director.getTotalFrames(), backend.requestedPictures.size(), backend.missingPictures.size(),
-                backend.effectsPlayed);
+                engine::Director::getInstance().getTotalFrames(), backend.requestedPictures.size(),
+                backend.missingPictures.size(), backend.effectsPlayed);
     std::printf("human cash %d, computer cash %d, current player %d\n", vantplayer[0].cash, vantplayer[1].cash,
                 record.curPlayer);
-    director.end();
+    game::end();
     return 0;
 }

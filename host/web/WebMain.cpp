@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "engine/Host.h"
 #include "host/desktop/DesktopStore.h"
@@ -29,7 +29,6 @@ namespace {
 web::WebServices services;
 engine::GlesBackend* renderer = nullptr;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-GameApp app;
 // No billing in a browser: every pack answers "product information invalid".
 desktop::DesktopStore billing(false, true);
 bool launched = false;
@@ -41,6 +40,7 @@ desktop::RecordedGame replay;
 size_t nextTap = 0;
 // A direct start (a replay's "start stage N"): asked for after frame 0, as the desktop does.
 int directStage = 0;
+long seed = -1;  // -1: the clock's
 bool directTutorial = false;
 bool directContinue = false;
 
@@ -107,10 +107,10 @@ void update(bool draw)
     const long f = static_cast<long>(director.getTotalFrames());
     for (; replaying && nextTap < replay.taps.size() && replay.taps[nextTap].frame <= f; ++nextTap) {
         const desktop::ScriptedTap& t = replay.taps[nextTap];
-        director.dispatchTouch(t.phase, 0, t.x, t.y);
+        game::touch(t.phase, 0, t.x, t.y);
     }
     billing.tick(f);
-    director.runFrame(draw != 0);
+    game::frame(draw);
     if (f == 0 && (directStage || directTutorial)) MenuScene::startMatch(directTutorial ? 1 : directStage, directTutorial);
     if (f == 0 && directContinue) MenuScene::continueMatch();
 }
@@ -127,9 +127,9 @@ EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
     launched = true;
     bzFile::afterDurableChange = writeThrough;
     engine::setHost(&billing);
-    engine::Director::getInstance().setBackend(renderer);
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
+    game::launch(*renderer);
+    // The launch starts from the records' defaults: the seed is set after it, as on the desktop.
+    if (seed >= 0) fixedSeed = seed;
     return 1;
 }
 
@@ -145,9 +145,9 @@ EMSCRIPTEN_KEEPALIVE int webFrame(int draw)
 }
 
 // Before launch: the game plays with this seed (the desktop's --seed).
-EMSCRIPTEN_KEEPALIVE void webSetSeed(double seed)
+EMSCRIPTEN_KEEPALIVE void webSetSeed(double value)
 {
-    if (seed >= 0 && seed <= 2147483647.0) fixedSeed = static_cast<long>(seed);
+    if (value >= 0 && value <= 2147483647.0) seed = static_cast<long>(value);
 }
 
 // Before launch, with the page's data directory in memory only: plays a desktop record
@@ -171,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE int webReplay(const char* text)
     replay = std::move(game);
     replaying = true;
     nextTap = 0;
-    fixedSeed = replay.seed;
+    seed = replay.seed;
     directStage = replay.stage;
     directTutorial = replay.tutorial;
     directContinue = replay.continued;
@@ -187,7 +187,7 @@ EMSCRIPTEN_KEEPALIVE const char* webError() { return lastError.c_str(); }
 EMSCRIPTEN_KEEPALIVE void webTouch(int phase, float x, float y)
 {
     if (!launched || phase < 0 || phase > 3) return;
-    engine::Director::getInstance().dispatchTouch(static_cast<engine::TouchPhase>(phase), 0, x, y);
+    game::touch(static_cast<engine::TouchPhase>(phase), 0, x, y);
 }
 
 // The canvas's drawing buffer was resized (a turned phone, a new device pixel ratio).
@@ -198,12 +198,12 @@ EMSCRIPTEN_KEEPALIVE void webResize(int width, int height)
 
 EMSCRIPTEN_KEEPALIVE void webBackground()
 {
-    if (launched) app.applicationDidEnterBackground();
+    if (launched) game::background();
 }
 
 EMSCRIPTEN_KEEPALIVE void webForeground()
 {
-    if (launched) app.applicationWillEnterForeground();
+    if (launched) game::foreground();
 }
 
 EMSCRIPTEN_KEEPALIVE double webFrames() { return static_cast<double>(engine::Director::getInstance().getTotalFrames()); }

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "app/LogoScene.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
@@ -109,15 +109,43 @@ TEST(Startup, BackgroundStopsFramesAndPausesMusicForegroundResumes)
     engine::Audio::playBackgroundMusic("sound/bgm.mp3", true);
     const unsigned long before = Director::getInstance().getTotalFrames();
 
-    GameApp app;
-    app.applicationDidEnterBackground();
+    game::background();
     EXPECT_TRUE(h.backend().music.paused);
     h.step(10);
     EXPECT_EQ(Director::getInstance().getTotalFrames(), before);
 
-    app.applicationWillEnterForeground();
+    game::foreground();
     EXPECT_FALSE(h.backend().music.paused);
     EXPECT_TRUE(h.backend().music.playing);
     h.step(10);
     EXPECT_EQ(Director::getInstance().getTotalFrames(), before + 10);
+}
+
+// As an Android activity recreated in a live process does it: the first game ends in the
+// middle of a match with its frames stopped, and a launch on a new backend starts over.
+TEST(Startup, ASecondLaunchInOneProcessStartsOverOnTheNewBackend)
+{
+    const std::string dir = makeTempDir();
+    {
+        GameHarness first(std::string(), dir);
+        first.boot();
+        EXPECT_EQ(first.backend().viewName, "xTradavoroPlus");
+        MenuScene::startMatch(3, false);
+        first.step(5);
+        ASSERT_NE(first.layer<GameVantoria>(), nullptr);
+        record.spinCardMove = 19;
+        tutorialOn = true;
+        game::background();
+    }
+    GameHarness second(std::string(), dir);
+    second.boot();
+    EXPECT_EQ(second.backend().viewName, "xTradavoroPlus") << "the new backend gets its view";
+    EXPECT_TRUE(Director::getInstance().isAnimating());
+    EXPECT_EQ(Director::getInstance().getTotalFrames(), 1u) << "frames count from the launch";
+    EXPECT_NE(second.layer<LogoScene>(), nullptr);
+    EXPECT_EQ(record.spinCardMove, 0);
+    EXPECT_FALSE(tutorialOn);
+    second.tap(480, 320);
+    EXPECT_NE(dynamic_cast<MenuScene*>(second.scene()->getChildren()[0]), nullptr) << "and it answers taps";
+    removeTree(dir);
 }

@@ -1,5 +1,6 @@
 // Block positions, mirroring, label offsets and the camera.
 #include <cstdlib>
+#include <string>
 
 #include "tests/board/BoardFixture.h"
 
@@ -172,6 +173,16 @@ TEST_F(GeometryTest, AStillCameraMovesNothingButThePlatesFollowTheMoney)
     game->adjObjectPos();
     EXPECT_EQ(money->getString(), "4321");
     EXPECT_EQ(chip->getPositionX(), -1);
+    // A grown store shows its new income on the next still frame, its money unchanged.
+    s.storeLevel = 8;
+    game->adjObjectPos();
+    EXPECT_EQ(s.infoLabel[2]->getString(), std::to_string(game->getStoreIncome(8)));
+    EXPECT_NE(game->getStoreIncome(8), game->getStoreIncome(3));
+    // A label written by someone else is written again once the money moves.
+    money->setString("x");
+    s.storeMoney = 55;
+    game->adjObjectPos();
+    EXPECT_EQ(money->getString(), "55");
 
     // A moving camera places everything again.
     game->adjScreenPos(500, 320);

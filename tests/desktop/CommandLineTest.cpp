@@ -38,7 +38,7 @@ TEST(CommandLine, OptionsAreReadInBothSpellings)
     std::string error;
     ASSERT_TRUE(parse({"--stage", "3", "--seed=42", "--offscreen", "--frames", "90", "--screenshot", "0:a.png",
                        "--screenshot=89:dir/b.png", "--dump-state", "s.json", "--assets=/x", "--window", "1920x1280",
-                       "--fullscreen", "--data", "/d"},
+                       "--fullscreen", "--data", "/d", "--renderer=software"},
                       o, error))
         << error;
     EXPECT_EQ(o.stage, 3);
@@ -56,6 +56,7 @@ TEST(CommandLine, OptionsAreReadInBothSpellings)
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.windowWidth, 1920);
     EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_EQ(o.renderer, "software");
 
     ASSERT_TRUE(parse({"--tutorial", "--offscreen"}, o, error)) << error;
     EXPECT_TRUE(o.tutorial);
@@ -64,6 +65,9 @@ TEST(CommandLine, OptionsAreReadInBothSpellings)
     EXPECT_EQ(o.frames, -1) << "a window runs until it is closed";
     EXPECT_EQ(o.seed, -1);
     EXPECT_EQ(o.stage, 0);
+    EXPECT_EQ(o.renderer, "") << "GL in a window, software offscreen";
+    ASSERT_TRUE(parse({"--renderer", "gl"}, o, error)) << error;
+    EXPECT_EQ(o.renderer, "gl");
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithTheReason)
@@ -91,6 +95,8 @@ TEST(CommandLine, BadOptionsAreRefusedWithTheReason)
         {{"--screenshot", "3:"}, "FRAME:FILE"},
         {{"--frames", "10", "--screenshot", "10:a.png"}, "never reached"},
         {{"--offscreen=yes"}, "takes no value"},
+        {{"--renderer", "vulkan"}, "--renderer wants gl or software, got \"vulkan\""},
+        {{"--renderer"}, "--renderer needs a value"},
         {{"--stage", "1", "--tutorial"}, "exclude each other"},
         {{"--continue", "--tutorial"}, "exclude each other"},
         {{"--stage", "2", "--continue"}, "exclude each other"},
@@ -297,6 +303,28 @@ TEST(DesktopProgram, ScriptedTapsReachTheGame)
     const engine::FramePixels menu = desktoptest::readPng(dir.path + "menu.png");
     ASSERT_EQ(logo.width, 960);
     EXPECT_GT(desktoptest::diffBox(logo, menu).count, 960 * 640 / 10);
+}
+
+// The same scripted run drawn by the GL renderer through EGL, with no display: no notice of a
+// fallback, and a screenshot that is the software renderer's up to text edges.
+TEST(DesktopProgram, OffscreenWithTheGlRendererDrawsWhatTheSoftwareRendererDraws)
+{
+    desktoptest::TempDir dir;
+    auto args = [&](const char* name, const char* renderer) {
+        return std::string("--offscreen --stage 2 --seed 5 --frames 20 --renderer ") + renderer + " --screenshot '19:" +
+               dir.path + name + ".png' --data '" + dir.path + name + "'";
+    };
+    std::string out, err;
+    ASSERT_EQ(run(args("gl", "gl"), dir.path, out, err), 0) << err;
+    EXPECT_TRUE(err.empty()) << err;
+    ASSERT_EQ(run(args("software", "software"), dir.path, out, err), 0) << err;
+    const engine::FramePixels gl = desktoptest::readPng(dir.path + "gl.png");
+    const engine::FramePixels software = desktoptest::readPng(dir.path + "software.png");
+    ASSERT_EQ(gl.width, 960);
+    ASSERT_EQ(gl.height, 640);
+    // The tolerance of the renderer comparison (tests/desktop/GlesRenderTest.cpp).
+    EXPECT_LT(desktoptest::diffBox(gl, software, 48).count, 1000);
+    EXPECT_GT(desktoptest::diffBox(gl, software, 0).count, 0) << "two renderers, not one twice";
 }
 
 }  // namespace

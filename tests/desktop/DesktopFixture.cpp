@@ -10,7 +10,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
@@ -102,7 +102,8 @@ DiffBox diffBox(const engine::FramePixels& a, const engine::FramePixels& b, int 
 
 namespace {
 
-// An offscreen backend of the given size, bound to a director with no scene.
+// An offscreen backend of the given size, bound to a director with no scene, every record
+// at its launch default.
 std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, const std::string& writableDir,
                                                   int width, int height, bool plainPictures = false)
 {
@@ -114,10 +115,8 @@ std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, 
     o.windowHeight = height;
     o.offscreen = true;
     auto backend = std::make_unique<engine::SdlBackend>(o);
-    engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(backend.get());
-    d.startAnimation();
+    game::resetToLaunchDefaults();
+    engine::Director::getInstance().setBackend(backend.get());
     return backend;
 }
 
@@ -138,17 +137,14 @@ void SdlFixture::open(int width, int height, const std::string& assetRoot, bool 
 const engine::FramePixels& SdlFixture::render()
 {
     backend_->captureNextFrame();
-    engine::Director::getInstance().mainLoop();
+    game::frame();
     return backend_->capturedFrame();
 }
 
 void SdlFixture::close()
 {
     engine::Director& d = engine::Director::getInstance();
-    if (backend_ && d.getBackend() == backend_.get()) {
-        d.end();
-        d.setBackend(nullptr);
-    }
+    if (backend_ && d.getBackend() == backend_.get()) game::end();
     scene_ = nullptr;
     backend_.reset();
 }
@@ -172,12 +168,7 @@ void SdlGameFixture::launch(int width, int height, bool plainPictures)
     ASSERT_FALSE(packManifest().empty()) << "no asset pack at " << packDir() << " (build the assets target)";
     backend_ = bindOffscreen(packDir(), data_.path, width, height, plainPictures);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
-    engine::Director& d = engine::Director::getInstance();
-    // The director keeps its view from an earlier launch in this process; the new backend needs one.
-    if (d.hasView()) backend_->createView(d.getViewName().c_str());
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
+    game::launch(*backend_);
     ASSERT_TRUE(backend_->hasView()) << backend_->error();
     step();
 }
@@ -194,13 +185,13 @@ GameVantoria* SdlGameFixture::deal(int stage, long seed, int frames, bool tutori
 
 void SdlGameFixture::step(int frames)
 {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance().mainLoop();
+    for (int i = 0; i < frames; ++i) game::frame();
 }
 
 const engine::FramePixels& SdlGameFixture::render()
 {
     backend_->captureNextFrame();
-    engine::Director::getInstance().mainLoop();
+    game::frame();
     return backend_->capturedFrame();
 }
 
@@ -234,10 +225,7 @@ engine::FramePixels SdlGameFixture::renderAlone(engine::Sprite* keep)
 void SdlGameFixture::shutdown()
 {
     engine::Director& d = engine::Director::getInstance();
-    if (backend_ && d.getBackend() == backend_.get()) {
-        d.end();
-        d.setBackend(nullptr);
-    }
+    if (backend_ && d.getBackend() == backend_.get()) game::end();
     backend_.reset();
     game_ = nullptr;
 }

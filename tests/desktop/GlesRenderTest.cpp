@@ -4,6 +4,9 @@
 // and compared pixel by pixel; a context lost and rebuilt in the middle of a match; and what
 // the renderer does with a picture it cannot decode or hold, a font it cannot read and a
 // context it does not have.
+#include <SDL.h>
+#include <dirent.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "host/desktop/EglOffscreen.h"
@@ -168,17 +171,7 @@ void writeFrame(const FramePixels& f, const std::string& file)
 }
 
 // Binds a renderer to the director and launches the game on it, as the desktop host does.
-void launch(Renderer& r)
-{
-    engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(&r.backend());
-    d.startAnimation();
-    if (d.hasView()) r.backend().createView(d.getViewName().c_str());
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
-}
+void launch(Renderer& r) { game::launch(r.backend()); }
 
 struct Tap {
     long frame;
@@ -372,13 +365,22 @@ TEST_F(GlesRender, TheDesktopBackendDrawsThroughGlWhenAsked)
     ASSERT_TRUE(r.sdl().drawsWithGl());
     expectAlike(soft, gl, {1000, 1.5}, "desktop-gl");
 
-    // A screenshot, as F12 asks for one, is the frame drawn.
+    // F12 writes the next frame drawn into the data directory.
     launch(r);
     engine::Director::getInstance().mainLoop();
-    const std::string shot = data_.path + "shot.png";
-    r.sdl().requestScreenshot(shot);
+    SDL_Event f12{};
+    f12.type = SDL_KEYDOWN;
+    f12.key.keysym.sym = SDLK_F12;
+    r.sdl().processEvent(f12);
     r.sdl().captureNextFrame();
     engine::Director::getInstance().mainLoop();
+    std::string shot;
+    if (DIR* dir = opendir(r.sdl().writablePath().c_str())) {
+        while (dirent* e = readdir(dir))
+            if (std::string(e->d_name).rfind("screenshot-", 0) == 0) shot = r.sdl().writablePath() + e->d_name;
+        closedir(dir);
+    }
+    ASSERT_FALSE(shot.empty()) << "no screenshot in " << r.sdl().writablePath();
     const FramePixels png = desktoptest::readPng(shot);
     ASSERT_EQ(png.width, 960);
     EXPECT_EQ(compare(png, r.sdl().capturedFrame()).worst, 0);

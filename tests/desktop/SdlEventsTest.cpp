@@ -7,7 +7,7 @@
 #include <dirent.h>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Audio.h"
 #include "engine/Layer.h"
 #include "tests/desktop/DesktopFixture.h"
@@ -143,7 +143,6 @@ TEST_F(SdlEventsTest, BackgroundPausesTheMusicAndStopsFramesUntilTheWindowReturn
 {
     open(960, 640, desktoptest::packDir());
     ASSERT_TRUE(backend().audioAvailable()) << "the dummy audio driver always opens";
-    GameApp app;
     engine::Audio::playBackgroundMusic("sound/bgm.mp3", true);
     ASSERT_TRUE(backend().missingAssets().empty()) << "the pack's music is found under another extension";
     ASSERT_EQ(Mix_PlayingMusic(), 1);
@@ -151,8 +150,8 @@ TEST_F(SdlEventsTest, BackgroundPausesTheMusicAndStopsFramesUntilTheWindowReturn
 
     // What the host does with the events, as its main loop does.
     auto deliver = [&](HostEvent e) {
-        if (e == HostEvent::EnterBackground) app.applicationDidEnterBackground();
-        if (e == HostEvent::EnterForeground) app.applicationWillEnterForeground();
+        if (e == HostEvent::EnterBackground) game::background();
+        if (e == HostEvent::EnterForeground) game::foreground();
     };
     const unsigned long frames = engine::Director::getInstance().getTotalFrames();
     deliver(send(windowEvent(SDL_WINDOWEVENT_MINIMIZED)));

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "tests/desktop/DesktopFixture.h"
 
 extern char** environ;
@@ -111,13 +111,7 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         o.audio = false;
         engine::SdlBackend backend(o);
         ASSERT_TRUE(backend.ok()) << backend.error();
-        engine::Director& d = engine::Director::getInstance();
-        d.end();
-        d.setBackend(&backend);
-        d.startAnimation();
-        if (d.hasView()) backend.createView(d.getViewName().c_str());
-        GameApp app;
-        app.applicationDidFinishLaunching();
+        game::launch(backend);
         ASSERT_NE(backend.window(), nullptr) << backend.error();
         EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
         EXPECT_STREQ(SDL_GetWindowTitle(backend.window()), "xTradavoroPlus");
@@ -126,9 +120,9 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         EXPECT_EQ(w, 960);
         EXPECT_EQ(h, 640);
 
-        for (int i = 0; i < 3; ++i) d.mainLoop();
+        for (int i = 0; i < 3; ++i) game::frame();
         backend.captureNextFrame();
-        d.mainLoop();
+        game::frame();
         const engine::FramePixels& f = backend.capturedFrame();
         ASSERT_EQ(f.width, backend.outputWidth());
         int lit = 0;
@@ -148,22 +142,34 @@ TEST(WindowSmoke, TheGameOpensItsWindowDrawsAndClosesIt)
         SDL_Event e;
         while (SDL_PollEvent(&e)) quitSeen |= backend.processEvent(e) == engine::HostEvent::Quit;
         EXPECT_TRUE(quitSeen);
-        d.end();
-        d.setBackend(nullptr);
+        game::end();
     }
 
-    // The program itself, paced at 60 frames per second in a window, with a screenshot.
-    const std::string shot = data.path + "window.png";
-    const std::string cmd = std::string("'") + TRADAVORO_DESKTOP_BIN + "' --frames 30 --stage 1 --seed 2 --data '" +
-                            data.path + "' --screenshot '29:" + shot + "' >/dev/null 2>'" + data.path + "err.txt'";
-    const int status = std::system(cmd.c_str());
-    std::ifstream errFile(data.path + "err.txt");
-    std::stringstream err;
-    err << errFile.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
-    const engine::FramePixels png = desktoptest::readPng(shot);
-    EXPECT_EQ(png.width, 960);
-    EXPECT_EQ(png.height, 640);
+    // The program itself, paced at 60 frames per second in a window, with a screenshot: with
+    // the software renderer, and with GL (Mesa on the X server), which must not fall back.
+    for (const char* renderer : {"software", "gl"}) {
+        SCOPED_TRACE(renderer);
+        const std::string shot = data.path + renderer + ".png";
+        // SDL unloads Mesa's driver when the program ends, and the leak checker then cannot name
+        // (or suppress) what the driver keeps: no leak check for that run. The renderer's own
+        // memory is checked in process by the GL renderer tests, where the driver stays loaded.
+        const std::string env = std::string(renderer) == "gl" ? "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " : "";
+        const std::string cmd = env + "'" + TRADAVORO_DESKTOP_BIN + "' --renderer " + renderer +
+                                " --frames 30 --stage 1 --seed 2 --data '" + data.path + "' --screenshot '29:" + shot +
+                                "' >/dev/null 2>'" + data.path + "err.txt'";
+        const int status = std::system(cmd.c_str());
+        std::ifstream errFile(data.path + "err.txt");
+        std::stringstream err;
+        err << errFile.rdbuf();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
+        EXPECT_EQ(err.str().find("software renderer"), std::string::npos) << err.str();
+        const engine::FramePixels png = desktoptest::readPng(shot);
+        EXPECT_EQ(png.width, 960);
+        EXPECT_EQ(png.height, 640);
+        int lit = 0;
+        for (uint32_t c : png.argb) lit += (c & 0xffffff) != 0;
+        EXPECT_GT(lit, png.width * png.height / 2) << "the match fills the window";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "match/GameVantoria.h"
 #include "rules/ComputerTaps.h"
 #include "state/GameState.h"
+#include "tests/harness/GameHarness.h"
 
 class Autoplay {
 public:
@@ -165,3 +166,17 @@ private:
     int held_ = 0;
     int last_ = -1;
 };
+
+// Plays both sides until the human's turn has begun `turns` times more, then lets the turn
+// start run `frames` frames: the human is at a turn start, the save written at its hand-over.
+inline bool playToHumanTurn(GameHarness& h, GameVantoria& g, int turns, int frames)
+{
+    Autoplay play(g);
+    for (int i = 0; i < 30000 && play.seen.humanStarts < turns; ++i) {
+        play.act();
+        h.step();
+    }
+    if (play.seen.humanStarts < turns || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return false;
+    h.step(frames);
+    return vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
+}

@@ -4,7 +4,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
-#include "app/GameApp.h"
+#include "app/HostApi.h"
 #include "engine/Layer.h"
 
 using engine::Director;
@@ -26,43 +26,38 @@ void removeTree(const std::string& dir)
 GameHarness::GameHarness(const std::string& assetRoot)
     : dir_(makeTempDir()), backend_(new engine::HeadlessBackend(dir_, assetRoot))
 {
-    Director::getInstance().end();
+    game::resetToLaunchDefaults();
     Director::getInstance().setBackend(backend_);
-    Director::getInstance().startAnimation();
 }
 
 GameHarness::GameHarness(const std::string& assetRoot, const std::string& writableDir)
     : dir_(writableDir), ownsDir_(false), backend_(new engine::HeadlessBackend(dir_, assetRoot))
 {
-    Director::getInstance().end();
+    game::resetToLaunchDefaults();
     Director::getInstance().setBackend(backend_);
-    Director::getInstance().startAnimation();
 }
 
 GameHarness::~GameHarness()
 {
-    Director::getInstance().end();
-    Director::getInstance().setBackend(nullptr);
+    game::end();
     delete backend_;
     if (ownsDir_) removeTree(dir_);
 }
 
 void GameHarness::boot()
 {
-    GameApp app;
-    app.initGLContextAttrs();
-    app.applicationDidFinishLaunching();
+    game::launch(*backend_);
     step();
 }
 
 void GameHarness::step(int frames)
 {
-    for (int i = 0; i < frames; ++i) Director::getInstance().mainLoop();
+    for (int i = 0; i < frames; ++i) game::frame();
 }
 
 void GameHarness::touch(engine::TouchPhase phase, float x, float y)
 {
-    Director::getInstance().dispatchTouch(phase, 0, x, y);
+    game::touch(phase, 0, x, y);
 }
 
 void GameHarness::tap(float x, float y)

@@ -1,5 +1,6 @@
 // Boots the game on the headless backend in a fresh writable directory and drives it as a
-// player would: frames, touches at design points; then looks at what is on screen.
+// player would: frames, touches at design points; then looks at what is on screen. Every
+// record starts from its launch default, whether the test boots or sets a scene up itself.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input/MatchButtons.h"
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "tests/input/CardFixture.h"
 #include "tools/panel_rects.h"
@@ -253,7 +254,9 @@ TEST_F(CardBrowser, EveryJewelPaymentIsSavedAndAFailedSaveKeepsTheGameGoing)
     testing::internal::CaptureStderr();
     tapUse();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("profile could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not be saved"), std::string::npos) << log;
+    ASSERT_FALSE(h.backend().messageBoxes.empty());
+    EXPECT_EQ(h.backend().messageBoxes.back().title, kNotSavedTitle) << "the player is told";
     EXPECT_EQ(config.jewels, 39);
     EXPECT_TRUE(inSpin());
     EXPECT_EQ(fileBytes(profile), before);

@@ -18,6 +18,7 @@
 #include "match/GameVantoria.h"
 #include "menu/MenuRects.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
 #include "state/GameState.h"
 #include "state/Random.h"
@@ -61,20 +62,6 @@ GameVantoria* startStage(GameHarness& h, int stage, long seed)
     GameVantoria* g = h.layer<GameVantoria>();
     if (g) g->prologuePic->setVisible(false);
     return g;
-}
-
-// Plays both sides until the human's turn has begun `turns` times more, then lets the turn
-// start run `frames` frames: the human is at a turn start, the save written at its hand-over.
-bool playToHumanTurn(GameHarness& h, GameVantoria& g, int turns, int frames)
-{
-    Autoplay play(g);
-    for (int i = 0; i < 30000 && play.seen.humanStarts < turns; ++i) {
-        play.act();
-        h.step();
-    }
-    if (play.seen.humanStarts < turns || g.gameOverPic->isVisible() || g.epiloguePic->isVisible()) return false;
-    h.step(frames);
-    return vantplayer[0].state == stateTurnStart || vantplayer[0].state == stateJail;
 }
 
 // A fresh launch in dir: logo, the tap to the menu, then the menu's Continue button.
@@ -277,6 +264,8 @@ TEST_F(SaveLifetime, TheFirstTurnIsSavedAndContinuesOnTheDealtBoard)
     const int cash[2] = {vantplayer[0].cash, vantplayer[1].cash};
 
     forgetEverything();
+    // As a launch: the profile first, which names the match in play.
+    ASSERT_TRUE(loadConfig());
     ASSERT_TRUE(MenuScene::continueMatch());
     h.step();
     ASSERT_NE(h.layer<GameVantoria>(), nullptr);

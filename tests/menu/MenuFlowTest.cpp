@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -73,7 +74,9 @@ TEST_F(MenuTest, AFailedSaveIsReportedAndTheMenuGoesOn)
     testing::internal::CaptureStderr();
     tapAt(kSound);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("profile could not be saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not be saved"), std::string::npos) << log;
+    ASSERT_FALSE(h.backend().messageBoxes.empty());
+    EXPECT_EQ(h.backend().messageBoxes.back().title, kNotSavedTitle) << "the player is told";
     EXPECT_FALSE(config.soundOn) << "the switch still works";
     EXPECT_TRUE(m->soundOffMark->isVisible());
     h.step(3);

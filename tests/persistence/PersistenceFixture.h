@@ -21,6 +21,7 @@
 
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
+#include "persistence/ProfileFile.h"
 #include "persistence/bzFile.h"
 #include "state/GameState.h"
 
@@ -59,6 +60,7 @@ protected:
         previousBackend_ = engine::Director::getInstance().getBackend();
         engine::Director::getInstance().setBackend(backend_.get());
         bzFile::resetHooks();
+        forgetOwedProfileSave();
         saved_ = std::make_unique<Globals>();
         saved_->capture();
     }

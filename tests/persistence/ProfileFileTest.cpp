@@ -40,6 +40,8 @@ void fillDistinctProfile()
     config.costumeStatC = 73;
     config.stagesOpen = 7;
     for (int i = 0; i < kCostumes; ++i) config.costumeOwned[i] = i % 3 == 2 ? 0 : 1;
+    config.matchCounter = 411;
+    config.liveMatch = 410;
 }
 
 Bytes distinctProfileBytes()
@@ -52,7 +54,9 @@ Bytes distinctProfileBytes()
     const int tail[] = {29, 302, 303, 304, 1, 13, 36, 37, 38, 9, 12, 310, 7};
     for (int i = 0; i < 13; ++i) putIntAt(b, 30 + 4 * i, tail[i]);
     for (int i = 0; i < kCostumes; ++i) putIntAt(b, 82 + 4 * i, i % 3 == 2 ? 0 : 1);
-    return b;  // 162..281: reserved zeros
+    putIntAt(b, 162, 411);  // matchCounter
+    putIntAt(b, 166, 410);  // liveMatch
+    return b;  // 170..281: reserved zeros
 }
 
 Bytes profilePrefix(size_t n)
@@ -180,13 +184,11 @@ TEST_F(ProfileFileTest, FailedSaveKeepsPreviousProfile)
         const char* what;
         bzFile::Hooks hooks;
     };
-    const Step steps[] = {
-        {"write", {[](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; }, bzFile::hooks.fsync,
-                   bzFile::hooks.rename}},
-        {"fsync", {bzFile::hooks.write, [](int) { errno = EIO; return -1; }, bzFile::hooks.rename}},
-        {"rename", {bzFile::hooks.write, bzFile::hooks.fsync,
-                    [](const char*, const char*) { errno = EIO; return -1; }}},
-    };
+    bzFile::Hooks failingWrite = bzFile::hooks, failingFsync = bzFile::hooks, failingRename = bzFile::hooks;
+    failingWrite.write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; };
+    failingFsync.fsync = [](int) { errno = EIO; return -1; };
+    failingRename.rename = [](const char*, const char*) { errno = EIO; return -1; };
+    const Step steps[] = {{"write", failingWrite}, {"fsync", failingFsync}, {"rename", failingRename}};
     fillDistinctProfile();
     saveConfig();
     const Bytes previous = readBytes(kCfg);
@@ -278,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileRule{"StagesOpen", 78, 1, kStagesOpenMax, Outside::nearestBound, 0, FIELD(stagesOpen), {{11, 11}}},
         ProfileRule{"CostumeOwned0", 82, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[0]), {}},
         ProfileRule{"CostumeOwned1", 86, 1, 1, Outside::fallback, 1, FIELD(costumeOwned[1]), {}},
-        ProfileRule{"CostumeOwned19", 82 + 4 * 19, 0, 1, Outside::fallback, 1, FIELD(costumeOwned[19]), {}}),
+        ProfileRule{"CostumeOwned19", 82 + 4 * 19, 0, 1, Outside::fallback, 1, FIELD(costumeOwned[19]), {}},
+        ProfileRule{"MatchCounter", 162, 0, INT_MAX, Outside::nearestBound, 0, FIELD(matchCounter), {}},
+        // Only a stamp already handed out (the distinct profile's counter is 411) names a match.
+        ProfileRule{"LiveMatch", 166, 0, 411, Outside::fallback, 0, FIELD(liveMatch), {}}),
     [](const ::testing::TestParamInfo<ProfileRule>& info) { return info.param.what; });
 
 #undef FIELD

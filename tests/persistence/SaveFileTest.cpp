@@ -56,6 +56,7 @@ void fillMatch(int salt, bool flag)
     r.reservedA = 0;
     r.stage = flag ? 9 : 2;
     r.reservedB = 0;
+    r.matchStamp = salt + 60;
     r.backup.scrSx = static_cast<float>(salt) + 0.5f;
 
     for (int p = 0; p < 2; ++p) {
@@ -205,7 +206,8 @@ Bytes expectedFile()
     putFloatAt(e, kScroll + 4, scrSy);
     putFloatAt(e, kScroll + 8, adjSx);
     putFloatAt(e, kScroll + 12, adjSy);
-    return e;  // 2655..2734: reserved zeros
+    putIntAt(e, kScroll + 16, r.matchStamp);
+    return e;  // 2659..2734: reserved zeros
 }
 
 // Raw copies of everything loadData may touch, to show that a refused file changed nothing.
@@ -381,6 +383,7 @@ std::vector<SaveIntRule> saveIntRules()
         {"RewardMoney", 58, 0, 2000, R::nearestBound, {}, [] { return record.rewardMoney; }, {}, {}},
         {"RewardJewels", 62, 0, 50, R::nearestBound, {}, [] { return record.rewardJewels; }, {}, {}},
         {"ReservedB", 66, 0, 0, R::fallback, constant(0), [] { return record.reservedB; }, {}, {}},
+        {"MatchStamp", kScroll + 16, 0, INT_MAX, R::fallback, constant(0), [] { return record.matchStamp; }, {}, {}},
     };
     for (int p = 0; p < 2; ++p) {
         const size_t o = kPlayers + kPlayerSize * p;

@@ -253,7 +253,9 @@ protected:
         PersistenceTest::SetUp();
         calls.clear();
         failOnCall = -1;
-        bzFile::hooks = {recordingWrite, recordingFsync, recordingRename};
+        bzFile::hooks.write = recordingWrite;
+        bzFile::hooks.fsync = recordingFsync;
+        bzFile::hooks.rename = recordingRename;
     }
 
     // Writes 2500 bytes (three short writes) over an existing 4-byte file.

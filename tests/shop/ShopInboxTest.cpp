@@ -85,7 +85,8 @@ TEST_F(ShopFixture, CreditDuringAMatchIsOnDiskAtTheEndOfTheNextFrame)
     EXPECT_EQ(savedHasPurchased(), 1);
     EXPECT_TRUE(buyDone);
     const std::vector<std::string> boxes = boxTexts("Purchase Info");
-    EXPECT_EQ(boxes, (std::vector<std::string>{"+2200 Jewels", "+800 Jewels", "No Purchase Info."}));
+    // One box for each pack consumed, as the host reported each.
+    EXPECT_EQ(boxes, (std::vector<std::string>{"+2200 Jewels", "+400 Jewels", "+400 Jewels", "No Purchase Info."}));
     h.step(5);
     EXPECT_EQ(config.jewels, before + 3000) << "a credit is applied once";
 }

@@ -172,6 +172,86 @@ TEST_F(ShopMenuTest, NoAnswerFor1200FramesShowsNoResponse)
     EXPECT_EQ(iap_state, 0);
 }
 
+// A host that speaks only the documented callbacks has no word for a cancelled purchase: a
+// pack tap a moment into the wait asks the store again (a double tap does not) and the wait
+// starts over.
+TEST_F(ShopMenuTest, APackTapAMomentIntoTheWaitAsksTheStoreAgain)
+{
+    openMenu();
+    h.tap(kShopX, kShopY);
+    h.tap(kPackX[0], kPackY);
+    h.tap(kPackX[1], kPackY);
+    EXPECT_EQ(host.count("cppSecondItemcall"), 0) << "a double tap asks once";
+    h.step(120);
+    h.tap(kPackX[1], kPackY);
+    EXPECT_EQ(host.count("cppFirstItemcall"), 1);
+    EXPECT_EQ(host.count("cppSecondItemcall"), 1);
+    EXPECT_EQ(iap_state, 1);
+    h.step(1150);
+    EXPECT_NE(statusText(), "No response!") << "the wait started over";
+    EXPECT_EQ(iap_state, 1);
+    postPackBought(1);
+    h.step();
+    EXPECT_EQ(host.count("cppConsumeSecond"), 1);
+    EXPECT_EQ(iap_state, 0);
+}
+
+// However many states the host posts in one go, a bought pack is consumed (each time it was
+// reported) and the shop ends on the last word the host gave.
+TEST_F(ShopMenuTest, ABoughtPackIsNeverDroppedAndTheShopReachesItsLastText)
+{
+    const struct {
+        const char* what;
+        void (*post)();
+        int firstConsumed, thirdConsumed;
+        const char* lastText;  // nullptr: the status text ends hidden
+    } floods[] = {
+        {"forty waiting states, then bought",
+         [] {
+             for (int i = 0; i < 40; ++i) postPurchaseState(5 + i % 3);
+             postPackBought(0);
+         },
+         1, 0, nullptr},
+        {"twenty cancels, then bought",
+         [] {
+             for (int i = 0; i < 20; ++i) postPurchaseState(11);
+             postPackBought(2);
+         },
+         0, 1, nullptr},
+        {"twenty bought of one pack",
+         [] {
+             for (int i = 0; i < 20; ++i) postPackBought(2);
+         },
+         0, 20, nullptr},
+        {"bought and waiting mixed, then invalid",
+         [] {
+             for (int i = 0; i < 20; ++i) {
+                 postPackBought(i % 2 == 0 ? 0 : 2);
+                 postPurchaseState(6);
+             }
+             postPurchaseState(3);
+         },
+         10, 10, "Invalid Product Info Error!"},
+    };
+    openMenu();
+    h.tap(kShopX, kShopY);
+    for (const auto& f : floods) {
+        SCOPED_TRACE(f.what);
+        host.calls.clear();
+        h.tap(kPackX[0], kPackY);
+        f.post();
+        h.step(60);
+        EXPECT_EQ(host.count("cppConsumeFirst"), f.firstConsumed);
+        EXPECT_EQ(host.count("cppConsumeThird"), f.thirdConsumed);
+        EXPECT_EQ(iap_state, 0) << "the shop is not left waiting";
+        if (f.lastText) {
+            EXPECT_EQ(statusText(), f.lastText);
+        }
+        h.step(60);
+        EXPECT_FALSE(statusShown()) << "nothing is left blinking";
+    }
+}
+
 TEST_F(ShopMenuTest, NotConsumedPacksAreConsumedWhenTheMenuIsSetUp)
 {
     postPackNotConsumed(0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/bzFile.h"
 #include "tests/turn/TurnFixture.h"
@@ -386,7 +387,9 @@ TEST_F(ChamberTaps, AFailedSaveKeepsTheWonJewelsForTheNextSave)
     bzFile::resetHooks();
 
     EXPECT_EQ(config.jewels, 41);
-    EXPECT_NE(log.find("profile"), std::string::npos) << log;
+    EXPECT_NE(log.find("could not be saved"), std::string::npos) << log;
+    ASSERT_FALSE(h.backend().messageBoxes.empty());
+    EXPECT_EQ(h.backend().messageBoxes.back().title, kNotSavedTitle) << "the player is told";
     const ProfileData inMemory = config;
     ASSERT_TRUE(loadConfig());
     EXPECT_EQ(config.jewels, 40) << "the old file is left as it was";

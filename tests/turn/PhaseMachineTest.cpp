@@ -1,3 +1,4 @@
+#include "persistence/ProfileFile.h"
 #include "tests/turn/TurnFixture.h"
 
 namespace {
@@ -83,6 +84,12 @@ TEST_F(PhaseMachine, PassingTheHeadquartersPaysPendingJewelsAndEndsTheWillpower)
     record.spinCardMove = 6;
     ASSERT_TRUE(stepUntil([&] { return g->salaryPanel->isVisible(); }, 100));
     EXPECT_EQ(config.jewels, jewels + 2);
+    // Shown jewels are on disk: a kill now keeps them.
+    const ProfileData shown = config;
+    config.jewels = -1;
+    ASSERT_TRUE(loadConfig());
+    EXPECT_EQ(config.jewels, jewels + 2);
+    config = shown;
     EXPECT_EQ(g->pendingJewels, 0);
     EXPECT_EQ(g->jewelLabel->getString(), std::to_string(jewels + 2));
     EXPECT_TRUE(g->jewelGetNotice->isVisible());

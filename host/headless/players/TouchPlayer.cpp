@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/HostApi.h"
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 
@@ -44,12 +45,11 @@ double TouchPlayer::uniform()
 void TouchPlayer::touch(engine::TouchPhase phase, float x, float y)
 {
     if (logTouches) touches.push_back({frames, phase, x, y});
-    engine::Director::getInstance().dispatchTouch(phase, 0, x, y);
+    game::touch(phase, 0, x, y);
 }
 
 bool TouchPlayer::step()
 {
-    engine::Director& director = engine::Director::getInstance();
     GameVantoria* g = runningMatch();
     if (!g || winner(*g) >= 0) return false;
 
@@ -84,7 +84,7 @@ bool TouchPlayer::step()
             }
         }
     }
-    director.mainLoop();
+    game::frame();
     ++frames;
     return true;
 }
