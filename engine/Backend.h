@@ -59,6 +59,10 @@ public:
     virtual void drawSprite(const SpriteQuad& quad) = 0;
     virtual void drawLabel(const LabelQuad& quad) = 0;
     virtual void endFrame() = 0;
+    // Instead of a frame: nothing visible changed since the last one. True when the backend
+    // keeps showing its last picture (and serves any screenshot asked for from it); false
+    // asks for the frame to be drawn after all.
+    virtual bool keepLastPicture() { return false; }
     // A label is going away: drop whatever the backend cached for it.
     virtual void releaseLabel(const Label& label) = 0;
 

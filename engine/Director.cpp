@@ -29,6 +29,7 @@ void Director::runWithScene(Scene* scene)
         return;
     }
     running_ = scene;
+    markVisibleChange();
     if (running_) running_->onEnter();
 }
 
@@ -44,6 +45,7 @@ void Director::applyPendingScene()
     if (!pending_) return;
     Scene* next = pending_;
     pending_ = nullptr;
+    markVisibleChange();
     if (running_) {
         running_->onExit();
         delete running_;
@@ -93,13 +95,19 @@ void Director::runFrame(bool draw)
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
-    if (draw) drawScene();
+    if (draw) {
+        if (skipUnchanged_ && !visibleChange && backend_ && backend_->keepLastPicture())
+            ++skipped_;
+        else
+            drawScene();
+    }
     ++frames_;
 }
 
 void Director::drawScene()
 {
     if (!backend_ || backend_->drawsNothing()) return;
+    visibleChange = false;
     backend_->beginFrame();
     if (running_) visit(running_, 0, 0, 1, 1);
     backend_->endFrame();
@@ -218,6 +226,7 @@ void Director::purgeCachedData()
 {
     removeUnusedTextures();
     if (backend_) backend_->purgeCachedData();
+    markVisibleChange();
 }
 
 // ---- audio, message box, files ----

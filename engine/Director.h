@@ -72,6 +72,12 @@ public:
     // Skipped for a backend that draws nothing.
     void drawScene();
     unsigned long getTotalFrames() const { return frames_; }
+    // A host that can keep its last picture on screen turns this on: a frame asked to be
+    // drawn in which nothing visible changed (see visibleChange) is then not drawn, and the
+    // backend is told to keep the picture it has.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    bool skipsUnchangedFrames() const { return skipUnchanged_; }
+    unsigned long getSkippedFrames() const { return skipped_; }
     // Tears down the running scene (process end, tests).
     void end();
     // Back to how the process started: end(), then no backend, no view, frame 0, running,
@@ -131,6 +137,8 @@ private:
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     unsigned long frames_ = 0;
+    unsigned long skipped_ = 0;
+    bool skipUnchanged_ = false;
     Scene* running_ = nullptr;
     Scene* pending_ = nullptr;
     std::vector<std::unique_ptr<Registered>> listeners_;

@@ -35,6 +35,7 @@ void Label::setString(const char* text)
     if (text_ == text) return;
     text_.assign(text);
     ++revision_;
+    markVisibleChange();
 }
 
 void Label::setString(const std::string& text)
@@ -43,6 +44,7 @@ void Label::setString(const std::string& text)
     if (text_ == text) return;
     text_.assign(text);
     ++revision_;
+    markVisibleChange();
 }
 
 void Label::setFormat(const char* fmt, ...)

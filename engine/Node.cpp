@@ -36,6 +36,7 @@ void Node::addChild(Node* child, int zOrder)
     child->arrival_ = nextArrival++;
     child->slot_ = children_.size();
     children_.push_back(child);
+    markVisibleChange();
     // Appending in order, the common case, keeps the list sorted.
     if (children_.size() > 1) {
         Node* last = children_[children_.size() - 2];
@@ -56,6 +57,7 @@ void Node::removeChild(Node* child, bool cleanup)
     if (i >= children_.size() || children_[i] != child) return;
     children_[i] = nullptr;
     ++holes_;
+    markVisibleChange();
     // The others are still in order among themselves.
     if (misplaced_ == child) misplaced_ = nullptr;
     if (child->running_) child->onExit();
@@ -80,6 +82,7 @@ void Node::setLocalZOrder(int z)
 {
     if (z == zOrder_) return;
     zOrder_ = z;
+    markVisibleChange();
     if (parent_) parent_->noteOutOfOrder(this);
 }
 

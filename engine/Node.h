@@ -8,6 +8,12 @@
 
 namespace engine {
 
+// Set whenever something the running scene draws may have changed (a node moved, shown or
+// hidden, recoloured, a texture, a text, the tree); cleared when the scene is drawn. A host
+// may then keep the last picture instead of drawing the same one again. Game thread only.
+inline bool visibleChange = true;
+inline void markVisibleChange() { visibleChange = true; }
+
 class Node {
 public:
     Node();
@@ -33,30 +39,63 @@ public:
     // ---- placement ----
     void setPosition(float x, float y)
     {
+        if (x == position_.x && y == position_.y) return;
         position_.x = x;
         position_.y = y;
+        markVisibleChange();
     }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setAnchorPoint(float x, float y) { anchor_ = {x, y}; }
+    void setAnchorPoint(float x, float y)
+    {
+        if (x == anchor_.x && y == anchor_.y) return;
+        anchor_ = {x, y};
+        markVisibleChange();
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScale(float s)
+    {
+        if (s == scaleX_ && s == scaleY_) return;
+        scaleX_ = scaleY_ = s;
+        markVisibleChange();
+    }
+    void setScaleX(float s)
+    {
+        if (s == scaleX_) return;
+        scaleX_ = s;
+        markVisibleChange();
+    }
+    void setScaleY(float s)
+    {
+        if (s == scaleY_) return;
+        scaleY_ = s;
+        markVisibleChange();
+    }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v)
+    {
+        if (v == visible_) return;
+        visible_ = v;
+        markVisibleChange();
+    }
     bool isVisible() const { return visible_; }
     void setColor(Color3B c)
     {
         if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
         color_ = c;
+        markVisibleChange();
         onColorChanged();
     }
     Color3B getColor() const { return color_; }
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o)
+    {
+        if (o == opacity_) return;
+        opacity_ = o;
+        markVisibleChange();
+    }
     uint8_t getOpacity() const { return opacity_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return zOrder_; }

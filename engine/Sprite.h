@@ -16,12 +16,22 @@ public:
     ~Sprite() override;
 
     const std::string& getFile() const;
-    void setTextureRect(const Rect& rect) { rect_ = rect; }
+    void setTextureRect(const Rect& rect)
+    {
+        if (rect.x == rect_.x && rect.y == rect_.y && rect.width == rect_.width && rect.height == rect_.height) return;
+        rect_ = rect;
+        markVisibleChange();
+    }
     const Rect& getTextureRect() const { return rect_; }
     Vec2 getTextureSize() const;
     // Size of the texture rectangle before scaling.
     Vec2 getContentSize() const { return {rect_.width, rect_.height}; }
-    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedX(bool f)
+    {
+        if (f == flipX_) return;
+        flipX_ = f;
+        markVisibleChange();
+    }
     bool isFlippedX() const { return flipX_; }
     bool hasTexture() const;
 

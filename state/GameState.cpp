@@ -10,7 +10,9 @@ PlayerState vantplayer[2];
 BlockState mapblock[kBlockCount];
 
 namespace {
-// The values the scalars below hold at process start, and again after resetRecords().
+// The values the scalars below hold at process start, and again after resetRecords(): a
+// global added here is added there too.
+constexpr int kGameSpeed = 1;
 constexpr Size2 kScreenSize = {960, 640};
 constexpr int kAdjCenterX = 320;
 constexpr int kAdjCenterY = 114;
@@ -19,7 +21,7 @@ constexpr int kAiFps = 20;
 
 bool tutorialOn = false;
 int tutorTurn = 0;
-int gameSpeed = 1;
+int gameSpeed = kGameSpeed;
 Size2 mapSize = {0, 0};
 Size2 screenSize = kScreenSize;
 Size2 scene_size = {0, 0};
@@ -55,6 +57,7 @@ void resetRecords()
     std::memset(mapblock, 0, sizeof mapblock);
     tutorialOn = false;
     tutorTurn = 0;
+    gameSpeed = kGameSpeed;
     mapSize = scene_size = {0, 0};
     screenSize = kScreenSize;
     scrSx = scrSy = adjSx = adjSy = 0;

@@ -59,6 +59,9 @@ struct SoundJob {
     std::string name;               // asset name written, e.g. "sound/btn.wav"
     std::vector<std::string> args;  // sox arguments after the output file
     int channels;                   // channels of the null input (notes mixed down)
+    // Earlier jobs' files played end to end as the input instead (a long tune in pieces).
+    std::vector<std::string> inputs = {};
+    bool piece = false;  // only an input of another job: removed once that is written
 };
 std::vector<SoundJob> soundJobs();
 

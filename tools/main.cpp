@@ -158,13 +158,21 @@ bool drawPictures(const PictureList& list, const std::string& out, unsigned thre
 // 3. Synthesizing the sounds
 // ===========================================================================
 
-bool synthesizeSounds(const std::vector<SoundJob>& jobs, const std::string& sox, const std::string& out) {
+bool runSox(const std::vector<SoundJob>& jobs, bool joined, const std::string& sox, const std::string& out) {
     std::vector<pid_t> pids;
     bool ok = true;
     for (const SoundJob& job : jobs) {
-        std::vector<std::string> argv = {sox,  "-q", "-r", "44100",          "-c",
-                                         format("%d", job.channels), "-n", "-b", "16", "-c", "1",
-                                         out + "/" + job.name};
+        if (job.inputs.empty() == joined) continue;
+        std::vector<std::string> argv = {sox, "-q"};
+        if (joined) {
+            for (const std::string& in : job.inputs) argv.push_back(out + "/" + in);
+        } else {
+            for (const char* a : {"-r", "44100", "-c"}) argv.push_back(a);
+            argv.push_back(format("%d", job.channels));
+            argv.push_back("-n");
+        }
+        for (const char* a : {"-b", "16", "-c", "1"}) argv.push_back(a);
+        argv.push_back(out + "/" + job.name);
         argv.insert(argv.end(), job.args.begin(), job.args.end());
         std::vector<char*> cargv;
         for (std::string& a : argv) cargv.push_back(&a[0]);
@@ -185,6 +193,15 @@ bool synthesizeSounds(const std::vector<SoundJob>& jobs, const std::string& sox,
             ok = false;
         }
     }
+    return ok;
+}
+
+// Every sound at once, then the ones joined from pieces; the pieces are removed after.
+bool synthesizeSounds(const std::vector<SoundJob>& jobs, const std::string& sox, const std::string& out) {
+    bool ok = runSox(jobs, false, sox, out);
+    ok = ok && runSox(jobs, true, sox, out);
+    for (const SoundJob& job : jobs)
+        if (job.piece) std::remove((out + "/" + job.name).c_str());
     return ok;
 }
 
@@ -366,7 +383,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    for (const SoundJob& s : sounds) names.insert(s.name);
+    for (const SoundJob& s : sounds)
+        if (!s.piece) names.insert(s.name);
 
     // Drop the stamp first: an interrupted run must not look complete.
     std::remove((out + "/manifest.txt").c_str());
@@ -383,6 +401,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tradavoro_assets: cannot write %s/manifest.txt\n", out.c_str());
         return 1;
     }
-    std::printf("tradavoro_assets: %zu pictures, %zu sounds in %s\n", pictures.size(), sounds.size(), out.c_str());
+    const auto pieces = std::count_if(sounds.begin(), sounds.end(), [](const SoundJob& s) { return s.piece; });
+    std::printf("tradavoro_assets: %zu pictures, %zu sounds in %s\n", pictures.size(), sounds.size() - pieces,
+                out.c_str());
     return 0;
 }

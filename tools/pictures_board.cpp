@@ -561,6 +561,13 @@ void drawInfoPlate(Canvas& cv) {
     t.size = 10;
     t.color = palette::kGreen;
     drawText(cr, "+", 10, cy + 20, t);
+    // The top row is the sales stall: stars from franchise level 10, "---" before.
+    starPath(cr, 11, cy - 17, 6, 2.6, 5);
+    setColor(cr, palette::kOrange);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
 }
 
 void drawSalesStallBadge(Canvas& cv, int n) {

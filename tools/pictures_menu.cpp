@@ -131,11 +131,12 @@ void drawMainMenu(Canvas& cv) {
     cairo_rectangle(cr, 0, 0, 960, 56);
     setColor(cr, palette::kInk, 0.85);
     cairo_fill(cr);
-    box(cv, 24, 218, 590, 630, palette::kPaper, 18);
-    text(cv, "Gauge", 60, 609, caption(13, palette::kGrey));
-    box(cv, 226, 338, 590, 630, palette::kPaper, 18);
+    // The figures are white with a black outline: dark boxes under them.
+    box(cv, 24, 218, 590, 630, hexRgb(0x15243d), 18);
+    text(cv, "Energy", 60, 609, caption(13, hexRgb(0xb8c4d6)));
+    box(cv, 226, 338, 590, 630, hexRgb(0x15243d), 18);
     drawJewelIcon(cr, cv.px(250), cv.py(609), 22);
-    box(cv, 410, 590, 590, 630, palette::kPaper, 18);
+    box(cv, 410, 590, 590, 630, hexRgb(0x15243d), 18);
     drawCoinIcon(cr, cv.px(436), cv.py(609), 22);
     // Stage for the worn character.
     cairo_save(cr);
@@ -156,7 +157,7 @@ void drawMainMenu(Canvas& cv) {
     for (int i = 0; i < 3; ++i) {
         text(cv, names[i], 700, rows[i] + 6, caption(20));
         text(cv, hints[i], 700, rows[i] - 13, caption(11, palette::kGrey));
-        box(cv, 790, 922, rows[i] - 20, rows[i] + 20, palette::kWhite, 8);
+        box(cv, 790, 922, rows[i] - 20, rows[i] + 20, hexRgb(0x15243d), 8);
     }
     TextStyle right = caption(16);
     right.align = Align::Right;
@@ -281,9 +282,9 @@ void drawStageBase(Canvas& cv) {
     TextStyle right = caption(15, palette::kGrey);
     right.align = Align::Right;
     text(cv, "Next stage opens at", 460, 195, right);
-    box(cv, 468, 578, 180, 210, palette::kWhite, 6);
+    box(cv, 468, 578, 180, 210, hexRgb(0x15243d), 6);
     text(cv, "Money won", 867, 226, caption(15, palette::kGrey));
-    box(cv, 792, 892, 179, 209, palette::kWhite, 6);
+    box(cv, 792, 892, 179, 209, hexRgb(0x15243d), 6);
     const double cols[3] = {272, 392, 544};
     const char* heads[3] = {"Luck", "Bargain", "Business"};
     for (int i = 0; i < 3; ++i) {
@@ -452,6 +453,20 @@ void drawShopBase(Canvas& cv) {
     drawButton(cv, tableButton(pic, "<"), palette::kTeal);
     drawButton(cv, tableButton(pic, ">"), palette::kTeal);
     drawButton(cv, tableButton(pic, "Close"), palette::kGrey);
+    // A window onto the menu's jewel count (its box at 226..338 x 590..630 lies under the
+    // shop), so the balance shows while shopping.
+    cairo_save(cr);
+    roundRectPath(cr, cv.px(224), cv.py(632), 116, 44, 18);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundRectPath(cr, cv.px(224), cv.py(632), 116, 44, 18);
+    setColor(cr, palette::kWhite);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    TextStyle yours = bigWhite(15);
+    yours.align = Align::Right;
+    drawText(cr, "Your jewels", cv.px(216), cv.py(610), yours);
 }
 
 void drawCostumePage(Canvas& cv, int page) {
@@ -491,8 +506,9 @@ void drawCostumeLock(Canvas& cv) {
     double w = cv.width(), h = cv.height();
     fillRoundRect(cr, 3, 3, w - 6, h - 6, 12, palette::kInk, 0.55);
     // Above the bonus and price lines of the page, which stay readable through it.
-    drawLockIcon(cr, w / 2, h / 2 - 22, 56, palette::kWhite);
-    drawText(cr, "locked", w / 2, h / 2 + 22, bigWhite(16));
+    drawLockIcon(cr, w / 2, h / 2 - 32, 48, palette::kWhite);
+    drawText(cr, "locked", w / 2, h / 2 + 2, bigWhite(16));
+    drawText(cr, "tap to buy", w / 2, h / 2 + 20, bigWhite(13));
 }
 
 void drawCostumeSelect(Canvas& cv) {

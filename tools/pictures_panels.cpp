@@ -771,7 +771,11 @@ void addPanelPictures(PictureList& list) {
                         cv.setPlacement(476, 364);
                         drawPanel(cv.cr(), 4, 4, 332, 228, palette::kNeutral, "Salary bonus", 40);
                         drawLines(cv.cr(), "You passed the HQ!\nTap for a bonus card", 170, 92, 22, caption(16));
-                        designLabelBox(cv, 476, 307, 120, 26, palette::kPaperDark);
+                        // Where the label box was: the game gives its label no text, so a card.
+                        cairo_t* cr = cv.cr();
+                        fillRoundRect(cr, cv.px(456), cv.py(330), 40, 50, 5, palette::kInk);
+                        fillRoundRect(cr, cv.px(456) + 2, cv.py(330) + 2, 36, 46, 4, palette::kPurple);
+                        drawText(cr, "?", cv.px(476), cv.py(305), bigWhite(22));
                     }});
     list.push_back({"grp/info_losemoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, false); }});
     list.push_back({"grp/info_getmoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, true); }});

@@ -63,6 +63,7 @@ struct HostOptions {
     std::string replayFile;
     RecordedGame replay;  // filled from replayFile
     int speed = 1;        // frame updates per shown frame: 1, 2 or 4
+    bool drawEveryFrame = false;  // no keeping the last picture when nothing changed
     std::string assetDir;
     std::string dataDir;  // empty: the user's data directory
 };

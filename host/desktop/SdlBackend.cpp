@@ -860,11 +860,29 @@ bool SdlBackend::savePng(const FramePixels& frame, const std::string& file)
 
 void SdlBackend::requestScreenshot(const std::string& file) { screenshots_.push_back(file); }
 
+bool SdlBackend::keepLastPicture()
+{
+    if (!renderer_ && !gles_) return true;
+    if (captureNext_ || !screenshots_.empty()) {
+        // After a present the back buffer is undefined: draw again to capture the frame.
+        if (!surface_ || gles_) return false;
+        takeCaptures();  // the offscreen surface still holds the last picture
+    }
+    return true;
+}
+
 void SdlBackend::endFrame()
 {
     if (gles_) gles_->endFrame();
     else if (!renderer_) return;
     // Read back before presenting: after a present the back buffer is undefined.
+    takeCaptures();
+    if (!gles_) SDL_RenderPresent(renderer_);
+    else if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlBackend::takeCaptures()
+{
     if (captureNext_ || !screenshots_.empty()) {
         FramePixels frame;
         const bool read = readPixels(frame);
@@ -877,8 +895,6 @@ void SdlBackend::endFrame()
         if (captureNext_ && read) captured_ = std::move(frame);
         captureNext_ = false;
     }
-    if (!gles_) SDL_RenderPresent(renderer_);
-    else if (window_) SDL_GL_SwapWindow(window_);
 }
 
 // ---------------------------------------------------------------------------
@@ -958,6 +974,7 @@ HostEvent SdlBackend::processEvent(const SDL_Event& e)
         }
         break;
     case SDL_WINDOWEVENT: {
+        markVisibleChange();  // shown again, resized, exposed: the kept picture may be gone
         bool changed = false;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:

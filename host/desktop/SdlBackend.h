@@ -89,6 +89,7 @@ public:
     void drawSprite(const SpriteQuad& quad) override;
     void drawLabel(const LabelQuad& quad) override;
     void endFrame() override;
+    bool keepLastPicture() override;
     void releaseLabel(const Label& label) override;
     void playEffect(const char* file) override;
     void stopAllEffects() override;
@@ -147,6 +148,8 @@ private:
     void reportMissing(std::string_view name);
     void updateOutputSize();
     bool readPixels(FramePixels& out);
+    // Writes the screenshots asked for and the capture from the picture now in the renderer.
+    void takeCaptures();
     bool savePng(const FramePixels& frame, const std::string& file);
     _TTF_Font* font(const std::string& name, int pixelSize);
     LabelTexture* labelTexture(const Label& label);

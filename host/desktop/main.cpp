@@ -355,6 +355,7 @@ int main(int argc, char** argv)
         // The pace: --speed other than 1 for this run, else the one kept in the settings file
         // (the game loaded it at launch); the pause panel and F5 change the kept one.
         if (o.speed != 1) gameSpeed = o.speed;
+        director.setSkipUnchangedFrames(!o.drawEveryFrame);
         HostRun run(o, backend, store);
         showSpeedInTitle(backend, gameSpeed);
         if (o.offscreen) run.runUnpaced();

@@ -108,6 +108,12 @@ void Observer::afterFrame(const GameVantoria& g)
     const PlayerState& pl = vantplayer[p];
     const bool spinning = pl.state == stateSpin && !tutorialOn;
     const bool panel = engine::shown(g.willpowerPanel);
+    if (!spinning) {
+        // Nothing is dealt outside the spin; the next one starts from a clean slate.
+        previousStep_ = -1;
+        panelShown_ = panel;
+        return;
+    }
     Side& side = tally.side[p];
     if (spinning && previousStep_ == 1 && g.spinStep == 2) {
         // The stop: a lucky one puts up the outburst panel.

@@ -216,7 +216,7 @@ MatchResult playMatch(const MatchSpec& spec)
             lastTurnFrame = r.frames;
         }
         if (r.frames - lastTurnFrame > r.longestTurn) r.longestTurn = r.frames - lastTurnFrame;
-        GameVantoria* g = TouchPlayer::runningMatch();
+        GameVantoria* g = player->match();
         if (!g) break;
         luck.afterFrame(*g);
         if (spec.checkInvariants) {

@@ -1,6 +1,7 @@
 #include "host/headless/players/TouchPlayer.h"
 
 #include <cstdlib>
+#include <typeinfo>
 
 #include "app/HostApi.h"
 #include "engine/Director.h"
@@ -19,7 +20,9 @@ GameVantoria* TouchPlayer::runningMatch()
     engine::Scene* s = engine::Director::getInstance().getRunningScene();
     if (!s || s->getChildren().empty()) return nullptr;
     // The match scene's only child is the match layer; anything else is another screen.
-    return dynamic_cast<GameVantoria*>(s->getChildren()[0]);
+    // The exact type is asked (a pointer compare when it matches): this runs every frame.
+    engine::Node* layer = s->getChildren()[0];
+    return layer && typeid(*layer) == typeid(GameVantoria) ? static_cast<GameVantoria*>(layer) : nullptr;
 }
 
 int TouchPlayer::winner(const GameVantoria& g)
@@ -50,7 +53,9 @@ void TouchPlayer::touch(engine::TouchPhase phase, float x, float y)
 
 bool TouchPlayer::step()
 {
-    GameVantoria* g = runningMatch();
+    engine::Director& director = engine::Director::getInstance();
+    GameVantoria* g = match_ = runningMatch();
+    const engine::Scene* scene = director.getRunningScene();
     if (!g || winner(*g) >= 0) return false;
 
     if (held_ > 0) {
@@ -85,6 +90,8 @@ bool TouchPlayer::step()
         }
     }
     game::frame();
+    // A scene change between frames has taken effect now.
+    if (director.getRunningScene() != scene) match_ = runningMatch();
     ++frames;
     return true;
 }

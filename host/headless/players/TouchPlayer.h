@@ -42,6 +42,9 @@ public:
     // The match layer when the running scene is a match, else nullptr.
     static GameVantoria* runningMatch();
 
+    // The match the last step played, or nullptr once it has left the screen.
+    GameVantoria* match() const { return match_; }
+
     long taps = 0;
     long frames = 0;                 // frames stepped
     std::vector<LoggedTouch> touches;  // every touch given, when logTouches is set
@@ -78,6 +81,7 @@ private:
     void touch(engine::TouchPhase phase, float x, float y);
 
     unsigned short generator_[3];
+    GameVantoria* match_ = nullptr;
     int wait_ = 0;
     int held_ = 0;
     float holdX_ = 0, holdY_ = 0;
