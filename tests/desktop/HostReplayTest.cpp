@@ -1,9 +1,7 @@
 // One tap script, the same seed, two hosts: the desktop program and the bare headless
 // backend (no store behind it) must end in the same state dump, also after the menu has been
 // crossed into a second match.
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/HostApi.h"
 #include "engine/Director.h"
@@ -15,14 +13,6 @@
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {
-
-std::string readText(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The headless host's loop with the desktop's input timing: taps for frame F just before F.
 nlohmann::json headlessDump(const std::vector<desktop::ScriptedTap>& taps, long seed, long frames,
@@ -53,7 +43,7 @@ TEST(HostReplay, ATapScriptThroughTheMenuIntoASecondMatchEndsAlikeOnBothHosts)
     const std::string script = std::string(TRADAVORO_SOURCE_DIR) + "/tests/desktop/data/two-matches.taps";
     std::vector<desktop::ScriptedTap> taps;
     std::string error;
-    ASSERT_TRUE(desktop::parseTapScript(readText(script), taps, error)) << error;
+    ASSERT_TRUE(desktop::parseTapScript(desktoptest::readText(script), taps, error)) << error;
     const long kFrames = 1500, kSeed = 7;
 
     desktoptest::TempDir dir;
@@ -62,7 +52,7 @@ TEST(HostReplay, ATapScriptThroughTheMenuIntoASecondMatchEndsAlikeOnBothHosts)
                             " --seed " + std::to_string(kSeed) + " --dump-state '" + dir.path +
                             "desktop.json' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const nlohmann::json desktopDump = nlohmann::json::parse(readText(dir.path + "desktop.json"));
+    const nlohmann::json desktopDump = nlohmann::json::parse(desktoptest::readText(dir.path + "desktop.json"));
 
     const std::string headlessDir = dir.path + "headless/";
     ASSERT_EQ(std::system(("mkdir -p '" + headlessDir + "'").c_str()), 0);
