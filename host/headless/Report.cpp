@@ -139,8 +139,6 @@ Report buildReport(const SimulationRun& run, const SimulationOptions& o)
         r.humanRate = stats::wilson(r.humanWins, r.matches);
         rep.rows.push_back(r);
     }
-    const double workerSeconds = rep.seconds * rep.jobs;
-    rep.matchesPerSecondPerWorker = workerSeconds > 0 ? rep.matches / workerSeconds : 0;
     addLuckRows(rep);
 
     for (int s : o.strengths) {
@@ -156,6 +154,7 @@ Report buildReport(const SimulationRun& run, const SimulationOptions& o)
             c.stuck += r.stuck;
             c.unfinished += r.unfinished;
             totalMatches += r.matches;
+            rep.campaignMatches += r.matches;
             for (int st = 0; st <= 10; ++st)
                 if (r.stageReached >= st) c.reached[st] += 1;
             for (int st = 1; st <= 10; ++st) {
@@ -178,6 +177,9 @@ Report buildReport(const SimulationRun& run, const SimulationOptions& o)
         c.meanMatches = c.campaigns > 0 ? static_cast<double>(totalMatches) / c.campaigns : 0;
         rep.campaigns.push_back(c);
     }
+    rep.matches += rep.campaignMatches;
+    const double workerSeconds = rep.seconds * rep.jobs;
+    rep.matchesPerSecondPerWorker = workerSeconds > 0 ? rep.matches / workerSeconds : 0;
     return rep;
 }
 
@@ -229,7 +231,7 @@ void printReport(const Report& rep, std::FILE* out)
             std::fprintf(out, "    invariant failures: %ld, first: %s\n", r.invariantFailures, r.firstFailure.c_str());
     }
 
-    if (rep.matches > 0) {
+    if (rep.matches > rep.campaignMatches) {
         std::fprintf(out, "\nluck per side against the odds of the rules (chi-square p; n observations)\n");
         std::fprintf(out, "%-22s  %-24s  %-24s  %s\n", "", "human", "computer", "human vs computer");
         for (const LuckRow& l : rep.luck) {
@@ -266,9 +268,11 @@ void printReport(const Report& rep, std::FILE* out)
                          c.campaign ? "campaign" : "stage", c.campaign ? c.match : c.stage, c.match, c.seed);
         std::fprintf(out, "; %d of its jobs count as crashed\n", c.jobsLost);
     }
-    std::fprintf(out, "\n%ld matches in %.1f s on %d workers: %.1f matches/s per worker; results hash %016llx%s\n",
-                 rep.matches, rep.seconds, rep.jobs, rep.matchesPerSecondPerWorker, rep.resultsHash,
-                 rep.complete ? "" : "; the run is INCOMPLETE");
+    std::fprintf(out,
+                 "\n%ld matches (%ld in campaigns) in %.1f s on %d workers: %.1f matches/s per worker; "
+                 "results hash %016llx%s\n",
+                 rep.matches, rep.campaignMatches, rep.seconds, rep.jobs, rep.matchesPerSecondPerWorker,
+                 rep.resultsHash, rep.complete ? "" : "; the run is INCOMPLETE");
 }
 
 namespace {

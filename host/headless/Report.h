@@ -54,7 +54,8 @@ struct Report {
     std::vector<CampaignSummary> campaigns;
     std::vector<CampaignResult> campaignRuns;
     std::vector<CrashReport> crashes;
-    long matches = 0;
+    long matches = 0;          // every match played, the campaigns' included
+    long campaignMatches = 0;  // of those, in campaigns
     double seconds = 0;
     int jobs = 1;
     double matchesPerSecondPerWorker = 0;
