@@ -52,9 +52,11 @@ void syncDirectoryOf(const char* path)
                              | O_DIRECTORY
 #endif
     );
-    if (fd < 0) return;
-    (void)bzFile::hooks.fsync(fd);
-    ::close(fd);
+    if (fd >= 0) {
+        (void)bzFile::hooks.fsync(fd);
+        ::close(fd);
+    }
+    if (bzFile::afterDurableChange) bzFile::afterDurableChange(path);
 }
 
 void putLe32(unsigned char* b, uint32_t u)
@@ -74,8 +76,13 @@ uint32_t getLe32(const unsigned char* b)
 }  // namespace
 
 bzFile::Hooks bzFile::hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
+void (*bzFile::afterDurableChange)(const char* path) = nullptr;
 
-void bzFile::resetHooks() { hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink}; }
+void bzFile::resetHooks()
+{
+    hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
+    afterDurableChange = nullptr;
+}
 
 bool bzFile::pathFor(const char* name, char* out)
 {
@@ -90,7 +97,9 @@ bool bzFile::setAside(const char* name)
     char path[kPathMax];
     char aside[kPathMax];
     if (!pathFor(name, path) || !copyPath(aside, kPathMax, path, kAsideSuffix)) return false;
-    return hooks.rename(path, aside) == 0;
+    if (hooks.rename(path, aside) != 0) return false;
+    syncDirectoryOf(aside);
+    return true;
 }
 
 bool bzFile::removeFile(const char* name)

@@ -27,7 +27,12 @@ public:
         int (*unlink)(const char* path);
     };
     static Hooks hooks;
+    // Also clears afterDurableChange.
     static void resetHooks();
+    // Called once a change to the writable directory (a file published, removed or set
+    // aside) has been made durable here; a host whose files live further away (the
+    // browser's IndexedDB) writes them through from it. nullptr: nothing more to do.
+    static void (*afterDurableChange)(const char* path);
 
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kAsideSuffix = ".bad";

@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   default-jdk-headless
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev
+  emscripten node-acorn chromium chromium-driver python3-selenium python3-pil python3-numpy
 )
 
 missing=()

@@ -59,6 +59,14 @@ nm -D --defined-only build/tsan/host/android/libtradavoro.so | grep ' JNI_OnLoad
 echo "=== tsan: tests"
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs"
 
+# The browser build (emscripten) and its tests in headless Chromium, against the release
+# build's asset pack and desktop host.
+echo "=== web: build and browser tests"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+# Debian's python, where its selenium, numpy and PIL live.
+/usr/bin/python3 tests/web/test_web.py build/web/site build/release/host/desktop/tradavoro_desktop
+
 # The fuzz targets (clang only) get a few seconds each: enough to replay the seeds and
 # catch what a change breaks; see the README for a long campaign.
 echo "=== fuzz: seeds and a short run of every target"

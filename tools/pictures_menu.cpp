@@ -106,6 +106,22 @@ void drawTitle(Canvas& cv) {
     drawText(cr, "Tap to start", 480, 430, bigWhite(30));
 }
 
+// The home-screen icon of the browser version: the logo's orange tile with a coin and a
+// jewel, drawn on a 192-unit square and scaled, with a margin a round mask leaves whole.
+void drawAppIcon(Canvas& cv, int size) {
+    cairo_t* cr = cv.cr();
+    cairo_save(cr);
+    cairo_scale(cr, size / 192.0, size / 192.0);
+    cairo_rectangle(cr, 0, 0, 192, 192);
+    setColor(cr, palette::kInk);
+    cairo_fill(cr);
+    fillRoundRect(cr, 14, 14, 164, 164, 30, palette::kOrange);
+    drawCoinIcon(cr, 70, 84, 62);
+    drawJewelIcon(cr, 124, 84, 62);
+    drawText(cr, "T", 96, 146, bigWhite(46));
+    cairo_restore(cr);
+}
+
 void drawMainMenu(Canvas& cv) {
     const char* pic = "grp/mainmenu.png";
     cairo_t* cr = cv.cr();
@@ -620,6 +636,8 @@ void drawTutorRollPointer(Canvas& cv) {
 
 void addMenuPictures(PictureList& list) {
     list.push_back({"grp/title.png", 960, 640, drawTitle});
+    for (int size : {192, 512})
+        list.push_back({format("grp/app_icon%d.png", size), size, size, [size](Canvas& cv) { drawAppIcon(cv, size); }});
     addPlaced(list, "grp/mainmenu.png", drawMainMenu);
 
     // Selected-button overlays and the off marks of the switches.

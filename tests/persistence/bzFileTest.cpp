@@ -316,6 +316,28 @@ INSTANTIATE_TEST_SUITE_P(Steps, bzFileInjectedTest,
                                            Failure{"Rename", 4, EXDEV}),
                          [](const ::testing::TestParamInfo<Failure>& info) { return info.param.what; });
 
+// A host that writes the directory through elsewhere hears of each change once it is
+// durable here, and of nothing that failed.
+TEST_F(bzFileFailureTest, TellsTheHostOfEachDurableChangeOnly)
+{
+    static std::vector<std::string> changes;
+    changes.clear();
+    bzFile::afterDurableChange = [](const char* p) { changes.push_back(p); };
+    writeBytes(kName, {1, 1, 1, 1});
+    ASSERT_TRUE(save());
+    EXPECT_EQ(changes, (std::vector<std::string>{path(kName)}));
+    calls.clear();
+    failOnCall = 4;  // the rename
+    failErrno = EXDEV;
+    EXPECT_FALSE(save());
+    EXPECT_EQ(changes.size(), 1u) << "a failed save was reported";
+    failOnCall = -1;
+    ASSERT_TRUE(bzFile::setAside(kName));
+    ASSERT_TRUE(bzFile::removeFile("values.bin.bad"));
+    bzFile::afterDurableChange = nullptr;
+    EXPECT_EQ(changes, (std::vector<std::string>{path(kName), path(kName) + ".bad", path(kName) + ".bad"}));
+}
+
 // A write that reports no progress must not spin forever or count as written.
 TEST_F(bzFileFailureTest, ZeroByteWriteCountsAsFailure)
 {

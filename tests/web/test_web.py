@@ -1,0 +1,343 @@
+"""The browser host in headless Chromium (WebGL through SwiftShader), against the page served
+on 127.0.0.1: python3 tests/web/test_web.py SITE_DIR DESKTOP_BINARY
+
+Frames are stepped by the test (?manual-clock) so that touches land before the same frames
+as the desktop host's scripted taps."""
+import base64
+import io
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import numpy
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(__file__))
+import browser  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SITE = DESKTOP = None
+# What the GL renderer may differ by from the desktop's software picture over a whole
+# 960 x 640 frame: pixels whose largest channel differs by more than 48, and the mean of
+# that difference (the GL renderer's own tests allow the same).
+PIXEL_TOLERANCE = 48
+ALLOW_OVER = 1000
+ALLOW_MEAN = 1.5
+# The records a continued match must give back as they were closed.
+MATCH_RECORDS = ('record', 'vantplayer', 'mapblock')
+
+
+def read_taps(path, shift=0):
+    taps = []
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith('#'):
+                frame, phase, x, y = line.split()
+                taps.append((int(frame) + shift, phase, float(x), float(y)))
+    return taps
+
+
+# What a player does from the logo to a match (the offscreen session of scripts/play.sh).
+MENU_TAPS = os.path.join(HERE, '..', '..', 'scripts', 'play-from-logo.taps')
+MATCH_FROM = 131  # the frame of the stage select's Start
+MATCH_RECORD = os.path.join(HERE, '..', 'desktop', 'data', 'stage1-game.rec')
+SEED = 7
+
+
+def desktop_run(*args):
+    out = subprocess.run([DESKTOP, '--offscreen', *args], capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        raise AssertionError('desktop host failed: ' + out.stderr)
+    return out.stdout
+
+
+def picture(data_url_or_file):
+    if data_url_or_file.startswith('data:'):
+        img = Image.open(io.BytesIO(base64.b64decode(data_url_or_file.split(',', 1)[1])))
+    else:
+        img = Image.open(data_url_or_file)
+    return numpy.asarray(img.convert('RGB')).astype(numpy.int16)
+
+
+def difference(a, b):
+    if a.shape != b.shape:
+        return float('inf'), a.size
+    d = numpy.abs(a - b).max(axis=2)
+    return float(d.mean()), int((d > PIXEL_TOLERANCE).sum())
+
+
+class Page:
+    """One browser on the page, frames stepped by hand."""
+
+    def __init__(self, test, query='manual-clock', **kw):
+        self.b = browser.Browser(**kw)
+        test.addCleanup(self.b.close)
+        self.query = query
+
+    def open(self, server):
+        self.b.open(server.url + '?' + self.query)
+        return self
+
+    def frames(self):
+        return int(self.b.js('return tradavoro.frames()'))
+
+    def step_to(self, frame):
+        return self.b.js('const n = arguments[0] - tradavoro.frames(); return n > 0 ? tradavoro.step(n) : tradavoro.frames();',
+                         frame)
+
+    def play(self, taps, until, keep=()):
+        """Touches through DevTools before their frames; pictures of the frames in keep."""
+        kept = {}
+        for frame, phase, x, y in sorted(taps + [(k, 'keep', 0, 0) for k in keep], key=lambda t: t[0]):
+            self.step_to(frame)
+            if phase == 'keep':
+                kept[frame] = self.b.js('tradavoro.step(1); return tradavoro.picture();')
+                continue
+            px, py = self.b.design_to_page(x, y)
+            self.b.touch({'began': 'touchStart', 'moved': 'touchMove', 'ended': 'touchEnd'}[phase], px, py)
+        self.step_to(until)
+        return kept
+
+    def dump(self):
+        return self.b.js('return tradavoro.dump();')
+
+    def wait_saves_kept(self):
+        self.b.wait('const s = tradavoro.state; return s.savesPending == 0 && s.savesKept > 0;', 30,
+                    'the saves to reach IndexedDB')
+
+
+class WebHost(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def fresh_dir(self):
+        d = tempfile.TemporaryDirectory(prefix='tradavoro-web-test-')
+        self.addCleanup(d.cleanup)
+        return d.name
+
+    def test_loads_without_console_errors_and_shows_the_logo_as_the_desktop_does(self):
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
+        # logo, main menu, stage select, the dealt match
+        keep = (20, 60, 120, 500)
+        pics = page.play(read_taps(MENU_TAPS), 510, keep)
+        self.assertEqual(page.b.console_errors(), [])
+        tmp = self.fresh_dir()
+        shots = []
+        for f in keep:
+            shots += ['--screenshot', '%d:%s/%d.png' % (f, tmp, f)]
+        os.mkdir(tmp + '/data')
+        desktop_run('--data', tmp + '/data', '--seed', str(SEED), '--taps', MENU_TAPS, '--frames', '510', *shots)
+        for f in keep:
+            mean, over = difference(picture(pics[f]), picture('%s/%d.png' % (tmp, f)))
+            with self.subTest(frame=f):
+                self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+                self.assertLessEqual(mean, ALLOW_MEAN)
+
+    def test_a_match_played_by_touches_continues_after_a_reload(self):
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
+        taps = read_taps(MENU_TAPS) + read_taps(MATCH_RECORD, shift=MATCH_FROM)
+        page.play(taps, MATCH_FROM + 1300)
+        before = page.dump()
+        self.assertEqual(before['record']['curPlayer'], 0, 'the match is in its second human turn')
+        page.wait_saves_kept()
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        # The logo, then the menu's Continue.
+        page.play([(30, 'began', 480, 320), (32, 'ended', 480, 320), (70, 'began', 190, 231), (71, 'ended', 190, 231)],
+                  300)
+        after = page.dump()
+        for name in MATCH_RECORDS:
+            with self.subTest(record=name):
+                self.assertEqual(after[name], before[name])
+        self.assertEqual(page.b.console_errors(), [])
+
+    def test_a_desktop_record_replays_to_the_same_state(self):
+        tmp = self.fresh_dir()
+        desktop_run('--replay', MATCH_RECORD, '--dump-state', tmp + '/desktop.json')
+        with open(tmp + '/desktop.json') as f:
+            desktop = json.load(f)
+        page = Page(self, query='manual-clock&replay').open(self.server)
+        with open(MATCH_RECORD) as f:
+            frames = page.b.js('return tradavoro.replay(arguments[0]);', f.read())
+        self.assertEqual(frames, 1300)
+        self.assertEqual(page.dump(), desktop)
+
+    def test_the_clock_steps_sixty_frames_a_second_whatever_the_refresh(self):
+        page = Page(self).open(self.server)
+        for hz in (30, 60, 120, 144):
+            start = page.frames()
+            t0 = 1000000.0 * hz
+            ran = page.b.js('let n = 0; for (let i = 0; i <= arguments[1]; i++) n += tradavoro.paint(arguments[0] + i * 1000 / arguments[1]); return n;',
+                            t0, hz)
+            with self.subTest(hz=hz):
+                self.assertIn(ran, (60, 61), 'one second of refreshes at %d Hz' % hz)
+            self.assertEqual(page.frames() - start, ran)
+        # Five seconds hidden: one frame, not three hundred.
+        ran = page.b.js('const t = 5e7; tradavoro.paint(t); return tradavoro.paint(t + 5000);')
+        self.assertEqual(ran, 1)
+
+
+class WebHostAlone(unittest.TestCase):
+    """Tests that need a server or a browser set up their own way."""
+
+    def site_copy(self, damage=None):
+        """The site in a temporary directory, links to the build's files but for `damage`:
+        {file name: bytes or None (missing)}."""
+        tmp = tempfile.TemporaryDirectory(prefix='tradavoro-site-')
+        self.addCleanup(tmp.cleanup)
+        damage = damage or {}
+        for name in os.listdir(SITE):
+            if name in damage:
+                if damage[name] is not None:
+                    with open(os.path.join(tmp.name, name), 'wb') as f:
+                        f.write(damage[name])
+            else:
+                os.symlink(os.path.join(SITE, name), os.path.join(tmp.name, name))
+        return tmp.name
+
+    def serve(self, site, port=0):
+        server = browser.Server(site, port)
+        self.addCleanup(server.stop)
+        return server
+
+    def test_a_failed_or_damaged_download_says_so_on_the_page(self):
+        with open(os.path.join(SITE, 'tradavoro.data'), 'rb') as f:
+            data = f.read()
+        with open(os.path.join(SITE, 'tradavoro.wasm'), 'rb') as f:
+            wasm = bytearray(f.read())
+        wasm[len(wasm) // 2] ^= 0xff
+        cases = {
+            'truncated pack': ({'tradavoro.data': data[:len(data) // 2]}, 'The download of tradavoro.data is damaged'),
+            'changed code': ({'tradavoro.wasm': bytes(wasm)}, 'The download of tradavoro.wasm is damaged'),
+            'missing pack': ({'tradavoro.data': None}, 'The game could not be downloaded (tradavoro.data: 404)'),
+        }
+        page = browser.Browser()
+        self.addCleanup(page.close)
+        for what, (damage, text) in cases.items():
+            with self.subTest(what):
+                server = self.serve(self.site_copy(damage))
+                page.driver.get(server.url)
+                page.wait('return window.tradavoro && tradavoro.state.phase == "failed"', 60, 'the failure')
+                self.assertIn(text, page.js('return document.getElementById("loading-text").textContent'))
+                self.assertTrue(page.js('return getComputedStyle(document.getElementById("loading")).display != "none"'))
+                self.assertFalse(page.js('return tradavoro.state.launched'))
+                server.stop()
+
+    def test_without_indexeddb_the_game_runs_and_says_progress_is_not_kept(self):
+        server = self.serve(SITE)
+        page = Page(self, query='manual-clock&seed=%d' % SEED)
+        page.b.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                      {'source': 'Object.defineProperty(window, "indexedDB", {value: undefined});'})
+        page.open(server)
+        page.play(read_taps(MENU_TAPS), 200)
+        state = page.b.js('return tradavoro.state')
+        self.assertEqual(state['phase'], 'running')
+        self.assertFalse(state['persistent'])
+        self.assertEqual(state['savesKept'], 0)
+        self.assertGreater(state['savesFailed'], 0, 'the match start saves')
+        self.assertIn('Progress will not be kept', page.b.js('return document.getElementById("notice").textContent'))
+        self.assertTrue(page.b.js('return !document.getElementById("notice").classList.contains("hidden")'))
+        self.assertEqual(page.b.console_errors(), [])
+
+    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
+        server = self.serve(SITE)
+        page = Page(self).open(server)
+        defaults = page.dump()['config']
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
+            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        page.b.wait('return tradavoro.state.savesPending == 0')
+        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
+        self.assertEqual(page.dump()['config'], defaults)
+
+    def test_a_hidden_tab_stops_the_frames_and_the_music(self):
+        server = self.serve(SITE)
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(server)
+        page.play(read_taps(MENU_TAPS), 300)
+        page.b.js('tradavoro.runClock()')
+        page.b.wait('return tradavoro.sound().musicPlaying', 20, 'the match music')
+        page.b.js('document.addEventListener("visibilitychange", () => { if (!document.hidden) '
+                  'window.shown = [performance.now(), tradavoro.frames()]; });')
+        page.b.driver.minimize_window()
+        page.b.wait('return document.hidden', 10, 'the tab hidden')
+        hidden_at = page.frames()
+        time.sleep(0.5)
+        self.assertEqual(page.frames(), hidden_at)
+        self.assertFalse(page.b.js('return tradavoro.sound().musicPlaying'))
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'suspended')
+        window = page.b.driver.execute_cdp_cmd('Browser.getWindowForTarget', {})['windowId']
+        page.b.driver.execute_cdp_cmd('Browser.setWindowBounds', {'windowId': window, 'bounds': {'windowState': 'normal'}})
+        page.b.wait('return !document.hidden', 10, 'the tab shown again')
+        page.b.wait('return tradavoro.frames() > %d' % (hidden_at + 10), 10, 'frames again')
+        # No burst of the frames missed while hidden: since shown, no more than the time allows.
+        ran, allowed = page.b.js('return [tradavoro.frames() - shown[1], (performance.now() - shown[0]) * 60 / 1000];')
+        self.assertEqual(page.b.js('return shown[1]'), hidden_at)
+        self.assertLessEqual(ran, allowed + 2)
+        page.b.wait('return tradavoro.sound().musicPlaying', 10, 'the music again')
+
+    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
+        server = self.serve(SITE)
+        page = Page(self).open(server)
+        page.step_to(20)
+        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => {
+              tradavoro.step(3);  // frames go on without a context
+              setTimeout(() => ext.restoreContext(), 50);
+            }, {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+            ext.loseContext();""")
+        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        mean, over = difference(picture(after), picture(before))
+        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+        self.assertEqual(page.frames(), 25)
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
+
+    def test_offline_the_page_starts_from_the_service_worker_cache(self):
+        server = self.serve(SITE)
+        page = Page(self, query='').open(server)
+        page.b.driver.set_script_timeout(60)
+        with open(os.path.join(SITE, 'files.json')) as f:
+            files = json.load(f)
+        page.b.driver.execute_async_script("""
+            const done = arguments[1];
+            navigator.serviceWorker.ready.then(async () => {
+              while (!(await caches.keys()).includes('tradavoro-' + arguments[0])) await new Promise((t) => setTimeout(t, 50));
+              done();
+            });""", files['version'])
+        server.stop()
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase != "loading"', 60, 'the game offline')
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
+        page.b.wait('return tradavoro.frames() > 5', 20, 'frames offline')
+        self.assertEqual(len(page.b.js('return tradavoro.state.download.files')), len(files['files']))
+
+
+def main():
+    global SITE, DESKTOP
+    if len(sys.argv) < 3:
+        print(__doc__)
+        sys.exit(2)
+    SITE, DESKTOP = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    del sys.argv[1:3]
+    unittest.main(verbosity=2)
+
+
+if __name__ == '__main__':
+    main()
