@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <ftw.h>
 #include <unistd.h>
 
@@ -18,6 +19,14 @@
 #include "state/Random.h"
 
 namespace desktoptest {
+
+std::string readText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 TempDir::TempDir()
 {

@@ -24,6 +24,9 @@ struct TempDir {
     std::string path;  // ends with '/'
 };
 
+// The whole file, or empty when it cannot be read.
+std::string readText(const std::string& file);
+
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
