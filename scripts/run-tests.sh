@@ -52,7 +52,7 @@ if ninja -C build/tsan -t deps | grep -iE '(sdl|cairo)[^/]*\.h'; then
 fi
 # grep reads to the end: with -q it would stop early, nm would die of SIGPIPE, and pipefail
 # would report the symbol missing.
-nm -D --defined-only build/tsan/host/android/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null || {
+nm -D --defined-only build/tsan/libtradavoro.so | grep ' JNI_OnLoad$' >/dev/null || {
   echo "libtradavoro.so carries no JNI_OnLoad" >&2
   exit 1
 }
