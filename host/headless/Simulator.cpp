@@ -147,15 +147,15 @@ const char* phaseName(engine::TouchPhase p)
 // The stuck match as a desktop recording: the profile it started from, its seed, its start,
 // and every touch at the desktop's frame number (the match is asked for after frame 0 and
 // its set-up frame is frame 1, so the player's first frame is frame 2).
-bool writeStuckRecord(const std::string& file, const MatchSpec& spec, const std::string& profileBytes,
+bool writeStuckRecord(const std::string& file, const MatchPlan& plan, const std::string& profileBytes,
                       const TouchPlayer& player)
 {
     const std::string tmp = file + ".tmp";
     std::ofstream out(tmp, std::ios::trunc);
     if (!out) return false;
-    out << "# tradavoro record 1\n# seed " << spec.seed << "\n";
-    if (spec.tutorial) out << "# start tutorial\n";
-    else out << "# start stage " << spec.stage << "\n";
+    out << "# tradavoro record 1\n# seed " << plan.seed << "\n";
+    if (plan.tutorial) out << "# start tutorial\n";
+    else out << "# start stage " << plan.stage << "\n";
     out << "# profile " << hex(profileBytes) << "\n# save none\n";
     for (const LoggedTouch& t : player.touches)
         out << (t.frame + 2) << ' ' << phaseName(t.phase) << ' ' << t.x << ' ' << t.y << '\n';
@@ -178,37 +178,37 @@ std::string readFile(const std::string& path)
 
 }  // namespace
 
-MatchResult playMatch(const MatchSpec& spec)
+MatchResult playMatch(const MatchPlan& plan)
 {
-    if (!spec.keepProfile) {
+    if (!plan.keepProfile) {
         setDefaultConfig();
-        applyProfile(spec.profile);
+        applyProfile(plan.profile);
     }
     // What the match starts from, for a stuck match's recording.
     std::string profileBytes;
-    if (!spec.stuckRecordDir.empty() && saveConfig())
+    if (!plan.stuckRecordDir.empty() && saveConfig())
         profileBytes = readFile(engine::Director::getInstance().getBackend()->writablePath() + kProfileFileName);
 
-    fixedSeed = spec.seed;
-    MenuScene::startMatch(spec.tutorial ? 1 : spec.stage, spec.tutorial);
+    fixedSeed = plan.seed;
+    MenuScene::startMatch(plan.tutorial ? 1 : plan.stage, plan.tutorial);
     game::frame();
 
     MatchResult r{};
-    r.strength = spec.strength;
-    r.stage = spec.stage;
-    r.tutorial = spec.tutorial;
-    r.seed = spec.seed;
+    r.strength = plan.strength;
+    r.stage = plan.stage;
+    r.tutorial = plan.tutorial;
+    r.seed = plan.seed;
     r.winner = -1;
     r.end = static_cast<int>(MatchEnd::none);
 
-    std::unique_ptr<TouchPlayer> player = makePlayer(spec.strength, spec.seed);
-    player->logTouches = !spec.stuckRecordDir.empty();
+    std::unique_ptr<TouchPlayer> player = makePlayer(plan.strength, plan.seed);
+    player->logTouches = !plan.stuckRecordDir.empty();
     luck::Observer luck;
     luck.begin();
     InvariantWatch invariants;
     int lastPlayer = record.curPlayer;
     long lastTurnFrame = 0;
-    while (r.frames < spec.frameCap && player->step()) {
+    while (r.frames < plan.frameCap && player->step()) {
         ++r.frames;
         if (record.curPlayer != lastPlayer) {
             ++r.turns;
@@ -219,14 +219,14 @@ MatchResult playMatch(const MatchSpec& spec)
         GameVantoria* g = player->match();
         if (!g) break;
         luck.afterFrame(*g);
-        if (spec.checkInvariants) {
+        if (plan.checkInvariants) {
             char why[120];
             if (!invariants.check(*g, why, sizeof why)) {
                 if (r.invariantFailures++ == 0)
                     std::snprintf(r.firstFailure, sizeof r.firstFailure, "frame %ld: %s", r.frames, why);
             }
         }
-        if (spec.watchdogFrames > 0 && r.frames - lastTurnFrame >= spec.watchdogFrames) {
+        if (plan.watchdogFrames > 0 && r.frames - lastTurnFrame >= plan.watchdogFrames) {
             r.stuck = true;
             break;
         }
@@ -241,14 +241,14 @@ MatchResult playMatch(const MatchSpec& spec)
             r.end = static_cast<int>(vantplayer[r.winner].cash >= record.goalCash ? MatchEnd::goalCash
                                                                                      : MatchEnd::bankruptcy);
         }
-    } else if (spec.tutorial) {
+    } else if (plan.tutorial) {
         // The tutorial ends by going back to the menu.
         r.finished = true;
     }
-    if (r.stuck && !spec.stuckRecordDir.empty()) {
-        std::snprintf(r.stuckRecord, sizeof r.stuckRecord, "%s/stuck-%s-%s%d-%ld.record", spec.stuckRecordDir.c_str(),
-                      strengthName(spec.strength), spec.tutorial ? "tutorial" : "stage", spec.stage, spec.seed);
-        if (!writeStuckRecord(r.stuckRecord, spec, profileBytes, *player)) r.stuckRecord[0] = 0;
+    if (r.stuck && !plan.stuckRecordDir.empty()) {
+        std::snprintf(r.stuckRecord, sizeof r.stuckRecord, "%s/stuck-%s-%s%d-%ld.record", plan.stuckRecordDir.c_str(),
+                      strengthName(plan.strength), plan.tutorial ? "tutorial" : "stage", plan.stage, plan.seed);
+        if (!writeStuckRecord(r.stuckRecord, plan, profileBytes, *player)) r.stuckRecord[0] = 0;
     }
     r.taps = player->taps;
     if (const CardPlayer* c = dynamic_cast<const CardPlayer*>(player.get())) {
@@ -264,11 +264,11 @@ MatchResult playMatch(const MatchSpec& spec)
 
 MatchResult playMatch(int stage, long seed, long frameCap)
 {
-    MatchSpec spec;
-    spec.stage = stage;
-    spec.seed = seed;
-    spec.frameCap = frameCap;
-    return playMatch(spec);
+    MatchPlan plan;
+    plan.stage = stage;
+    plan.seed = seed;
+    plan.frameCap = frameCap;
+    return playMatch(plan);
 }
 
 // ---- one campaign ---------------------------------------------------------------------
@@ -291,26 +291,26 @@ void spendSkillPoints()
 
 }  // namespace
 
-CampaignResult playCampaign(const CampaignSpec& spec)
+CampaignResult playCampaign(const CampaignPlan& plan)
 {
     CampaignResult c{};
-    c.strength = spec.strength;
-    c.campaign = spec.campaign;
-    c.seed = matchSeed(spec.baseSeed, spec.campaign, 0, true);
+    c.strength = plan.strength;
+    c.campaign = plan.campaign;
+    c.seed = matchSeed(plan.baseSeed, plan.campaign, 0, true);
     setDefaultConfig();
     saveConfig();
     c.jewels[0] = config.jewels;
     int stage = 1;
-    const int budget = spec.budget < kMaxCampaignMatches ? spec.budget : kMaxCampaignMatches;
+    const int budget = plan.budget < kMaxCampaignMatches ? plan.budget : kMaxCampaignMatches;
     while (c.matches < budget && !c.completed) {
-        MatchSpec m;
-        m.strength = spec.strength;
+        MatchPlan m;
+        m.strength = plan.strength;
         m.stage = stage;
-        m.seed = matchSeed(spec.baseSeed, spec.campaign, c.matches, true);
-        m.frameCap = spec.frameCap;
-        m.watchdogFrames = spec.watchdogFrames;
+        m.seed = matchSeed(plan.baseSeed, plan.campaign, c.matches, true);
+        m.frameCap = plan.frameCap;
+        m.watchdogFrames = plan.watchdogFrames;
         m.keepProfile = true;
-        m.stuckRecordDir = spec.stuckRecordDir;
+        m.stuckRecordDir = plan.stuckRecordDir;
         const MatchResult r = playMatch(m);
         c.stageOf[c.matches] = stage;
         ++c.matchesAtStage[stage];
@@ -415,7 +415,7 @@ int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, 
         ok = writeAll(fd, m.get(), sizeof *m);
         if (index == 0 && static_cast<int>(j) == o.killWorkerAtJob) ::raise(SIGKILL);
         if (job.campaign) {
-            CampaignSpec c;
+            CampaignPlan c;
             c.strength = job.strength;
             c.campaign = job.match;
             c.baseSeed = o.baseSeed;
@@ -426,7 +426,7 @@ int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, 
             m->type = 2;
             m->campaign = playCampaign(c);
         } else {
-            MatchSpec s;
+            MatchPlan s;
             s.strength = job.strength;
             s.stage = job.tutorial ? 1 : job.stage;
             s.tutorial = job.tutorial;

@@ -26,7 +26,7 @@ struct ProfileChoice {
     int level = -1;
 };
 
-struct MatchSpec {
+struct MatchPlan {
     int strength = 0;
     int stage = 1;
     bool tutorial = false;
@@ -69,7 +69,7 @@ struct MatchResult {
 };
 
 // One match in this process. The engine's backend must be set and the application launched.
-MatchResult playMatch(const MatchSpec& spec);
+MatchResult playMatch(const MatchPlan& plan);
 // The novice on a first-launch profile, no watchdog.
 MatchResult playMatch(int stage, long seed, long frameCap);
 
@@ -90,7 +90,7 @@ struct CampaignResult {
     int jewels[kMaxCampaignMatches + 1];  // before the first match and after each
     int stageOf[kMaxCampaignMatches];
 };
-struct CampaignSpec {
+struct CampaignPlan {
     int strength = 0;
     int campaign = 0;
     long baseSeed = 1;
@@ -99,7 +99,7 @@ struct CampaignSpec {
     long watchdogFrames = 0;
     std::string stuckRecordDir;
 };
-CampaignResult playCampaign(const CampaignSpec& spec);
+CampaignResult playCampaign(const CampaignPlan& plan);
 
 // The seed of match `match` of `stage` (or of campaign `stage`, with campaign set) from the
 // run's base seed: a hash, so stages and campaigns never share a stream. 1..2^31-1.

@@ -180,13 +180,13 @@ TEST(Watchdog, AMatchWithoutAHandOverIsStoppedAndWrittenAsARecording)
     ASSERT_NE(mkdtemp(dir), nullptr);
     GameHarness h;
     h.boot();
-    MatchSpec spec;
-    spec.stage = 3;
-    spec.seed = 99;
+    MatchPlan plan;
+    plan.stage = 3;
+    plan.seed = 99;
     // No turn lasts 30 frames: the first one trips it.
-    spec.watchdogFrames = 30;
-    spec.stuckRecordDir = dir;
-    const MatchResult r = playMatch(spec);
+    plan.watchdogFrames = 30;
+    plan.stuckRecordDir = dir;
+    const MatchResult r = playMatch(plan);
     EXPECT_TRUE(r.stuck);
     EXPECT_FALSE(r.finished);
     EXPECT_EQ(r.frames, 30);
