@@ -15,6 +15,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,7 +66,6 @@ struct SdlPicture {
 namespace {
 
 constexpr int kMissingPictureSize = 64;
-constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -173,18 +173,44 @@ bool endsWithNoCase(std::string_view s, std::string_view tail)
     return true;
 }
 
-// Asks fontconfig for Liberation Sans; empty when fc-match is absent or answers another family.
-std::string fcMatchLiberationSans()
+// Where distributions install Liberation Sans, looked at before asking fontconfig: reading its
+// configuration costs more than the whole look-up here.
+constexpr const char* kLiberationSansPaths[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",  // Debian, Ubuntu
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",   // older Debian, Ubuntu
+    "/usr/share/fonts/liberation-sans/LiberationSans-Regular.ttf",       // Fedora
+    "/usr/share/fonts/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/TTF/LiberationSans-Regular.ttf",                   // Arch
+};
+
+// Asks fontconfig's library for Liberation Sans; empty when it answers another family.
+std::string fontconfigLiberationSans()
 {
-    FILE* p = popen("fc-match -f '%{file}' 'Liberation Sans:style=Regular' 2>/dev/null", "r");
-    if (!p) return std::string();
-    char buf[1024];
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    pclose(p);
-    buf[n] = 0;
-    std::string file(buf);
+    std::string file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
+    if (pattern && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+    }
+    if (pattern) FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     if (file.find("LiberationSans") == std::string::npos || !isFile(file)) return std::string();
     return file;
+}
+
+std::string findLiberationSans()
+{
+    for (const char* path : kLiberationSansPaths)
+        if (isFile(path)) return path;
+    return fontconfigLiberationSans();
 }
 
 }  // namespace
@@ -244,8 +270,7 @@ std::string SdlBackend::resolveFont(const std::string& name)
     if (file.empty()) {
         if (!systemFontLooked_) {
             systemFontLooked_ = true;
-            systemFont_ = fcMatchLiberationSans();
-            if (systemFont_.empty() && isFile(kSystemFontPath)) systemFont_ = kSystemFontPath;
+            systemFont_ = findLiberationSans();
         }
         file = systemFont_;
         // Arial is replaced by its metric twin on purpose; any other font that is missing is a fault.
