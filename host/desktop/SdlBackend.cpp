@@ -18,6 +18,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -45,27 +47,40 @@ struct PictureTexture {
     bool blending = true;
 };
 
+// The stored pixels of a picture file as decoded, with what drawing needs to know of them.
+struct DecodedPixels {
+    SDL_Surface* surface = nullptr;  // ARGB8888; nullptr: the file did not decode
+    bool opaque = false;             // no see-through pixel
+    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in surface pixels (w = 0: none)
+};
+
 // A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
 // decoded at its first draw. Drawn 1:1 at whole pixels it comes from `trimmed`, which holds
 // only the box around its visible pixels, or from `mirrored`, the same box of the picture
 // mirrored once; scaled, shifted by a fraction of a pixel or upside down it is drawn
-// `whole`, as SDL would draw the file. Each texture is made when first needed.
+// `whole`, as SDL would draw the file. Each texture is made when first needed. A file the
+// pack trimmed stores only a part of the canvas (`stored`); the rest is fully transparent.
 struct SdlPicture {
     enum Kind { Trimmed, Whole, Mirrored };
     std::string name;  // as the game asks for it
     std::string path;
-    int width = 0;
+    int width = 0;  // the canvas
     int height = 0;
+    SDL_Rect stored{0, 0, 0, 0};  // where the file's pixels sit on the canvas
     bool decoded = false;  // box and opaque are known
     bool broken = false;
     bool opaque = false;   // no see-through pixel: copied, unless faded
-    SDL_Rect box{0, 0, 0, 0};
+    SDL_Rect box{0, 0, 0, 0};  // round the visible pixels, canvas pixels
     PictureTexture textures[3];
+    DecodedPixels ready;  // decoded ahead of its first texture (a deferred frame)
+    bool queued = false;  // to be decoded before the deferred frame is drawn
 };
 
 namespace {
 
 constexpr int kMissingPictureSize = 64;
+// Threads that decode a frame's new pictures besides the game thread.
+constexpr size_t kDecodeHelpers = 3;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -135,13 +150,32 @@ void mirrorRows(SDL_Surface* s)
     }
 }
 
-// A texture of the part `box` of s, made the way SDL makes one of a whole surface.
-void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& box, PictureTexture& out)
+// Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
+// may run on any thread (SDL_image keeps no state across loads once IMG_Init has run).
+DecodedPixels decodePixels(const std::string& path)
+{
+    DecodedPixels d;
+    d.surface = decodeArgb(path);
+    if (!d.surface) return d;
+    d.opaque = isOpaque(d.surface);
+    d.box = visibleBox(d.surface);
+    return d;
+}
+
+void freePixels(DecodedPixels& d)
+{
+    if (d.surface) SDL_FreeSurface(d.surface);
+    d = DecodedPixels();
+}
+
+// A texture of the part `from` of s, made the way SDL makes one of a whole surface; it
+// holds the part `box` of the picture.
+void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
-    auto* pixels = static_cast<uint8_t*>(s->pixels) + box.y * s->pitch + box.x * 4;
+    auto* pixels = static_cast<uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
     SDL_Surface* part =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, box.w, box.h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
     if (!part) return;
@@ -542,7 +576,13 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     p->name = file;
     p->path = path;
     // A PNG tells its size in its header; its pixels wait for its first draw.
-    if (options_.plainPictures || !readPngSize(path, p->width, p->height)) {
+    PngLayout layout;
+    if (readPngLayout(path, layout)) {
+        p->width = layout.width;
+        p->height = layout.height;
+        p->stored = SDL_Rect{layout.storedX, layout.storedY, layout.storedWidth, layout.storedHeight};
+    }
+    if (options_.plainPictures || !p->width) {
         pictureTexture(*p, SdlPicture::Whole);
         if (p->broken) {
             delete p;
@@ -564,30 +604,52 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
         if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
     }
-    SDL_Surface* s = decodeArgb(p.path);
+    DecodedPixels d = p.ready.surface ? p.ready : decodePixels(p.path);
+    p.ready = DecodedPixels();
+    SDL_Surface* s = d.surface;
     // A file whose pixels do not match its header is as broken as one that does not decode.
-    if (!s || (p.width && (s->w != p.width || s->h != p.height))) {
-        if (s) SDL_FreeSurface(s);
+    if (!s || (p.width && (s->w != p.stored.w || s->h != p.stored.h))) {
+        freePixels(d);
         p.broken = true;
         reportMissing(p.name);
         return t;
     }
-    if (!p.decoded) {
-        p.decoded = true;
+    if (!p.width) {  // no PNG header to read: the file is the whole canvas
         p.width = s->w;
         p.height = s->h;
-        p.opaque = isOpaque(s);
-        p.box = visibleBox(s);
+        p.stored = SDL_Rect{0, 0, s->w, s->h};
     }
+    const bool whole = p.stored.w == p.width && p.stored.h == p.height;
+    if (!p.decoded) {
+        p.decoded = true;
+        p.opaque = d.opaque && whole;
+        p.box = d.box.w > 0 ? SDL_Rect{d.box.x + p.stored.x, d.box.y + p.stored.y, d.box.w, d.box.h} : d.box;
+    }
+    // The visible box in the stored pixels.
+    const SDL_Rect inStored{p.box.x - p.stored.x, p.box.y - p.stored.y, p.box.w, p.box.h};
     if (kind == SdlPicture::Whole) {
-        makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, t);
+        const SDL_Rect canvasRect{0, 0, p.width, p.height};
+        if (whole) {
+            makeTexture(renderer_, s, canvasRect, canvasRect, t);
+        } else if (SDL_Surface* canvas =
+                       SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            // The canvas as the untrimmed file holds it: transparent round the stored pixels.
+            for (int y = 0; y < s->h; ++y)
+                std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
+                            static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+            makeTexture(renderer_, canvas, canvasRect, canvasRect, t);
+            SDL_FreeSurface(canvas);
+        } else {
+            t.made = true;
+        }
     } else if (kind == SdlPicture::Trimmed) {
-        makeTexture(renderer_, s, p.box, t);
+        makeTexture(renderer_, s, inStored, p.box, t);
     } else {
         mirrorRows(s);
-        makeTexture(renderer_, s, SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
+        makeTexture(renderer_, s, SDL_Rect{s->w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
+                    SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
     }
-    SDL_FreeSurface(s);
+    freePixels(d);
     return t;
 }
 
@@ -607,6 +669,8 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
     SdlPicture* p = picture(texture);
     if (!p) return;
     for (PictureTexture& t : p->textures) destroyTexture(t);
+    freePixels(p->ready);
+    if (p->queued) decodeQueue_.erase(std::remove(decodeQueue_.begin(), decodeQueue_.end(), p), decodeQueue_.end());
     delete p;
 }
 
@@ -619,6 +683,7 @@ void SdlBackend::beginFrame()
         return;
     }
     if (!renderer_) return;
+    deferred_.clear();
     updateOutputSize();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -679,6 +744,40 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 
 }  // namespace
 
+// What a sprite is drawn from and where.
+struct SpriteGeometry {
+    SDL_Rect src;  // texture rectangle, picture pixels
+    SDL_FRect dst;
+    int flip;
+    int kind;  // SdlPicture::Kind
+};
+
+namespace {
+
+// False when the sprite draws nothing.
+bool spriteGeometry(const SdlPicture& p, const SpriteQuad& quad, float sx, float sy, int outW, int outH,
+                    bool plainPictures, SpriteGeometry& g)
+{
+    // The texture rectangle, kept inside the picture.
+    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p.width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p.height);
+    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, p.width);
+    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, p.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    g.src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    g.flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx, sy, outW, outH, g.dst, g.flip)) return false;
+    // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
+    // copy. The pixels left out are fully transparent, so the frame comes out the same.
+    const bool exact = g.dst.w == g.src.w && g.dst.h == g.src.h && g.dst.x == std::floor(g.dst.x) &&
+                       g.dst.y == std::floor(g.dst.y) && (g.flip & SDL_FLIP_VERTICAL) == 0;
+    if (plainPictures || !exact) g.kind = SdlPicture::Whole;
+    else g.kind = g.flip == SDL_FLIP_HORIZONTAL ? SdlPicture::Mirrored : SdlPicture::Trimmed;
+    return true;
+}
+
+}  // namespace
+
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
     if (gles_) {
@@ -687,44 +786,84 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     }
     SdlPicture* p = picture(quad.texture);
     if (!renderer_ || !p || p->broken || quad.opacity == 0) return;
-    // The texture rectangle, kept inside the picture.
-    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p->width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p->height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, p->width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, p->height);
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-    SDL_FRect dst;
-    int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
-    // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
-    // copy. The pixels left out are fully transparent, so the frame comes out the same.
-    const bool exact = dst.w == src.w && dst.h == src.h && dst.x == std::floor(dst.x) &&
-                       dst.y == std::floor(dst.y) && (flip & SDL_FLIP_VERTICAL) == 0;
-    if (!options_.plainPictures && exact) {
-        const bool mirror = flip == SDL_FLIP_HORIZONTAL;
-        PictureTexture& t = pictureTexture(*p, mirror ? SdlPicture::Mirrored : SdlPicture::Trimmed);
-        if (p->broken) return;
-        ++spritesDrawn_;
-        if (!t.texture) return;  // nothing visible
-        const int sx0 = mirror ? p->width - src.x - src.w : src.x;
+    SpriteGeometry g;
+    if (!spriteGeometry(*p, quad, sx_, sy_, outW_, outH_, options_.plainPictures, g)) return;
+    // A picture drawn for the first time holds the frame back: this draw and every later one
+    // wait for endFrame, which first decodes all such pictures at once, on several threads.
+    if (!p->decoded && !p->queued) {
+        p->queued = true;
+        decodeQueue_.push_back(p);
+    }
+    if (!decodeQueue_.empty()) {
+        deferred_.push_back(DeferredDraw{false, quad, LabelQuad()});
+        return;
+    }
+    drawSprite(*p, quad, g);
+}
+
+void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g)
+{
+    PictureTexture& t = pictureTexture(p, g.kind);
+    if (p.broken) return;
+    ++spritesDrawn_;
+    if (!t.texture) return;  // nothing visible
+    const SDL_Rect& src = g.src;
+    const SDL_FRect& dst = g.dst;
+    if (g.kind != SdlPicture::Whole) {
+        const bool mirror = g.kind == SdlPicture::Mirrored;
+        const int sx0 = mirror ? p.width - src.x - src.w : src.x;
         const int cx0 = std::max(sx0, t.box.x), cx1 = std::min(sx0 + src.w, t.box.x + t.box.w);
         const int cy0 = std::max(src.y, t.box.y), cy1 = std::min(src.y + src.h, t.box.y + t.box.h);
         if (cx1 <= cx0 || cy1 <= cy0) return;
         const SDL_Rect part{cx0 - t.box.x, cy0 - t.box.y, cx1 - cx0, cy1 - cy0};
         const SDL_FRect at{dst.x + (cx0 - sx0), dst.y + (cy0 - src.y), static_cast<float>(cx1 - cx0),
                            static_cast<float>(cy1 - cy0)};
-        prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
+        prepare(t, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
         SDL_RenderCopyF(renderer_, t.texture, &part, &at);
         return;
     }
-    PictureTexture& t = pictureTexture(*p, SdlPicture::Whole);
-    if (p->broken) return;
-    ++spritesDrawn_;
-    if (!t.texture) return;
-    prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    prepare(t, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
+    if (g.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(g.flip));
+}
+
+void SdlBackend::decodeQueued()
+{
+    const size_t n = decodeQueue_.size();
+    if (n == 0) return;
+    // The largest first: the longest decode starts at once.
+    std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const SdlPicture* a, const SdlPicture* b) {
+        return a->stored.w * a->stored.h > b->stored.w * b->stored.h;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [this, &next, n] {
+        for (size_t i = next++; i < n; i = next++) decodeQueue_[i]->ready = decodePixels(decodeQueue_[i]->path);
+    };
+    // Decoding only: every texture is still made on this thread, as the renderer wants.
+    const size_t helpers = std::min<size_t>(n - 1, kDecodeHelpers);
+    std::vector<std::thread> pool;
+    pool.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (SdlPicture* p : decodeQueue_) p->queued = false;
+    decodeQueue_.clear();
+}
+
+void SdlBackend::drawDeferred()
+{
+    decodeQueued();
+    for (const DeferredDraw& d : deferred_) {
+        if (d.label) {
+            drawLabelNow(d.text);
+            continue;
+        }
+        SdlPicture* p = picture(d.sprite.texture);
+        SpriteGeometry g;
+        if (p && !p->broken && spriteGeometry(*p, d.sprite, sx_, sy_, outW_, outH_, options_.plainPictures, g))
+            drawSprite(*p, d.sprite, g);
+    }
+    deferred_.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -821,6 +960,15 @@ void SdlBackend::drawLabel(const LabelQuad& quad)
         return;
     }
     if (!renderer_ || !quad.label) return;
+    if (!deferred_.empty()) {
+        deferred_.push_back(DeferredDraw{true, SpriteQuad(), quad});
+        return;
+    }
+    drawLabelNow(quad);
+}
+
+void SdlBackend::drawLabelNow(const LabelQuad& quad)
+{
     const Label& label = *quad.label;
     if (label.getOpacity() == 0) return;
     LabelTexture* lt = labelTexture(label);
@@ -900,6 +1048,7 @@ void SdlBackend::endFrame()
 {
     if (gles_) gles_->endFrame();
     else if (!renderer_) return;
+    else if (!deferred_.empty()) drawDeferred();
     // Read back before presenting: after a present the back buffer is undefined.
     takeCaptures();
     if (!gles_) SDL_RenderPresent(renderer_);
