@@ -25,8 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <thread>
+#include <type_traits>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -84,6 +86,66 @@ constexpr size_t kDecodeHelpers = 3;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
+
+// SDL_mixer and its decoders are a good part of the libraries a start maps and links: the
+// library is loaded only once audio is wanted (a window, or offscreen with --audio), and then
+// stays loaded.
+struct Mixer {
+    std::string error;  // empty once loaded
+    decltype(&::Mix_Init) init = nullptr;
+    decltype(&::Mix_Quit) quit = nullptr;
+    decltype(&::Mix_OpenAudio) openAudio = nullptr;
+    decltype(&::Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&::Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) playChannel = nullptr;
+    decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&::Mix_LoadMUS) loadMusic = nullptr;
+    decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&::Mix_PlayMusic) playMusic = nullptr;
+    decltype(&::Mix_HaltMusic) haltMusic = nullptr;
+    decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) resumeMusic = nullptr;
+};
+
+const Mixer& mixer()
+{
+    static const Mixer m = [] {
+        Mixer m;
+        void* lib = nullptr;
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!lib) {
+            const char* why = dlerror();
+            m.error = std::string("cannot load SDL_mixer: ") + (why ? why : "not found");
+            return m;
+        }
+        bool all = true;
+        auto bind = [&](auto& fn, const char* symbol) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+            all = all && fn;
+        };
+        bind(m.init, "Mix_Init");
+        bind(m.quit, "Mix_Quit");
+        bind(m.openAudio, "Mix_OpenAudio");
+        bind(m.closeAudio, "Mix_CloseAudio");
+        bind(m.allocateChannels, "Mix_AllocateChannels");
+        bind(m.loadWav, "Mix_LoadWAV_RW");
+        bind(m.freeChunk, "Mix_FreeChunk");
+        bind(m.playChannel, "Mix_PlayChannelTimed");
+        bind(m.haltChannel, "Mix_HaltChannel");
+        bind(m.loadMusic, "Mix_LoadMUS");
+        bind(m.freeMusic, "Mix_FreeMusic");
+        bind(m.playMusic, "Mix_PlayMusic");
+        bind(m.haltMusic, "Mix_HaltMusic");
+        bind(m.pauseMusic, "Mix_PauseMusic");
+        bind(m.resumeMusic, "Mix_ResumeMusic");
+        if (!all) m.error = "SDL_mixer lacks a function the game uses";
+        return m;
+    }();
+    return m;
+}
 
 bool isFile(const std::string& path)
 {
@@ -370,14 +432,20 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     }
 
     if (options_.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-                audioOpen_ = true;
-                Mix_AllocateChannels(16);
+        const Mixer& mix = mixer();
+        if (!mix.error.empty()) {
+            std::fprintf(stderr, "tradavoro: no audio (%s); playing silently\n", mix.error.c_str());
+        } else {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                mix.init(MIX_INIT_OGG | MIX_INIT_MP3);
+                if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+                    audioOpen_ = true;
+                    mix.allocateChannels(16);
+                }
             }
+            if (!audioOpen_)
+                std::fprintf(stderr, "tradavoro: no audio device (%s); playing silently\n", SDL_GetError());
         }
-        if (!audioOpen_) std::fprintf(stderr, "tradavoro: no audio device (%s); playing silently\n", SDL_GetError());
     }
 }
 
@@ -394,14 +462,15 @@ SdlBackend::~SdlBackend()
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
     if (audioOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        const Mixer& mix = mixer();
+        mix.haltChannel(-1);
+        mix.haltMusic();
         for (auto& kv : effects_)
-            if (kv.second) Mix_FreeChunk(kv.second);
+            if (kv.second) mix.freeChunk(kv.second);
         for (auto& kv : music_)
-            if (kv.second) Mix_FreeMusic(kv.second);
-        Mix_CloseAudio();
-        Mix_Quit();
+            if (kv.second) mix.freeMusic(kv.second);
+        mix.closeAudio();
+        mix.quit();
     }
     if (options_.audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -1196,16 +1265,16 @@ void SdlBackend::playEffect(const char* file)
     if (it == effects_.end()) {
         requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
-        Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = path.empty() ? nullptr : mixer().loadWav(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (!chunk) reportMissing(name);
         it = effects_.emplace(std::string(name), chunk).first;
     }
-    if (it->second) Mix_PlayChannel(-1, it->second, 0);
+    if (it->second) mixer().playChannel(-1, it->second, 0, -1);
 }
 
 void SdlBackend::stopAllEffects()
 {
-    if (audioOpen_) Mix_HaltChannel(-1);
+    if (audioOpen_) mixer().haltChannel(-1);
 }
 
 void SdlBackend::playMusic(const char* file, bool loop)
@@ -1216,30 +1285,30 @@ void SdlBackend::playMusic(const char* file, bool loop)
     if (it == music_.end()) {
         requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
-        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        Mix_Music* m = path.empty() ? nullptr : mixer().loadMusic(path.c_str());
         if (!m) reportMissing(name);
         it = music_.emplace(std::string(name), m).first;
     }
-    Mix_HaltMusic();
+    mixer().haltMusic();
     playingMusic_ = it->second;
-    if (playingMusic_) Mix_PlayMusic(playingMusic_, loop ? -1 : 1);
+    if (playingMusic_) mixer().playMusic(playingMusic_, loop ? -1 : 1);
 }
 
 void SdlBackend::stopMusic()
 {
     if (!audioOpen_) return;
-    Mix_HaltMusic();
+    mixer().haltMusic();
     playingMusic_ = nullptr;
 }
 
 void SdlBackend::pauseMusic()
 {
-    if (audioOpen_) Mix_PauseMusic();
+    if (audioOpen_) mixer().pauseMusic();
 }
 
 void SdlBackend::resumeMusic()
 {
-    if (audioOpen_) Mix_ResumeMusic();
+    if (audioOpen_) mixer().resumeMusic();
 }
 
 // ---------------------------------------------------------------------------
