@@ -16,6 +16,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -159,9 +160,49 @@ bool isDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
+// the bytes SDL_image's decode converted would give; nullptr for any other file, which
+// SDL_image then reads. Its own libpng state per call: safe on any thread.
+SDL_Surface* decodePngArgb(const std::string& path)
+{
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    SDL_Surface* volatile s = nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+        if (s) SDL_FreeSurface(s);
+        std::fclose(f);
+        return nullptr;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE || (color != PNG_COLOR_TYPE_RGBA && color != PNG_COLOR_TYPE_RGB) ||
+        png_get_valid(png, info, PNG_INFO_tRNS))
+        png_longjmp(png, 1);
+    png_set_bgr(png);
+    if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) png_longjmp(png, 1);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return s;
+}
+
 // In the render target's own format the software renderer blits without converting.
 SDL_Surface* decodeArgb(const std::string& path)
 {
+    if (SDL_Surface* s = decodePngArgb(path)) return s;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
@@ -213,14 +254,14 @@ void mirrorRows(SDL_Surface* s)
 }
 
 // Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
-// may run on any thread (SDL_image keeps no state across loads once IMG_Init has run).
+// may run on any thread.
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;
     d.surface = decodeArgb(path);
     if (!d.surface) return d;
     d.opaque = isOpaque(d.surface);
-    d.box = visibleBox(d.surface);
+    d.box = d.opaque ? SDL_Rect{0, 0, d.surface->w, d.surface->h} : visibleBox(d.surface);
     return d;
 }
 
