@@ -28,6 +28,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <initializer_list>
 #include <thread>
 #include <type_traits>
 
@@ -88,11 +89,36 @@ constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
 
-// SDL_mixer and its decoders are a good part of the libraries a start maps and links: the
-// library is loaded only once audio is wanted (a window, or offscreen with --audio), and then
-// stays loaded.
-struct Mixer {
-    std::string error;  // empty once loaded
+// A library opened at its first use and kept open. SDL_mixer and SDL_image with their codecs
+// are a good part of the libraries a start maps and links, and an offscreen run seldom wants
+// them: a sound only with --audio, SDL_image only for a screenshot or an unusual file.
+class LateLibrary {
+public:
+    LateLibrary(std::initializer_list<const char*> files, const char* name) : name_(name)
+    {
+        for (const char* file : files)
+            if ((handle_ = dlopen(file, RTLD_NOW | RTLD_LOCAL))) return;
+        const char* why = dlerror();
+        error_ = std::string("cannot load ") + name + ": " + (why ? why : "not found");
+    }
+    // Empty once every function is there.
+    const std::string& error() const { return error_; }
+
+protected:
+    template <class Fn>
+    void bind(Fn& fn, const char* symbol)
+    {
+        fn = handle_ ? reinterpret_cast<Fn>(dlsym(handle_, symbol)) : nullptr;
+        if (!fn && error_.empty()) error_ = name_ + " has no " + symbol;
+    }
+
+private:
+    std::string name_;
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+struct Mixer : LateLibrary {
     decltype(&::Mix_Init) init = nullptr;
     decltype(&::Mix_Quit) quit = nullptr;
     decltype(&::Mix_OpenAudio) openAudio = nullptr;
@@ -108,44 +134,52 @@ struct Mixer {
     decltype(&::Mix_HaltMusic) haltMusic = nullptr;
     decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
     decltype(&::Mix_ResumeMusic) resumeMusic = nullptr;
+
+    Mixer() : LateLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "SDL_mixer")
+    {
+        bind(init, "Mix_Init");
+        bind(quit, "Mix_Quit");
+        bind(openAudio, "Mix_OpenAudio");
+        bind(closeAudio, "Mix_CloseAudio");
+        bind(allocateChannels, "Mix_AllocateChannels");
+        bind(loadWav, "Mix_LoadWAV_RW");
+        bind(freeChunk, "Mix_FreeChunk");
+        bind(playChannel, "Mix_PlayChannelTimed");
+        bind(haltChannel, "Mix_HaltChannel");
+        bind(loadMusic, "Mix_LoadMUS");
+        bind(freeMusic, "Mix_FreeMusic");
+        bind(playMusic, "Mix_PlayMusic");
+        bind(haltMusic, "Mix_HaltMusic");
+        bind(pauseMusic, "Mix_PauseMusic");
+        bind(resumeMusic, "Mix_ResumeMusic");
+    }
 };
 
 const Mixer& mixer()
 {
-    static const Mixer m = [] {
-        Mixer m;
-        void* lib = nullptr;
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-        if (!lib) {
-            const char* why = dlerror();
-            m.error = std::string("cannot load SDL_mixer: ") + (why ? why : "not found");
-            return m;
-        }
-        bool all = true;
-        auto bind = [&](auto& fn, const char* symbol) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
-            all = all && fn;
-        };
-        bind(m.init, "Mix_Init");
-        bind(m.quit, "Mix_Quit");
-        bind(m.openAudio, "Mix_OpenAudio");
-        bind(m.closeAudio, "Mix_CloseAudio");
-        bind(m.allocateChannels, "Mix_AllocateChannels");
-        bind(m.loadWav, "Mix_LoadWAV_RW");
-        bind(m.freeChunk, "Mix_FreeChunk");
-        bind(m.playChannel, "Mix_PlayChannelTimed");
-        bind(m.haltChannel, "Mix_HaltChannel");
-        bind(m.loadMusic, "Mix_LoadMUS");
-        bind(m.freeMusic, "Mix_FreeMusic");
-        bind(m.playMusic, "Mix_PlayMusic");
-        bind(m.haltMusic, "Mix_HaltMusic");
-        bind(m.pauseMusic, "Mix_PauseMusic");
-        bind(m.resumeMusic, "Mix_ResumeMusic");
-        if (!all) m.error = "SDL_mixer lacks a function the game uses";
-        return m;
-    }();
+    static const Mixer m;
     return m;
+}
+
+struct Image : LateLibrary {
+    decltype(&::IMG_Load) load = nullptr;
+    decltype(&::IMG_SavePNG) savePng = nullptr;
+
+    Image() : LateLibrary({"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image")
+    {
+        decltype(&::IMG_Init) init = nullptr;
+        bind(init, "IMG_Init");
+        bind(load, "IMG_Load");
+        bind(savePng, "IMG_SavePNG");
+        // Once, here, before any thread decodes with it; it stays set up as long as it is loaded.
+        if (error().empty()) init(IMG_INIT_PNG);
+    }
+};
+
+const Image& image()
+{
+    static const Image i;
+    return i;
 }
 
 bool isFile(const std::string& path)
@@ -203,7 +237,8 @@ SDL_Surface* decodePngArgb(const std::string& path)
 SDL_Surface* decodeArgb(const std::string& path)
 {
     if (SDL_Surface* s = decodePngArgb(path)) return s;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!image().error().empty()) return nullptr;
+    SDL_Surface* loaded = image().load(path.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     return s;
@@ -465,7 +500,6 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     }
     sdlVideo_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "tradavoro: SDL_ttf failed (%s); labels stay blank\n", TTF_GetError());
     } else {
@@ -474,8 +508,8 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 
     if (options_.audio) {
         const Mixer& mix = mixer();
-        if (!mix.error.empty()) {
-            std::fprintf(stderr, "tradavoro: no audio (%s); playing silently\n", mix.error.c_str());
+        if (!mix.error().empty()) {
+            std::fprintf(stderr, "tradavoro: no audio (%s); playing silently\n", mix.error().c_str());
         } else {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
                 mix.init(MIX_INIT_OGG | MIX_INIT_MP3);
@@ -518,10 +552,7 @@ SdlBackend::~SdlBackend()
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (ttf_) TTF_Quit();
-    if (sdlVideo_) {
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlBackend::createView(const char* name)
@@ -1136,7 +1167,9 @@ bool SdlBackend::savePng(const FramePixels& frame, const std::string& file)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.argb.data()), frame.width,
                                                         frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    const bool saved = IMG_SavePNG(s, file.c_str()) == 0;
+    const Image& img = image();
+    if (!img.error().empty()) SDL_SetError("%s", img.error().c_str());
+    const bool saved = img.error().empty() && img.savePng(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     return saved;
 }
