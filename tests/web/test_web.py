@@ -71,11 +71,17 @@ def difference(a, b):
 
 
 class Page:
-    """One browser on the page, frames stepped by hand."""
+    """One browser on the page, frames stepped by hand: the test class's own browser, made
+    to forget the site, or one of its own."""
 
     def __init__(self, test, query='manual-clock', **kw):
-        self.b = browser.Browser(**kw)
-        test.addCleanup(self.b.close)
+        shared = getattr(test, 'browser', None)
+        if shared and not kw:
+            self.b = shared
+            shared.forget(test.server.url)
+        else:
+            self.b = browser.Browser(**kw)
+            test.addCleanup(self.b.close)
         self.query = query
 
     def open(self, server):
@@ -114,9 +120,11 @@ class WebHost(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = browser.Server(SITE)
+        cls.browser = browser.Browser()
 
     @classmethod
     def tearDownClass(cls):
+        cls.browser.close()
         cls.server.stop()
 
     def fresh_dir(self):
@@ -288,6 +296,29 @@ class WebHost(unittest.TestCase):
         self.assertEqual(page.dump()['config'], before['config'], 'IndexedDB holds the profile of the game in play')
         self.assertIn('tradavorospec.sav', page.b.js('return Module.FS.readdir("/data")'))
         self.assertEqual(page.b.console_errors(), [])
+
+    def test_touches_and_the_mouse_reach_the_game_as_one_finger(self):
+        page = Page(self).open(self.server)
+        # What the page hands the game (the runtime may replace the function after its first call).
+        page.b.js('window.got = []; let real = Module._webTouch; '
+                  'const seen = (phase, x, y) => { got.push([phase, Math.round(x), Math.round(y)]); return real(phase, x, y); }; '
+                  'Object.defineProperty(Module, "_webTouch", {get: () => seen, set: (f) => { real = f; }});')
+        cdp = page.b.driver.execute_cdp_cmd
+        touch = lambda kind, *points: cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [
+            {'x': x, 'y': y, 'id': i} for i, x, y in points]})
+        touch('touchStart', (0, 100, 200))
+        touch('touchStart', (0, 100, 200), (1, 500, 300))  # a second finger: not followed
+        touch('touchMove', (0, 100, 200), (1, 520, 310))
+        touch('touchMove', (0, 110, 210), (1, 520, 310))
+        touch('touchEnd')  # both lift
+        touch('touchStart', (0, 300, 400))
+        touch('touchCancel')
+        for kind, x, y in (('mousePressed', 600, 100), ('mouseMoved', 610, 120), ('mouseReleased', 610, 120)):
+            cdp('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': 'left', 'buttons': 1 if kind != 'mouseReleased' else 0,
+                                             'clickCount': 1})
+        # phase (0 began, 1 moved, 2 ended, 3 cancelled), design coordinates from the bottom left
+        self.assertEqual(page.b.js('return got'), [[0, 100, 440], [1, 110, 430], [2, 110, 430], [0, 300, 240], [3, 300, 240],
+                                                   [0, 600, 540], [1, 610, 520], [2, 610, 520]])
 
     def test_the_full_screen_button_sits_only_outside_the_game(self):
         page = Page(self).open(self.server)

@@ -19,7 +19,7 @@
   const state = {
     phase: 'loading', error: '', launched: false, running: false, hidden: false,
     persistent: true, savesPending: 0, savesKept: 0, savesFailed: 0,
-    timings: { navigationToLaunch: 0 }, download: {},
+    timings: { navigationToLaunch: 0, firstFrame: 0 }, download: {},
   };
 
   function notice(text) {
@@ -344,7 +344,7 @@
     last = now;
     let steps = 0;
     while (owed >= STEP_MS - 0.5 && steps < MAX_STEPS_PER_PAINT) {
-      Module._webFrame(1);
+      if (Module._webFrame(1) && !state.timings.firstFrame) state.timings.firstFrame = performance.now();
       owed -= STEP_MS;
       steps++;
     }
