@@ -299,6 +299,7 @@ class WebHost(unittest.TestCase):
 
     def test_touches_and_the_mouse_reach_the_game_as_one_finger(self):
         page = Page(self).open(self.server)
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'none', 'no sound before the first tap')
         # What the page hands the game (the runtime may replace the function after its first call).
         page.b.js('window.got = []; let real = Module._webTouch; '
                   'const seen = (phase, x, y) => { got.push([phase, Math.round(x), Math.round(y)]); return real(phase, x, y); }; '
@@ -319,25 +320,71 @@ class WebHost(unittest.TestCase):
         # phase (0 began, 1 moved, 2 ended, 3 cancelled), design coordinates from the bottom left
         self.assertEqual(page.b.js('return got'), [[0, 100, 440], [1, 110, 430], [2, 110, 430], [0, 300, 240], [3, 300, 240],
                                                    [0, 600, 540], [1, 610, 520], [2, 610, 520]])
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'running')
+        # No long-press menu, selection or dragging on the game.
+        for kind in ('contextmenu', 'selectstart', 'dragstart'):
+            with self.subTest(event=kind):
+                self.assertFalse(page.b.js('return document.getElementById("canvas").dispatchEvent('
+                                           'new Event(arguments[0], {bubbles: true, cancelable: true}));', kind))
+        self.assertEqual(page.b.js('return getComputedStyle(document.getElementById("canvas")).touchAction'), 'none')
 
-    def test_the_full_screen_button_sits_only_outside_the_game(self):
+    def test_the_canvas_fits_the_window_and_the_full_screen_button_stays_off_it(self):
         page = Page(self).open(self.server)
         geometry = ('const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); '
-                    'return [b.left, b.top, b.right, b.bottom]; }; '
-                    'return [r("canvas"), r("fullscreen"), getComputedStyle(document.getElementById("fullscreen")).display];')
-        # window: whether the button has room (a letterbox bar of 40 pixels or more)
-        for (w, h), room in (((960, 640), False), ((1000, 640), False), ((1280, 640), True), ((960, 760), True)):
-            with self.subTest(window=(w, h)):
+                    'return [b.left, b.top, b.right, b.bottom]; }; const c = document.getElementById("canvas"); '
+                    'return [r("canvas"), r("fullscreen"), getComputedStyle(document.getElementById("fullscreen")).display, '
+                    '[c.width, c.height]];')
+        # window, device pixel ratio: whether the button has room (a letterbox bar of 40 pixels)
+        for (w, h), dpr, room in (((960, 640), 1, False), ((1000, 640), 1, False), ((1280, 640), 2, True),
+                                  ((960, 760), 1.5, True)):
+            with self.subTest(window=(w, h), dpr=dpr):
                 page.b.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                                              {'width': w, 'height': h, 'deviceScaleFactor': 1, 'mobile': False})
-                page.b.wait('return innerWidth == %d && innerHeight == %d && document.getElementById("canvas").width == '
-                            'Math.floor(Math.min(%d, %d * 1.5))' % (w, h, w, h), 10, 'the canvas fitted')
-                canvas, button, display = page.b.js(geometry)
+                                              {'width': w, 'height': h, 'deviceScaleFactor': dpr, 'mobile': False})
+                fitted = 'return innerWidth == %d && innerHeight == %d && devicePixelRatio == %s && ' \
+                         'document.getElementById("canvas").getBoundingClientRect().width == Math.floor(Math.min(%d, %d * 1.5))'
+                page.b.wait(fitted % (w, h, dpr, w, h), 10, 'the canvas fitted')
+                canvas, button, display, pixels = page.b.js(geometry)
+                cw, ch = canvas[2] - canvas[0], canvas[3] - canvas[1]
+                self.assertAlmostEqual(cw / ch, 1.5, delta=0.01, msg='letterboxed to 3:2')
+                self.assertEqual(pixels, [round(cw * dpr), round(ch * dpr)], 'drawn at the device pixel ratio')
                 self.assertEqual(display != 'none', room)
                 if room:
                     apart = button[2] <= canvas[0] or button[0] >= canvas[2] or button[3] <= canvas[1] or button[1] >= canvas[3]
                     self.assertTrue(apart, 'button %s over the canvas %s' % (button, canvas))
                     self.assertGreater(button[2] - button[0], 10)
+
+    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
+        page = Page(self).open(self.server)
+        defaults = page.dump()['config']
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
+            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        page.b.wait('return tradavoro.state.savesPending == 0')
+        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
+        self.assertEqual(page.dump()['config'], defaults)
+
+    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
+        page = Page(self).open(self.server)
+        page.step_to(20)
+        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => {
+              tradavoro.step(3);  // frames go on without a context
+              setTimeout(() => ext.restoreContext(), 50);
+            }, {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+            ext.loseContext();""")
+        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        mean, over = difference(picture(after), picture(before))
+        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+        self.assertEqual(page.frames(), 25)
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
 
     def test_the_clock_steps_sixty_frames_a_second_whatever_the_refresh(self):
         page = Page(self).open(self.server)
@@ -416,20 +463,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertTrue(page.b.js('return !document.getElementById("notice").classList.contains("hidden")'))
         self.assertEqual(page.b.console_errors(), [])
 
-    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
-        server = self.serve(SITE)
-        page = Page(self).open(server)
-        defaults = page.dump()['config']
-        page.b.driver.execute_async_script("""
-            const done = arguments[0];
-            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
-            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
-        page.b.driver.refresh()
-        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
-        page.b.wait('return tradavoro.state.savesPending == 0')
-        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
-        self.assertEqual(page.dump()['config'], defaults)
-
     def test_a_hidden_tab_stops_the_frames_and_the_music(self):
         server = self.serve(SITE)
         page = Page(self, query='manual-clock&seed=%d' % SEED).open(server)
@@ -455,27 +488,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertLessEqual(ran, allowed + 2)
         page.b.wait('return tradavoro.sound().musicPlaying', 10, 'the music again')
 
-    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
-        server = self.serve(SITE)
-        page = Page(self).open(server)
-        page.step_to(20)
-        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
-        page.b.driver.execute_async_script("""
-            const done = arguments[0];
-            const canvas = document.getElementById('canvas');
-            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-            canvas.addEventListener('webglcontextlost', () => {
-              tradavoro.step(3);  // frames go on without a context
-              setTimeout(() => ext.restoreContext(), 50);
-            }, {once: true});
-            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
-            ext.loseContext();""")
-        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
-        mean, over = difference(picture(after), picture(before))
-        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
-        self.assertEqual(page.frames(), 25)
-        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
-
     def test_offline_the_page_starts_from_the_service_worker_cache(self):
         server = self.serve(SITE)
         page = Page(self, query='').open(server)
@@ -494,7 +506,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
         page.b.wait('return tradavoro.frames() > 5', 20, 'frames offline')
         self.assertEqual(len(page.b.js('return tradavoro.state.download.files')), len(files['files']))
-
 
 def main():
     global SITE, DESKTOP
