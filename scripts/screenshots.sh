@@ -10,7 +10,8 @@
 #                        -goal tours: the ends by the goal; tutorial-wrong: the tutorial's
 #                        refusals of a wrong tap, with their reasons)
 #   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select
-# The tap scripts are written by the tests that play these sessions:
+# The tap scripts are written by the tests that play these sessions (which fail while a
+# script is stale, as after a change of play):
 #   TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps build/release/tests/tradavoro_tests \
 #     --gtest_filter='TutorialWords.*'
 #   TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='ScreenTour.*'

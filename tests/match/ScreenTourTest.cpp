@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -265,18 +266,27 @@ TourRun play(const Tour& t)
     return run;
 }
 
-void write(const Tour& t, const TourRun& run, const std::string& dir)
+// The tour's tap script and its shots, as scripts/screenshots.sh reads them.
+std::string tapScript(const Tour& t, const TourRun& run)
 {
-    const std::string args = t.stage == 0 ? std::string("--tutorial") : "--stage " + std::to_string(t.stage);
-    std::ofstream(dir + "/" + t.name + ".taps")
-        << "# " << (t.stage == 0 ? std::string("The tutorial") : "Stage " + std::to_string(t.stage)) << ", seed "
-        << t.seed << ", the " << (t.stage == 0 ? "wrong-first" : t.tourPlayer ? "tour" : "reference")
-        << " player (ScreenTour test).\n"
-        << run.script;
-    std::ofstream shots(dir + "/" + t.name + ".shots");
-    shots << "# " << args << " --seed " << t.seed << " --speed " << kSeriesSpeed << "\n";
+    return "# " + (t.stage == 0 ? std::string("The tutorial") : "Stage " + std::to_string(t.stage)) + ", seed " +
+           std::to_string(t.seed) + ", the " + (t.stage == 0 ? "wrong-first" : t.tourPlayer ? "tour" : "reference") +
+           " player (ScreenTour test).\n" + run.script;
+}
+
+std::string shotList(const Tour& t, const TourRun& run)
+{
+    std::string out = "# " + (t.stage == 0 ? std::string("--tutorial") : "--stage " + std::to_string(t.stage)) +
+                      " --seed " + std::to_string(t.seed) + " --speed " + std::to_string(kSeriesSpeed) + "\n";
     for (const char* key : t.mustShow)
-        if (run.firstSeen.count(key)) shots << run.firstSeen.at(key) << " " << key << "\n";
+        if (run.firstSeen.count(key)) out += std::to_string(run.firstSeen.at(key)) + " " + key + "\n";
+    return out;
+}
+
+std::string readText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The tours of the series and what each is there to show: between them every panel of the
@@ -300,14 +310,24 @@ const Tour kTours[] = {
     {"tutorial-wrong", 0, 1234, false, {"note-4", "refused-10", "refused-16", "refused-18"}},
 };
 
-TEST(ScreenTour, EachTourShowsWhatItIsThereToShow)
+// Each tour still shows what it is there to show, and the series' scripts are the tours as
+// the game plays them now (a change of play makes them stale: written anew by
+// TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='ScreenTour.*').
+TEST(ScreenTour, EachTourShowsWhatItIsThereToShowAndTheSeriesScriptsAreItsPlay)
 {
     const char* dir = std::getenv("TRADAVORO_TOUR");
     for (const Tour& t : kTours) {
         SCOPED_TRACE(t.name);
         const TourRun run = play(t);
         for (const char* key : t.mustShow) EXPECT_TRUE(run.firstSeen.count(key)) << key << " never showed";
-        if (dir) write(t, run, dir);
+        const std::string base = std::string(dir ? dir : TRADAVORO_SOURCE_DIR "/scripts/shots") + "/" + t.name;
+        if (dir) {
+            std::ofstream(base + ".taps") << tapScript(t, run);
+            std::ofstream(base + ".shots") << shotList(t, run);
+            continue;
+        }
+        EXPECT_TRUE(readText(base + ".taps") == tapScript(t, run)) << base << ".taps is stale";
+        EXPECT_TRUE(readText(base + ".shots") == shotList(t, run)) << base << ".shots is stale";
     }
 }
 
