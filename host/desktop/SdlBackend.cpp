@@ -28,7 +28,9 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <condition_variable>
 #include <initializer_list>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 
@@ -83,8 +85,8 @@ struct SdlPicture {
 namespace {
 
 constexpr int kMissingPictureSize = 64;
-// Threads that decode a frame's new pictures besides the game thread.
-constexpr size_t kDecodeHelpers = 3;
+// Threads that decode a frame's new pictures.
+constexpr size_t kDecodeHelpers = 4;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -811,7 +813,10 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
     if (!p) return;
     for (PictureTexture& t : p->textures) destroyTexture(t);
     freePixels(p->ready);
-    if (p->queued) decodeQueue_.erase(std::remove(decodeQueue_.begin(), decodeQueue_.end(), p), decodeQueue_.end());
+    if (p->queued)
+        decodeQueue_.erase(std::remove_if(decodeQueue_.begin(), decodeQueue_.end(),
+                                          [p](const QueuedDecode& q) { return q.picture == p; }),
+                           decodeQueue_.end());
     delete p;
 }
 
@@ -933,7 +938,7 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     // wait for endFrame, which first decodes all such pictures at once, on several threads.
     if (!p->decoded && !p->queued) {
         p->queued = true;
-        decodeQueue_.push_back(p);
+        decodeQueue_.push_back(QueuedDecode{p, g.kind});
     }
     if (!decodeQueue_.empty()) {
         deferred_.push_back(DeferredDraw{false, quad, LabelQuad()});
@@ -972,22 +977,49 @@ void SdlBackend::decodeQueued()
 {
     const size_t n = decodeQueue_.size();
     if (n == 0) return;
-    // The largest first: the longest decode starts at once.
-    std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const SdlPicture* a, const SdlPicture* b) {
-        return a->stored.w * a->stored.h > b->stored.w * b->stored.h;
-    });
-    std::atomic<size_t> next{0};
-    auto work = [this, &next, n] {
-        for (size_t i = next++; i < n; i = next++) decodeQueue_[i]->ready = decodePixels(decodeQueue_[i]->path);
-    };
-    // Decoding only: every texture is still made on this thread, as the renderer wants.
-    const size_t helpers = std::min<size_t>(n - 1, kDecodeHelpers);
-    std::vector<std::thread> pool;
-    pool.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    for (SdlPicture* p : decodeQueue_) p->queued = false;
+    if (n == 1) {
+        decodeQueue_[0].picture->ready = decodePixels(decodeQueue_[0].picture->path);
+    } else {
+        // The largest first: the longest decode starts at once.
+        std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const QueuedDecode& a, const QueuedDecode& b) {
+            return a.picture->stored.w * a.picture->stored.h > b.picture->stored.w * b.picture->stored.h;
+        });
+        // Helpers decode, and only decode: this thread, the renderer's, makes each texture as its
+        // pixels come in and renders the frame's new texts while the first ones decode.
+        std::mutex m;
+        std::condition_variable decoded;
+        std::vector<size_t> done;
+        done.reserve(n);
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < n; i = next++) {
+                SdlPicture& p = *decodeQueue_[i].picture;
+                p.ready = decodePixels(p.path);
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    done.push_back(i);
+                }
+                decoded.notify_one();
+            }
+        };
+        std::vector<std::thread> pool;
+        const size_t helpers = std::min(n, kDecodeHelpers);
+        pool.reserve(helpers);
+        for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+        for (const DeferredDraw& d : deferred_)
+            if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
+        for (size_t made = 0; made < n; ++made) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                decoded.wait(lock, [&] { return done.size() > made; });
+                i = done[made];
+            }
+            pictureTexture(*decodeQueue_[i].picture, decodeQueue_[i].kind);
+        }
+        for (std::thread& t : pool) t.join();
+    }
+    for (const QueuedDecode& q : decodeQueue_) q.picture->queued = false;
     decodeQueue_.clear();
 }
 

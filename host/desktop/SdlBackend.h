@@ -147,7 +147,7 @@ private:
     PictureTexture& pictureTexture(SdlPicture& p, int kind);
     void drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g);
     void drawLabelNow(const LabelQuad& quad);
-    // The frame's pictures drawn for the first time, decoded side by side.
+    // The frame's pictures drawn for the first time, decoded side by side, with their textures.
     void decodeQueued();
     // The draws held back since the first such picture, in their order.
     void drawDeferred();
@@ -198,7 +198,11 @@ private:
         LabelQuad text;
     };
     std::vector<DeferredDraw> deferred_;
-    std::vector<SdlPicture*> decodeQueue_;
+    struct QueuedDecode {
+        SdlPicture* picture;
+        int kind;  // the texture its first draw wants
+    };
+    std::vector<QueuedDecode> decodeQueue_;
 
     std::set<std::string> missing_;
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's

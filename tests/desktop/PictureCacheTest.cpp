@@ -93,6 +93,9 @@ TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDra
         {300, 500, 1, 1, false, {0, 0, 11, 7}, 255},  {400, 500.5f, 1, 1, true, {12, 6, 21, 10}, 255},
         {950, 635, 1, 1, false, {}, 255},          {600, 300, 1.5f, 1, true, {5, 5, 30, 20}, 255},
     };
+    desktoptest::writePng(assets_.path + "grp/other.png", 30, 30, [](int x, int y) {
+        return static_cast<uint32_t>(0x60 + x * 4) << 24 | static_cast<uint32_t>(y * 8) << 8 | 0x400000u;
+    });
     // The same picture as the pack stores it, trimmed to its visible box.
     desktoptest::writeTrimmedPng(assets_.path + "grp/trimmed.png", 40, 30, 10, 5, 20, 20, bordered);
     // The reference first: the whole file, decoded at load and drawn whole.
@@ -106,12 +109,17 @@ TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDra
         open(960, 640, std::string(), runs[run].plain);
         int n = 0;
         for (const Case& c : cases) {
-            // A label among the sprites: a frame held back for its decodes keeps the order.
+            // A label and another picture among the sprites: a frame held back for its decodes
+            // keeps the order.
             if (++n == 6) {
                 engine::Label* l = engine::Label::createWithTTF("Tradavoro", "fonts/arial.ttf", 40);
                 l->setPosition(520, 120);
                 l->setColor({20, 40, 250});
                 scene()->addChild(l);
+                Sprite* other = Sprite::create("grp/other.png");
+                other->setAnchorPoint(0, 0);
+                other->setPosition(505, 110);
+                scene()->addChild(other);
             }
             Sprite* s = Sprite::create(runs[run].file);
             if (c.rect.width > 0) s->setTextureRect(c.rect);
