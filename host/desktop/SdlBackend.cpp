@@ -868,28 +868,26 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
         }
         SDL_FreeSurface(s);
     }
-    // The pairs the font kerns ("11" in Liberation Sans), measured exactly: 64 of them in a
-    // row move the line's end by 64 times the pair's 26.6 kerning, that many whole pixels.
-    for (int a = 0; ok && a < kGlyphCount; ++a)
-        for (int b = 0; ok && b < kGlyphCount; ++b) {
-            if (TTF_GetFontKerningSizeGlyphs32(f, static_cast<unsigned char>(kGlyphChars[a]),
-                                               static_cast<unsigned char>(kGlyphChars[b])) == 0)
-                continue;
-            if (a != b) {
-                ok = false;  // not measured this way: such a font is left to SDL_ttf
-                break;
-            }
-            const std::string run(65, kGlyphChars[a]);
-            int measured = 0, h = 0;
-            if (TTF_SizeUTF8(f, run.c_str(), &measured, &h) != 0) {
+    // Kerning, in 26.6 and exact: 64 of a pair in a row move the line's end by 64 times the
+    // pair's kerning, that many whole pixels. A glyph after itself is measured so ("11" in
+    // Liberation Sans, too little at small sizes for the font's own pixel kerning to show);
+    // a font that kerns two different glyphs of the set is left to SDL_ttf.
+    for (int a = 0; ok && a < kGlyphCount; ++a) {
+        for (int b = 0; ok && b < kGlyphCount; ++b)
+            if (a != b && TTF_GetFontKerningSizeGlyphs32(f, static_cast<unsigned char>(kGlyphChars[a]),
+                                                         static_cast<unsigned char>(kGlyphChars[b])) != 0)
                 ok = false;
-                break;
-            }
-            std::vector<int> pens(run.size());
-            int w0 = 0, sx = 0, sy = 0;
-            gs.layout(run, w0, h, sx, sy, pens.data());
-            gs.kerning[a][a] = measured - w0;
+        const std::string run(65, kGlyphChars[a]);
+        int measured = 0, h = 0;
+        if (!ok || TTF_SizeUTF8(f, run.c_str(), &measured, &h) != 0) {
+            ok = false;
+            break;
         }
+        int pens[65];
+        int unkerned = 0, sx = 0, sy = 0;
+        gs.layout(run, unkerned, h, sx, sy, pens);
+        gs.kerning[a][a] = measured - unkerned;
+    }
     // The check: every pair of the set in one line, composed, against SDL_ttf's rendering.
     if (ok) {
         std::string line;
