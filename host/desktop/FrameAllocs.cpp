@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +21,11 @@ void __libc_free(void*);
 
 namespace {
 
-// Only the game thread's frames count; the audio thread allocates on its own schedule.
-thread_local bool armed = false;
+// Every thread counts while a frame runs (the frame may hand work to others); no thread
+// between frames.
+std::atomic<bool> armed{false};
+std::atomic<long> frameAllocs{0};
 thread_local bool inTrace = false;
-long frameAllocs = 0;
 long frameNumber = 0;
 struct Tally {
     long frames = 0, allocations = 0, allocatingFrames = 0, worst = 0;
@@ -50,8 +52,8 @@ bool trace = false;
 // (addresses: resolve them with addr2line), to find who allocates.
 void count()
 {
-    if (!armed) return;
-    ++frameAllocs;
+    if (!armed.load(std::memory_order_relaxed)) return;
+    frameAllocs.fetch_add(1, std::memory_order_relaxed);
     if (!trace || inTrace) return;
     inTrace = true;
     void* stack[24];
@@ -124,8 +126,9 @@ void endFrame(bool sceneChanged)
 {
     armed = false;
     ++frameNumber;
-    all.add(frameAllocs);
-    if (!sceneChanged) inPlay.add(frameAllocs);
+    const long n = frameAllocs.load();
+    all.add(n);
+    if (!sceneChanged) inPlay.add(n);
 }
 
 void report(std::FILE* out)

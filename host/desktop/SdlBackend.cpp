@@ -331,6 +331,8 @@ SdlBackend::~SdlBackend()
     }
     for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
         destroyLabelTexture(lt);
+    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
+    spareTextTextures_.clear();
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -731,6 +733,7 @@ constexpr char kGlyphChars[] = "0123456789+-$ G/x()";
 constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
+constexpr size_t kSpareTextTextures = 48;
 
 // SDL_ttf's 26.6 fixed point, floored as it floors.
 int floor26(int v) { return (v & -64) / 64; }
@@ -744,11 +747,12 @@ struct SdlBackend::GlyphSet {
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         int width = 0, height = 0;  // the coverage picture
         int originX = 0, originY = 0;  // where the pen and the line's top are in it
-        std::vector<uint8_t> coverage;
+        size_t offset = 0;             // of the coverage picture in `coverage`
     };
     int ascent = 0;
     int height = 0;
     Glyph glyphs[kGlyphCount];
+    std::vector<uint8_t> coverage;
     int kerning[kGlyphCount][kGlyphCount] = {};
     int8_t index[128];
 
@@ -797,7 +801,7 @@ struct SdlBackend::GlyphSet {
                 const int y = y0 + gy;
                 if (y < 0 || y >= h) continue;
                 auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
-                const uint8_t* cov = gl.coverage.data() + static_cast<size_t>(gy) * gl.width;
+                const uint8_t* cov = coverage.data() + gl.offset + static_cast<size_t>(gy) * gl.width;
                 for (int gx = 0; gx < gl.width; ++gx) {
                     const int x = x0 + gx;
                     if (cov[gx] && x >= 0 && x < w) row[x] |= static_cast<uint32_t>(cov[gx]) << 24;
@@ -847,56 +851,62 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
     for (int g = 0; ok && g < kGlyphCount; ++g) {
         const auto c = static_cast<unsigned char>(kGlyphChars[g]);
         GlyphSet::Glyph& gl = gs.glyphs[g];
-        if (!TTF_GlyphIsProvided32(f, c) ||
-            TTF_GlyphMetrics32(f, c, &gl.minX, &gl.maxX, &gl.minY, &gl.maxY, &gl.advance) != 0) {
-            ok = false;
-            break;
-        }
+        ok = TTF_GlyphIsProvided32(f, c) &&
+             TTF_GlyphMetrics32(f, c, &gl.minX, &gl.maxX, &gl.minY, &gl.maxY, &gl.advance) == 0;
         gs.index[c] = static_cast<int8_t>(g);
-        // A glyph alone, laid out as a line of one: its pen is at the line's start.
-        const char one[2] = {static_cast<char>(c), 0};
-        int w = 0, h = 0, pen = 0;
-        if (!gs.layout(one, w, h, gl.originX, gl.originY, &pen)) ok = false;
-        SDL_Surface* s = renderBlended(f, one);
-        if (!s) continue;  // nothing to draw (a space)
-        gl.width = s->w;
-        gl.height = s->h;
-        gl.coverage.resize(static_cast<size_t>(s->w) * s->h);
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) gl.coverage[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>(row[x] >> 24);
-        }
-        SDL_FreeSurface(s);
     }
     // Kerning, in 26.6 and exact: 64 of a pair in a row move the line's end by 64 times the
-    // pair's kerning, that many whole pixels. A glyph after itself is measured so ("11" in
+    // pair's kerning, that many whole pixels. A digit after itself is measured so ("11" in
     // Liberation Sans, too little at small sizes for the font's own pixel kerning to show);
-    // a font that kerns two different glyphs of the set is left to SDL_ttf.
-    for (int a = 0; ok && a < kGlyphCount; ++a) {
-        for (int b = 0; ok && b < kGlyphCount; ++b)
-            if (a != b && TTF_GetFontKerningSizeGlyphs32(f, static_cast<unsigned char>(kGlyphChars[a]),
-                                                         static_cast<unsigned char>(kGlyphChars[b])) != 0)
-                ok = false;
-        const std::string run(65, kGlyphChars[a]);
+    // any other kerning in the set fails the check below and leaves the font to SDL_ttf.
+    for (char d = '0'; ok && d <= '9'; ++d) {
+        const std::string run(65, d);
         int measured = 0, h = 0;
-        if (!ok || TTF_SizeUTF8(f, run.c_str(), &measured, &h) != 0) {
-            ok = false;
-            break;
-        }
+        ok = TTF_SizeUTF8(f, run.c_str(), &measured, &h) == 0;
         int pens[65];
         int unkerned = 0, sx = 0, sy = 0;
         gs.layout(run, unkerned, h, sx, sy, pens);
-        gs.kerning[a][a] = measured - unkerned;
+        const int g = gs.index[static_cast<unsigned char>(d)];
+        gs.kerning[g][g] = measured - unkerned;
     }
-    // The check: every pair of the set in one line, composed, against SDL_ttf's rendering.
+    // The glyphs' coverage, cut from one rendered line of them all, three spaces apart.
     if (ok) {
         std::string line;
-        for (int a = 0; a < kGlyphCount; ++a)
-            for (int b = 0; b < kGlyphCount; ++b) {
-                line += kGlyphChars[a];
-                line += kGlyphChars[b];
+        for (int g = 0; g < kGlyphCount; ++g)
+            if (kGlyphChars[g] != ' ') line.append("   ").append(1, kGlyphChars[g]);
+        int pens[3 * kGlyphCount + kGlyphCount];
+        int w = 0, h = 0, sx = 0, sy = 0;
+        gs.layout(line, w, h, sx, sy, pens);
+        SDL_Surface* s = renderBlended(f, line.c_str());
+        ok = s && s->w == w && s->h == h;
+        std::vector<size_t> offsets(kGlyphCount, 0);
+        for (size_t i = 0; ok && i < line.size(); ++i) {
+            if (line[i] == ' ') continue;
+            GlyphSet::Glyph& gl = gs.glyphs[gs.index[static_cast<unsigned char>(line[i])]];
+            // A margin of two pixels round the glyph's box holds all it draws.
+            const int x0 = std::max(0, sx + pens[i] + gl.minX - 2), x1 = std::min(w, sx + pens[i] + gl.maxX + 2);
+            gl.width = std::max(0, x1 - x0);
+            gl.height = h;
+            gl.originX = sx + pens[i] - x0;
+            gl.originY = sy;
+            gl.offset = gs.coverage.size();
+            gs.coverage.resize(gl.offset + static_cast<size_t>(gl.width) * h);
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = x0; x < x1; ++x)
+                    gs.coverage[gl.offset + static_cast<size_t>(y) * gl.width + (x - x0)] = static_cast<uint8_t>(row[x] >> 24);
             }
-        line += "1111111111111111";
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    // The check: every pair of the set and runs of each glyph in one line, composed, against
+    // SDL_ttf's rendering of it.
+    if (ok) {
+        std::string line;
+        for (int a = 0; a < kGlyphCount; ++a) {
+            for (int b = 0; b < kGlyphCount; ++b) line.append(1, kGlyphChars[a]).append(1, kGlyphChars[b]);
+            line.append(12, kGlyphChars[a]);
+        }
         std::vector<int> pens(line.size());
         int w = 0, h = 0, sx = 0, sy = 0;
         gs.layout(line, w, h, sx, sy, pens.data());
@@ -911,6 +921,14 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
     return made;
 }
 
+void SdlBackend::spareTextTexture(SDL_Texture* texture, int width, int height)
+{
+    if (!texture) return;
+    if (spareTextTextures_.capacity() < kSpareTextTextures) spareTextTextures_.reserve(kSpareTextTextures);
+    if (spareTextTextures_.size() < kSpareTextTextures) spareTextTextures_.push_back({texture, width, height});
+    else SDL_DestroyTexture(texture);
+}
+
 bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text)
 {
     if (text.size() > kMaxGlyphLine) return false;
@@ -918,15 +936,37 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     int w = 0, h = 0, sx = 0, sy = 0;
     if (!set.layout(text, w, h, sx, sy, pens) || w <= 0 || h <= 0) return false;
     if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
-        if (lt.texture) SDL_DestroyTexture(lt.texture);
-        // Room for a few more digits, so a growing sum keeps its texture.
-        const int roomW = std::max(w + 3 * set.height, lt.roomWidth), roomH = std::max(h, lt.roomHeight);
-        lt.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
-        if (!lt.texture) return false;
+        if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
+        else if (lt.texture) SDL_DestroyTexture(lt.texture);
+        lt.texture = nullptr;
+        // The smallest spare one with room enough, else a new one with room for a few more
+        // digits, so that a growing sum keeps its texture.
+        size_t best = spareTextTextures_.size();
+        for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
+            const SpareTexture& t = spareTextTextures_[i];
+            if (t.width >= w && t.height >= h &&
+                (best == spareTextTextures_.size() ||
+                 t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
+                best = i;
+        }
+        if (best < spareTextTextures_.size()) {
+            const SpareTexture t = spareTextTextures_[best];
+            spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
+            lt.texture = t.texture;
+            lt.roomWidth = t.width;
+            lt.roomHeight = t.height;
+        } else {
+            const int roomW = std::max(w + 3 * set.height, lt.roomWidth), roomH = std::max(h, lt.roomHeight);
+            lt.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
+            if (!lt.texture) return false;
+            lt.roomWidth = roomW;
+            lt.roomHeight = roomH;
+        }
         SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(lt.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(lt.texture, 255);
         lt.composed = true;
-        lt.roomWidth = roomW;
-        lt.roomHeight = roomH;
         lt.mod = {255, 255, 255};
         lt.alpha = 255;
     }
@@ -960,7 +1000,8 @@ void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
     labelTextures_.erase(lt);
-    if (lt->texture) SDL_DestroyTexture(lt->texture);
+    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+    else if (lt->texture) SDL_DestroyTexture(lt->texture);
     delete lt;
 }
 
@@ -996,7 +1037,8 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
             return lt;
         }
     }
-    if (lt->texture) SDL_DestroyTexture(lt->texture);
+    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+    else if (lt->texture) SDL_DestroyTexture(lt->texture);
     lt->texture = nullptr;
     lt->composed = false;
     lt->roomWidth = lt->roomHeight = 0;
@@ -1322,7 +1364,8 @@ void SdlBackend::purgeCachedData()
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw; fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
-        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+        else if (lt->texture) SDL_DestroyTexture(lt->texture);
         lt->texture = nullptr;
         lt->composed = false;
         lt->roomWidth = lt->roomHeight = 0;

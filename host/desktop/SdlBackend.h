@@ -210,6 +210,15 @@ private:
     // Kept when the caches are purged (a few kilobytes a size): a new screen's numbers are
     // composed at once, with no font to open.
     std::map<std::pair<std::string, int>, std::unique_ptr<GlyphSet>> glyphSets_;
+    // Textures composed numbers were drawn in, kept for the next labels that need one (a new
+    // screen's sums take over the last one's); at most kSpareTextTextures, also over a purge.
+    struct SpareTexture {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::vector<SpareTexture> spareTextTextures_;
+    // Keeps a composed label's texture for reuse (or destroys it when there are enough).
+    void spareTextTexture(SDL_Texture* texture, int width, int height);
     // The GL renderer and its context (an SDL GL context in a window, EGL offscreen).
     std::unique_ptr<GlesBackend> gles_;
     std::unique_ptr<desktop::EglOffscreen> egl_;

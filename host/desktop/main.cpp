@@ -52,7 +52,11 @@ struct CountedFrame {
 #ifdef TRADAVORO_COUNT_ALLOCS
     const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     CountedFrame() { frameallocs::beginFrame(); }
-    ~CountedFrame() { frameallocs::endFrame(engine::Director::getInstance().getRunningScene() != scene); }
+    ~CountedFrame()
+    {
+        const engine::Director& d = engine::Director::getInstance();
+        frameallocs::endFrame(d.getRunningScene() != scene || d.hasPendingScene());
+    }
 #endif
 };
 
