@@ -385,4 +385,8 @@ void GameVantoria::markRivalTurn()
         panel = panel || shown(p);
     setShown(rivalSpinVeil, rival && spin);
     setShown(rivalVeil, rival && !spin && panel);
+    // The players' own figures stand in the frames of these pictures.
+    setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
+    setShown(rivalVeilFigure, shown(rivalVeil));
+    for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
 }

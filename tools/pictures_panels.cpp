@@ -11,6 +11,7 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "board/FigureFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,25 +134,26 @@ void drawOwnStorePanel(Canvas& cv) {
     drawPauseButton(cv, pic);
 }
 
-// The computer's turn: its panels keep their buttons where they are, veiled in its colour
-// under a ribbon with its title and a figure of it, so none looks like one for the player.
-void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title) {
-    cairo_t* cr = cv.cr();
-    fillRoundRect(cr, cv.px(cx - 150) + 3, cv.py(cy + 20) + 4, 300, 40, 14, palette::kInk, 0.4);
-    fillRoundRect(cr, cv.px(cx - 150), cv.py(cy + 20), 300, 40, 14, palette::kInk);
-    fillRoundRect(cr, cv.px(cx - 147), cv.py(cy + 17), 294, 34, 12, palette::kRival);
-    drawText(cr, title, cv.px(cx + 18), cv.py(cy), bigWhite(19));
-    circlePath(cr, cv.px(cx - 118), cv.py(cy), 26);
+// A round frame the game stands a player's figure in (its board picture, scaled to fit).
+void drawFigureFrame(cairo_t* cr, double cx, double cy, double r) {
+    circlePath(cr, cx, cy, r);
     setColor(cr, palette::kPaper);
     cairo_fill_preserve(cr);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    cairo_save(cr);
-    circlePath(cr, cv.px(cx - 118), cv.py(cy), 24);
-    cairo_clip(cr);
-    drawCharacter(cr, cv.px(cx - 118), cv.py(cy - 30), 0.62, 2, 1);
-    cairo_restore(cr);
+}
+
+// The computer's turn: its panels keep their buttons where they are, veiled in its colour
+// under a ribbon with its title and a figure of it, so none looks like one for the player.
+void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title, const FigureFrame& figure) {
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(cx - 150) + 3, cv.py(cy + 20) + 4, 300, 40, 14, palette::kInk, 0.4);
+    fillRoundRect(cr, cv.px(cx - 150), cv.py(cy + 20), 300, 40, 14, palette::kInk);
+    fillRoundRect(cr, cv.px(cx - 147), cv.py(cy + 17), 294, 34, 12, palette::kRival);
+    drawText(cr, title, cv.px(cx + 18), cv.py(cy), bigWhite(19));
+    // The game stands the rival's own figure in this frame.
+    drawFigureFrame(cr, cv.px(figure.x), cv.py(figure.y), figure.radius);
 }
 
 void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
@@ -177,13 +179,13 @@ void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const
 void drawRivalPanelVeil(Canvas& cv) {
     // Every state panel's buttons lie inside x 362..604, y 132..506.
     drawRivalVeil(cv, 362, 604, 150, 506, "The rival taps for itself");
-    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN");
+    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN", kRivalPanelFigure);
 }
 
 void drawRivalSpinVeil(Canvas& cv) {
     // Over the roulette button and the banner of the spin screen.
     drawRivalVeil(cv, 328, 667, 44, 134, "The rival spins");
-    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN");
+    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN", kRivalSpinFigure);
 }
 
 void drawSpinBackOff(Canvas& cv) {
@@ -302,14 +304,15 @@ void drawTurnBanner(Canvas& cv, int player) {
     Rgb c = player == 1 ? palette::kHuman : palette::kRival;
     fillRoundRect(cr, 6, 10, w - 12, h - 20, h / 2 - 10, palette::kInk);
     fillRoundRect(cr, 11, 15, w - 22, h - 30, h / 2 - 15, c);
-    starPath(cr, 60, h / 2, 26, 11, 5);
     starPath(cr, w - 60, h / 2, 26, 11, 5);
     setColor(cr, palette::kNeutral);
     cairo_fill_preserve(cr);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    drawText(cr, player == 1 ? "YOUR TURN" : "COM'S TURN", w / 2, h / 2, bigWhite(46));
+    // The game stands the player's own figure in this frame.
+    drawFigureFrame(cr, kTurnBannerFigure.x - (480 - w / 2), h / 2, kTurnBannerFigure.radius);
+    drawText(cr, player == 1 ? "YOUR TURN" : "RIVAL'S TURN", w / 2 + 20, h / 2, bigWhite(46));
 }
 
 void drawMoneyNotice(Canvas& cv, bool gain) {
