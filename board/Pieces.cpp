@@ -98,6 +98,7 @@ void GameVantoria::setVantPlayer(int p)
     if (p == 1) {
         standFigure(this, rivalVeil, rivalVeilFigure, name, kRivalPanelFigure);
         standFigure(this, rivalSpinVeil, rivalSpinVeilFigure, name, kRivalSpinFigure);
+        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryFigure);
     }
     pl.portrait = Sprite::create(name);
     if (p == 0) pl.portrait->setPosition(45, 531);

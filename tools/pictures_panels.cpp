@@ -188,6 +188,16 @@ void drawRivalSpinVeil(Canvas& cv) {
     drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN", kRivalSpinFigure);
 }
 
+void drawRivalSalaryVeil(Canvas& cv) {
+    // Over the salary notice (306..646, 244..484): its words are the human's, so the rival's
+    // are written over them.
+    drawRivalVeil(cv, 306, 646, 244, 484, "The rival taps for itself");
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(322), cv.py(420), 308, 62, 10, palette::kPaper, 0.96);
+    drawLines(cr, "The rival passed the HQ\nand takes a bonus card", cv.px(476), cv.py(389), 22, caption(16));
+    drawRivalRibbon(cv, 476, 460, "RIVAL'S SALARY", kRivalSalaryFigure);
+}
+
 void drawSpinBackOff(Canvas& cv) {
     // Over the spin screen's Back (0..85, 0..48) while it would do nothing.
     cairo_t* cr = cv.cr();
@@ -766,6 +776,10 @@ void addPanelPictures(PictureList& list) {
     list.push_back({"grp/rival_spin_veil.png", 960, 640, [](Canvas& cv) {
                         cv.setPlacement(480, 320);
                         drawRivalSpinVeil(cv);
+                    }});
+    list.push_back({"grp/rival_salary_veil.png", 960, 640, [](Canvas& cv) {
+                        cv.setPlacement(480, 320);
+                        drawRivalSalaryVeil(cv);
                     }});
     list.push_back({"grp/dice_back_off.png", 86, 48, drawSpinBackOff});
     addPlaced(list, "grp/mapui6_event.png", drawEmptyLotPanel);

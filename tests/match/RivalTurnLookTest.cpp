@@ -59,8 +59,9 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
             if (!node->isVisible() || spin) continue;
             const std::string key = std::string(name) + (rival ? "-rival" : "-you");
             firstSeen.emplace(key, static_cast<long>(engine::Director::getInstance().getTotalFrames()) - 1);
-            if (g->rivalVeil->isVisible() != rival && wrong++ < 5)
-                ADD_FAILURE() << key << " at frame " << frame << ": veil " << g->rivalVeil->isVisible();
+            const engine::Sprite* veil = node == g->salaryPanel ? g->rivalSalaryVeil : g->rivalVeil;
+            if (veil->isVisible() != rival && wrong++ < 5)
+                ADD_FAILURE() << key << " at frame " << frame << ": veil " << veil->isVisible();
         }
         if (spin) {
             const std::string key = std::string(g->diceBase3->isVisible() ? "spin-hand" : "spin") +
@@ -78,6 +79,7 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
         const std::pair<const engine::Sprite*, const engine::Sprite*> figures[] = {
             {g->rivalVeilFigure, g->rivalVeil},
             {g->rivalSpinVeilFigure, g->rivalSpinVeil},
+            {g->rivalSalaryVeilFigure, g->rivalSalaryVeil},
             {g->turnBannerFigure[0], g->turnBanner[0]},
             {g->turnBannerFigure[1], g->turnBanner[1]},
         };
@@ -121,6 +123,7 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         {g->turnBannerFigure[1], g->turnBanner[1], kTurnBannerFigure, 1},
         {g->rivalVeilFigure, g->rivalVeil, kRivalPanelFigure, 1},
         {g->rivalSpinVeilFigure, g->rivalSpinVeil, kRivalSpinFigure, 1},
+        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryFigure, 1},
     };
     EXPECT_EQ(vantplayer[0].portrait->getFile(), "grp/charactor3_2.png");
     EXPECT_EQ(vantplayer[1].portrait->getFile(), "grp/charactor3_1.png");
