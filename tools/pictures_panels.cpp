@@ -11,6 +11,7 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "status_plates.h"
 #include "board/FigureFrames.h"
 
 #include <algorithm>
@@ -527,6 +528,25 @@ void drawSpinBase(Canvas& cv) {
     cairo_fill(cr);
     drawButton(cv, tableButton(pic, "Hold to spin"), palette::kOrange);
     drawButton(cv, tableButton(pic, "Back"), palette::kGrey);
+    // The players' frames stay whole: their cash and profit figures are shown over the table,
+    // so the table leaves a notch around each frame's corner it would cover.
+    for (const auto& f : kPlayerFrame) {
+        const double m = 6, r = 12;
+        const double x = cv.px(f[0] - m), y = cv.py(f[3] + m), w = f[1] - f[0] + 2 * m, h = f[3] - f[2] + 2 * m;
+        cairo_save(cr);
+        roundRectPath(cr, x, y, w, h, r);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, cv.px(120), cv.py(556), 720, 548);
+        cairo_clip(cr);
+        roundRectPath(cr, x, y, w, h, r);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
 }
 
 void drawSpinPressed(Canvas& cv) {
