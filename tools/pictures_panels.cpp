@@ -138,11 +138,7 @@ void drawOwnStorePanel(Canvas& cv) {
 // A round frame the game stands a player's figure in (its board picture, scaled to fit).
 void drawFigureFrame(cairo_t* cr, double cx, double cy, double r) {
     circlePath(cr, cx, cy, r);
-    setColor(cr, palette::kPaper);
-    cairo_fill_preserve(cr);
-    setColor(cr, palette::kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndOutline(cr, palette::kPaper, 3);
 }
 
 // The computer's turn: its panels keep their buttons where they are, veiled in its colour
@@ -702,11 +698,7 @@ void drawChamberBase(Canvas& cv, int kind) {
         cairo_line_to(cr, cv.px(x - 7 * dir), cv.py(y + 9));
         cairo_line_to(cr, cv.px(x - 7 * dir), cv.py(y - 9));
         cairo_close_path(cr);
-        setColor(cr, hexRgb(0xffd23f));
-        cairo_fill_preserve(cr);
-        setColor(cr, palette::kInk);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        fillAndOutline(cr, hexRgb(0xffd23f), 2);
     };
     drawLines(cr, "YOUR\nHAND", cv.px(301), cv.py(kSlotY + 14), 16, side);
     pointer(301, kSlotY - 20, 1);
