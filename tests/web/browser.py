@@ -68,6 +68,7 @@ class Browser:
         origin = url.split('/', 3)
         self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': '/'.join(origin[:3]), 'storageTypes': 'all'})
         self.driver.get_log('browser')
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
         self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                                     {'width': self.size[0], 'height': self.size[1], 'deviceScaleFactor': 1, 'mobile': False})
 

@@ -352,19 +352,39 @@ class WebHost(unittest.TestCase):
                     apart = button[2] <= canvas[0] or button[0] >= canvas[2] or button[3] <= canvas[1] or button[1] >= canvas[3]
                     self.assertTrue(apart, 'button %s over the canvas %s' % (button, canvas))
                     self.assertGreater(button[2] - button[0], 10)
+        # A phone: held sideways the canvas fills the screen exactly; held upright it asks to turn.
+        cdp = page.b.driver.execute_cdp_cmd
+        cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        cdp('Emulation.setDeviceMetricsOverride', {'width': 844, 'height': 390, 'deviceScaleFactor': 3, 'mobile': True})
+        page.open(self.server)
+        canvas, button, display, pixels = page.b.js(geometry)
+        self.assertEqual((canvas, pixels, display), ([0, 0, 844, 390], [2532, 1170], 'none'))
+        turn = 'return getComputedStyle(document.getElementById("turn")).display'
+        self.assertEqual(page.b.js(turn), 'none')
+        cdp('Emulation.setDeviceMetricsOverride', {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        page.b.wait(turn + ' != "none"', 10, 'the request to turn the phone')
 
-    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
+    def test_a_damaged_profile_and_save_in_indexeddb_are_set_aside(self):
         page = Page(self).open(self.server)
         defaults = page.dump()['config']
         page.b.driver.execute_async_script("""
             const done = arguments[0];
             Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
+            Module.FS.writeFile('/data/tradavorospec.sav', new Uint8Array(2735).fill(0xff));
             Module.FS.syncfs(false, (err) => done(String(err || '')));""")
         page.b.driver.refresh()
         page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        page.play([(30, 'began', 480, 320), (31, 'ended', 480, 320)], 60)  # the menu looks for a match to continue
         page.b.wait('return tradavoro.state.savesPending == 0')
-        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
+        files = page.b.js('return Module.FS.readdir("/data")')
+        self.assertIn('tradavorospec.cfg.bad', files)
+        self.assertIn('tradavorospec.sav.bad', files)
+        self.assertNotIn('tradavorospec.sav', files)
         self.assertEqual(page.dump()['config'], defaults)
+        # Set aside in IndexedDB too, not only in memory.
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        self.assertNotIn('tradavorospec.sav', page.b.js('return Module.FS.readdir("/data")'))
 
     def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
         page = Page(self).open(self.server)
