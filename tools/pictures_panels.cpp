@@ -274,7 +274,7 @@ void drawPausePanel(Canvas& cv) {
         designLabelBox(cv, cols[c], 342, 70, 28, hexRgb(0xfde4e1));
         designLabelBox(cv, cols[c], 308, 70, 28, hexRgb(0xe1ecfb));
     }
-    designText(cv, "COM", 272, 342, caption(14, palette::kRival));
+    designText(cv, "Rival", 272, 342, caption(14, palette::kRival));
     designText(cv, "You", 272, 308, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Resume"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Give up"), palette::kRival);
@@ -850,7 +850,7 @@ void addPanelPictures(PictureList& list) {
     list.push_back({"grp/infoturn_1.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 1); }});
     list.push_back({"grp/infoturn_2.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 2); }});
     list.push_back({"grp/info_com2.png", 120, 56, [](Canvas& cv) {
-                        drawBadge(cv.cr(), 60, 28, 116, 40, palette::kRival, "COM thinking", 13);
+                        drawBadge(cv.cr(), 60, 28, 116, 40, palette::kRival, "Rival thinks", 13);
                     }});
 
     // Match start, win and loss.
