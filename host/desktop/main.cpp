@@ -34,6 +34,10 @@
 #include "state/GameState.h"
 #include "state/Random.h"
 
+#ifdef TRADAVORO_COUNT_ALLOCS
+#include "host/desktop/FrameAllocs.h"
+#endif
+
 #ifndef TRADAVORO_ASSET_DIR
 #define TRADAVORO_ASSET_DIR "assets"
 #endif
@@ -41,6 +45,20 @@
 namespace {
 
 constexpr double kFrameRate = 60;
+
+// The allocation-counting build (tradavoro_desktop_allocs) counts each frame's heap
+// allocations; in the game itself this is nothing.
+struct CountedFrame {
+#ifdef TRADAVORO_COUNT_ALLOCS
+    const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    CountedFrame() { frameallocs::beginFrame(); }
+    ~CountedFrame()
+    {
+        const engine::Director& d = engine::Director::getInstance();
+        frameallocs::endFrame(d.getRunningScene() != scene || d.hasPendingScene());
+    }
+#endif
+};
 
 // A temporary directory, removed with its contents when the run ends.
 struct ScratchDir {
@@ -94,6 +112,7 @@ public:
     // frame is shown (and can be kept as a screenshot).
     bool frame(bool draw = true)
     {
+        [[maybe_unused]] CountedFrame counted;
         const long f = static_cast<long>(engine::Director::getInstance().getTotalFrames());
         const std::vector<desktop::ScriptedTap>& taps = replaying() ? o_.replay.taps : o_.taps;
         for (; nextTap_ < taps.size() && taps[nextTap_].frame <= f; ++nextTap_) {
@@ -112,7 +131,7 @@ public:
         return o_.frames < 0 || static_cast<long>(engine::Director::getInstance().getTotalFrames()) < o_.frames;
     }
 
-    // One shown frame: `speed` frame updates, the last one drawn.
+    // One shown frame at the pace of play, each update with its scripted input.
     bool shownFrame()
     {
         // The game's pause panel may have changed the pace.
@@ -120,9 +139,8 @@ public:
             speed_ = gameSpeed;
             showSpeedInTitle(backend_, speed_);
         }
-        for (int i = 1; i < speed_; ++i)
-            if (!frame(false)) return false;
-        return frame(true);
+        return game::shownFrame(true, [](void* run, bool draw) { return static_cast<HostRun*>(run)->frame(draw); },
+                                this);
     }
 
     bool replaying() const { return !o_.replayFile.empty(); }
@@ -365,6 +383,9 @@ int main(int argc, char** argv)
         else run.runPaced();
 
         director.setTouchObserver(nullptr, nullptr);
+#ifdef TRADAVORO_COUNT_ALLOCS
+        frameallocs::report(stdout);
+#endif
         if (!recorder.finish(static_cast<long>(director.getTotalFrames()), error)) {
             std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
             status = 1;

@@ -12,10 +12,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
+#include "host/desktop/StateDump.h"
 #include "host/headless/players/ExpertPlayer.h"
 #include "host/headless/players/ScreenPoints.h"
 #include "match/GameVantoria.h"
@@ -216,6 +218,8 @@ struct TourRun {
     std::map<std::string, long> firstSeen;
     std::string script;
     std::string result;  // "won", "lost" or empty
+    long frames = 0;     // the director's frames at the end
+    std::string state;   // the records then, as the desktop dumps them
 };
 
 TourRun play(const Tour& t)
@@ -261,9 +265,43 @@ TourRun play(const Tour& t)
         }
     }
     director.setTouchObserver(nullptr, nullptr);
+    run.frames = static_cast<long>(director.getTotalFrames());
+    run.state = desktop::stateJson();
     fixedSeed = -1;
     gameSpeed = 1;
     return run;
+}
+
+// The records at the tour's end when its tap script is played back as the desktop host does:
+// the touches of frame F just before F runs.
+std::string replay(const Tour& t, const TourRun& run)
+{
+    GameHarness h;
+    h.boot();
+    fixedSeed = t.seed;
+    MenuScene::startMatch(t.stage == 0 ? 1 : t.stage, t.stage == 0);
+    h.step();
+    static const std::map<std::string, engine::TouchPhase> kPhases = {{"began", engine::TouchPhase::Began},
+                                                                       {"moved", engine::TouchPhase::Moved},
+                                                                       {"ended", engine::TouchPhase::Ended},
+                                                                       {"cancelled", engine::TouchPhase::Cancelled}};
+    engine::Director& director = engine::Director::getInstance();
+    std::istringstream lines(run.script);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long frame = 0;
+        char phase[16] = {};
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "%ld %15s %f %f", &frame, phase, &x, &y) != 4) {
+            ADD_FAILURE() << "not a tap: " << line;
+            break;
+        }
+        while (static_cast<long>(director.getTotalFrames()) < frame) h.step();
+        h.touch(kPhases.at(phase), x, y);
+    }
+    while (static_cast<long>(director.getTotalFrames()) < run.frames) h.step();
+    fixedSeed = -1;
+    return desktop::stateJson();
 }
 
 // The tour's tap script and its shots, as scripts/screenshots.sh reads them.
@@ -310,7 +348,8 @@ const Tour kTours[] = {
     {"tutorial-wrong", 0, 1234, false, {"note-4", "refused-10", "refused-16", "refused-18"}},
 };
 
-// Each tour still shows what it is there to show, and the series' scripts are the tours as
+// Each tour still shows what it is there to show, its tap script played back is the same
+// match, and the series' scripts are the tours as
 // the game plays them now (a change of play makes them stale: written anew by
 // TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='ScreenTour.*').
 TEST(ScreenTour, EachTourShowsWhatItIsThereToShowAndTheSeriesScriptsAreItsPlay)
@@ -320,6 +359,7 @@ TEST(ScreenTour, EachTourShowsWhatItIsThereToShowAndTheSeriesScriptsAreItsPlay)
         SCOPED_TRACE(t.name);
         const TourRun run = play(t);
         for (const char* key : t.mustShow) EXPECT_TRUE(run.firstSeen.count(key)) << key << " never showed";
+        EXPECT_TRUE(replay(t, run) == run.state) << "its tap script played back ends elsewhere";
         const std::string base = std::string(dir ? dir : TRADAVORO_SOURCE_DIR "/scripts/shots") + "/" + t.name;
         if (dir) {
             std::ofstream(base + ".taps") << tapScript(t, run);
