@@ -198,8 +198,10 @@ void drawRivalSalaryVeil(Canvas& cv) {
 void drawSpinBackOff(Canvas& cv) {
     // Over the spin screen's Back (0..85, 0..48) while it would do nothing.
     cairo_t* cr = cv.cr();
-    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.85);
-    drawLockIcon(cr, cv.width() / 2, cv.height() / 2, 22, hexRgb(0xb8bfc9));
+    // Greyed out, the word still readable beside a lock.
+    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.92);
+    drawLockIcon(cr, 18, cv.height() / 2, 16, hexRgb(0x8a919c));
+    drawText(cr, "Back", cv.width() / 2 + 10, cv.height() / 2, caption(17, hexRgb(0x8a919c)));
 }
 
 void drawEnemyStorePanel(Canvas& cv) {
@@ -274,7 +276,7 @@ void drawPausePanel(Canvas& cv) {
         designLabelBox(cv, cols[c], 342, 70, 28, hexRgb(0xfde4e1));
         designLabelBox(cv, cols[c], 308, 70, 28, hexRgb(0xe1ecfb));
     }
-    designText(cv, "COM", 272, 342, caption(14, palette::kRival));
+    designText(cv, "Rival", 272, 342, caption(14, palette::kRival));
     designText(cv, "You", 272, 308, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Resume"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Give up"), palette::kRival);
@@ -850,7 +852,7 @@ void addPanelPictures(PictureList& list) {
     list.push_back({"grp/infoturn_1.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 1); }});
     list.push_back({"grp/infoturn_2.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 2); }});
     list.push_back({"grp/info_com2.png", 120, 56, [](Canvas& cv) {
-                        drawBadge(cv.cr(), 60, 28, 116, 40, palette::kRival, "COM thinking", 13);
+                        drawBadge(cv.cr(), 60, 28, 116, 40, palette::kRival, "Rival thinks", 13);
                     }});
 
     // Match start, win and loss.
