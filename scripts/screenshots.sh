@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the screenshot series of the game's look into build/shots/look/ (or the folder
 # given), all offscreen from tap scripts:
-#   tutorial-NN-fFRAME   the tutorial, a moment after each tap (scripts/shots/tutorial.taps,
-#                        its lessons played as the bubbles say)
+#   tutorial-NN-fFRAME   the tutorial, what the player sees before each touch and at the end
+#                        (scripts/shots/tutorial.taps, its lessons played as the bubbles say)
 #   TOUR-NAME            the tours of scripts/shots/TOUR.shots: each panel where it first
 #                        stands, for you and for the rival (stage1, stage9: every state panel,
 #                        the card browser and the map pick, the own-store slider, the duel, the
@@ -32,17 +32,21 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 run() { SDL_AUDIODRIVER=dummy "$game" --offscreen --data "$data/$1" "${@:2}" >/dev/null; }
 
-# The tutorial: a shot four frames after each release.
+# The tutorial: a shot of what the player sees just before each touch (the bubble the touch
+# answers, settled), and one of the end.
 args=()
 n=0
 last=0
+shot() {
+  n=$((n + 1))
+  args+=(--screenshot "$1:$out/tutorial-$(printf %02d $n)-f$1.png")
+}
 while read -r frame phase _; do
   [[ -z "$frame" || "$frame" == \#* ]] && continue
   last=$frame
-  [[ "$phase" == ended ]] || continue
-  n=$((n + 1))
-  args+=(--screenshot "$((frame + 4)):$out/tutorial-$(printf %02d $n)-f$((frame + 4)).png")
+  [[ "$phase" == began ]] && shot $((frame - 1))
 done <scripts/shots/tutorial.taps
+shot $((last + 9))
 run tutorial --tutorial --seed 1234 --speed 4 --frames $((last + 10)) --taps scripts/shots/tutorial.taps "${args[@]}"
 
 # The tours, side by side: each panel where it first stands. A tour's first line holds the
