@@ -30,6 +30,7 @@ bool GameVantoria::init()
         updateGame(dt);
         // After the frame's rules: whatever they showed is marked in the same frame.
         markRivalTurn();
+        showBlockCard();
     });
     return true;
 }
@@ -142,6 +143,9 @@ void GameVantoria::removeMatchNodes()
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
     drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, spinBackOff);
+    drop(this, blockCardBase), drop(this, blockCardView), drop(this, blockCardTile), drop(this, blockCardRing);
+    drop(this, blockCardBuilding), drop(this, blockCardFranchise);
+    drop(this, blockCardTitle), drop(this, blockCardLine);
     drop(this, pausePanel), drop(this, quitPanel);
     drop(this, infoLabel), drop(this, speedLabel);
     dropPool(this, fungFx), dropPool(this, remodelFx), dropPool(this, poisonFx), dropPool(this, financeFx);
