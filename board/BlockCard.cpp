@@ -99,6 +99,12 @@ int GameVantoria::blockInQuestion(bool& pad)
 {
     pad = false;
     if (pauseOpen) return -1;
+    // Pictures that take the whole screen or sit over the panels' sides: no card over them.
+    for (const engine::Sprite* p : {prologuePic, epiloguePic, gameOverPic, forcedSaleNotice, salaryPanel,
+                                    willpowerPanel})
+        if (shown(p)) return -1;
+    for (const engine::Sprite* p : storeBonusPanel)
+        if (shown(p)) return -1;
     if (shown(mapControl)) {
         pad = true;
         return validBlock(actionBlock) ? actionBlock : -1;
@@ -139,12 +145,12 @@ void GameVantoria::showBlockCard()
     const BlockCardSpot* spots = pad ? kBlockCardBesidePad : kBlockCardBesidePanel;
     const int side = overlaps(blockCardRect(spots[0]), blockScreenRect(b.posX, b.posY, b.facing < 0 ? -1 : 1)) ? 1 : 0;
     placeBlockCard(block, spots[side]);
+    // The texts are written again only when what they say changes.
     const int key[4] = {b.kind, b.owner, b.storeLevel, b.storeMoney};
-    bool same = blockCardBlock == block && blockCardSide == side + (pad ? 2 : 0);
+    bool same = blockCardBlock == block;
     for (int i = 0; i < 4; ++i) same = same && blockCardKey[i] == key[i];
     if (same) return;
     blockCardBlock = block;
-    blockCardSide = side + (pad ? 2 : 0);
     for (int i = 0; i < 4; ++i) blockCardKey[i] = key[i];
     writeBlockCard(block);
 }

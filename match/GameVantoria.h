@@ -187,9 +187,8 @@ struct VantoriaMembers {
     engine::Sprite* blockCardFranchise[10][2];  // [number - 1][mirrored]
     engine::Label* blockCardTitle;
     engine::Label* blockCardLine[3];
-    // What the card shows now: block, side, and the figures its texts were written from.
+    // The block the card's texts were written for (-1 none) and the figures they say.
     int blockCardBlock;
-    int blockCardSide;
     int blockCardKey[4];
     engine::Sprite* comThinking;
     int turnStartDelay;

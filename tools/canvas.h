@@ -60,6 +60,8 @@ inline constexpr Rgb kSand = hexRgb(0xf3deb0);
 class Canvas {
 public:
     Canvas(int width, int height);
+    // Drawn at width x height as usual, stored as pixelWidth x pixelHeight pixels.
+    Canvas(int width, int height, int pixelWidth, int pixelHeight);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -905,14 +905,13 @@ void addCardViewCopies(PictureList& list, const std::vector<std::string>& names)
         const int w = static_cast<int>(std::lround(full.width * kBlockCardScale));
         const int h = static_cast<int>(std::lround(full.height * kBlockCardScale));
         list.push_back({kBlockCardCopyPrefix + name.substr(4), w, h, [full, w, h](Canvas& cv) {
-                            Canvas big(full.width, full.height);
-                            full.draw(big);
-                            cairo_surface_flush(big.surface());
-                            cairo_t* cr = cv.cr();
-                            cairo_scale(cr, double(w) / full.width, double(h) / full.height);
-                            cairo_set_source_surface(cr, big.surface(), 0, 0);
-                            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
-                            cairo_paint(cr);
+                            // Drawn at its own size straight onto the smaller pixels, then copied.
+                            Canvas small(full.width, full.height, w, h);
+                            full.draw(small);
+                            cairo_surface_flush(small.surface());
+                            cairo_surface_set_device_scale(small.surface(), 1, 1);
+                            cairo_set_source_surface(cv.cr(), small.surface(), 0, 0);
+                            cairo_paint(cv.cr());
                         }});
     }
 }

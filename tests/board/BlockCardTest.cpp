@@ -337,11 +337,23 @@ TEST_F(BlockCard, EveryArrivalAndTurnStartPanelShowsTheBlockUnderThePiece)
     }
 }
 
-TEST_F(BlockCard, NoCardWithoutAPanelOrWhilePaused)
+TEST_F(BlockCard, NoCardWithoutAPanelOrOverAPictureThatCoversThePanels)
 {
     h.step();
     ASSERT_TRUE(g->turnPanel->isVisible());
     EXPECT_TRUE(g->blockCardBase->isVisible());
+    // The turn panel stays up under these; the card goes with them.
+    for (engine::Sprite* over : {g->prologuePic, g->gameOverPic, g->forcedSaleNotice, g->salaryPanel,
+                                 g->storeBonusPanel[0], g->storeBonusPanel[4]}) {
+        setShown(over, true);
+        h.step();
+        EXPECT_FALSE(g->blockCardBase->isVisible()) << over->getFile();
+        EXPECT_FALSE(g->blockCardLine[0]->isVisible()) << over->getFile();
+        setShown(over, false);
+        h.step();
+        ASSERT_TRUE(g->turnPanel->isVisible());
+        EXPECT_TRUE(g->blockCardBase->isVisible()) << over->getFile();
+    }
     h.tap(565, 170);  // the pause button
     ASSERT_TRUE(g->pauseOpen);
     h.step();
