@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "input/MatchButtons.h"
-#include "match/GameVantoria.h"
-#include "menu/MenuScene.h"
-#include "state/GameState.h"
-#include "state/Random.h"
-#include "tests/harness/GameHarness.h"
+#include "tests/turn/TurnFixture.h"
 #include "tools/panel_rects.h"
 
 namespace {
@@ -66,47 +61,16 @@ std::vector<const engine::Sprite*> boardBuildings(const BlockState& b)
 }
 
 // A stage-1 match at the human's first turn, with the pack's real picture sizes.
-class BlockCard : public ::testing::Test {
+class BlockCard : public TurnTest {
 protected:
-    GameHarness h{TRADAVORO_ASSET_DIR};
-    GameVantoria* g = nullptr;
+    BlockCard() : TurnTest(TRADAVORO_ASSET_DIR) {}
 
     void SetUp() override
     {
         struct stat st;
         if (::stat(TRADAVORO_ASSET_DIR "/manifest.txt", &st) != 0) GTEST_SKIP() << "no asset pack";
-        fixedSeed = 1234;
-        h.boot();
-        MenuScene::startMatch(1, false);
-        h.step();
-        g = h.layer<GameVantoria>();
-        ASSERT_NE(g, nullptr);
-        h.tap(480, 320);  // the prologue
-        for (int i = 0; i < 100 && g->turnStartDelay > 0; ++i) h.step();
-        ASSERT_EQ(g->turnStartDelay, 0);
-        clearBoard();
+        TurnTest::SetUp();
     }
-    void TearDown() override { fixedSeed = -1; }
-
-    void clearBoard()
-    {
-        for (int b = 0; b < kBlockCount; ++b)
-            if (mapblock[b].kind == store) g->setStoreToEmpty(b);
-    }
-    void openStore(int block, int owner, int level, int money)
-    {
-        g->setEmptyToStore(block, owner, level);
-        mapblock[block].storeMoney = money;
-    }
-    // Stands player p's piece on block b as a warp would.
-    void placePiece(int p, int b)
-    {
-        PlayerState& pl = vantplayer[p];
-        pl.position = b;
-        pl.pieceX = mapblock[b].posX - g->blockAnchorDx * mapblock[b].facing - 16 + 32 * p;
-        pl.pieceY = mapblock[b].posY - g->blockAnchorDy;
-    }
-    PlayerState& current() { return vantplayer[record.curPlayer]; }
 
     std::vector<const engine::Sprite*> cardBuildings() const
     {
@@ -363,8 +327,7 @@ TEST_F(BlockCard, NoCardWithoutAPanelOrOverAPictureThatCoversThePanels)
     h.tap(480, 240);  // resume
     h.step();
     EXPECT_TRUE(g->blockCardBase->isVisible());
-    h.tap(480, 294);  // roll
-    ASSERT_EQ(current().state, stateSpin);
+    roll();
     h.step();
     const engine::Node* cardNodes[] = {g->blockCardBase, g->blockCardView, g->blockCardRing, g->blockCardLine[0]};
     for (const engine::Node* n : cardNodes)
