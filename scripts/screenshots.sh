@@ -9,7 +9,8 @@
 #                        spin with its hand, the pause panel with its pace, the forced sale; the
 #                        -goal tours: the ends by the goal; tutorial-wrong: the tutorial's
 #                        refusals of a wrong tap, with their reasons)
-#   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select
+#   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select,
+#                        after the won match of the stage1-goal tour
 # The tap scripts are written by the tests that play these sessions (which fail while a
 # script is stale, as after a change of play):
 #   TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps build/release/tests/tradavoro_tests \
@@ -63,13 +64,14 @@ for shots in scripts/shots/*.shots; do
 done
 for pid in "${tours[@]}"; do wait "$pid"; done
 
-# The menu.
+# The menu, on the profile the won match of the stage1-goal tour left (its money, experience
+# and jewels).
 shots=(
-  "20:menu-1-logo" "60:menu-2-main" "100:menu-3-shop" "130:menu-4-costume-question"
+  "20:menu-1-logo" "60:menu-2-main" "100:menu-3-shop" "130:menu-4-costume-worn"
   "180:menu-5-costume-page-2" "230:menu-6-start-choice" "270:menu-7-stage-select"
 )
 args=()
 for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); done
-run menu --speed 4 --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
+run stage1-goal --speed 4 --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
 
 echo "screenshots in $out: $(ls "$out" | wc -l)"

@@ -200,8 +200,10 @@ void drawRivalSalaryVeil(Canvas& cv) {
 void drawSpinBackOff(Canvas& cv) {
     // Over the spin screen's Back (0..85, 0..48) while it would do nothing.
     cairo_t* cr = cv.cr();
-    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.85);
-    drawLockIcon(cr, cv.width() / 2, cv.height() / 2, 22, hexRgb(0xb8bfc9));
+    // Greyed out, the word still readable beside a lock.
+    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.92);
+    drawLockIcon(cr, 18, cv.height() / 2, 16, hexRgb(0x8a919c));
+    drawText(cr, "Back", cv.width() / 2 + 10, cv.height() / 2, caption(17, hexRgb(0x8a919c)));
 }
 
 void drawEnemyStorePanel(Canvas& cv) {
