@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <initializer_list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -1007,7 +1008,14 @@ void SdlBackend::decodeQueued()
         std::vector<std::thread> pool;
         const size_t helpers = std::min(n, kDecodeHelpers);
         pool.reserve(helpers);
-        for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+        for (size_t i = 0; i < helpers; ++i) {
+            try {
+                pool.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are do the rest
+            }
+        }
+        if (pool.empty()) work();
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (size_t made = 0; made < n; ++made) {
