@@ -45,6 +45,7 @@ def read_taps(path, shift=0):
 MENU_TAPS = os.path.join(HERE, '..', '..', 'scripts', 'play-from-logo.taps')
 MATCH_FROM = 131  # the frame of the stage select's Start
 MATCH_RECORD = os.path.join(HERE, '..', 'desktop', 'data', 'stage1-game.rec')
+FOUR_TURNS = os.path.join(HERE, 'four-turns.taps')
 SEED = 7
 
 
@@ -153,10 +154,13 @@ class WebHost(unittest.TestCase):
 
     def test_a_match_played_by_touches_continues_after_a_reload(self):
         page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
-        taps = read_taps(MENU_TAPS) + read_taps(MATCH_RECORD, shift=MATCH_FROM)
-        page.play(taps, MATCH_FROM + 1300)
+        taps = read_taps(MENU_TAPS) + read_taps(FOUR_TURNS, shift=MATCH_FROM)
+        page.play(taps, MATCH_FROM + 2850)
         before = page.dump()
-        self.assertEqual(before['record']['curPlayer'], 0, 'the match is in its second human turn')
+        # Two turns each played as the desktop plays these taps: the human on the store it
+        # opened at block 11, the rival on 13, and the human's third turn begun.
+        self.assertEqual(before['record']['curPlayer'], 0)
+        self.assertEqual([(p['position'], p['cash']) for p in before['vantplayer']], [(11, 1040), (13, 230)])
         page.wait_saves_kept()
         page.b.driver.refresh()
         page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
