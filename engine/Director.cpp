@@ -9,12 +9,6 @@
 
 namespace engine {
 
-Director& Director::getInstance()
-{
-    static Director director;
-    return director;
-}
-
 void Director::createView(const char* name)
 {
     viewName_ = name;
