@@ -3,8 +3,6 @@
 // plays, no veil shows. A whole match played by the reference player, every frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,16 +18,6 @@
 
 namespace {
 
-// Every touch as a line of a tap script, so the desktop host can replay the match.
-void logTouch(void* script, engine::TouchPhase phase, int, float x, float y)
-{
-    static const char* kPhase[] = {"began", "moved", "ended", "cancelled"};
-    *static_cast<std::string*>(script) += std::to_string(engine::Director::getInstance().getTotalFrames()) + " " +
-                                          kPhase[static_cast<int>(phase)] + " " +
-                                          std::to_string(static_cast<int>(x)) + " " +
-                                          std::to_string(static_cast<int>(y)) + "\n";
-}
-
 TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
 {
     GameHarness h;
@@ -37,8 +25,6 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
     fixedSeed = 7;
     MenuScene::startMatch(3, false);
     h.step();
-    std::string script;
-    engine::Director::getInstance().setTouchObserver(logTouch, &script);
 
     ReferencePlayer player;
     std::map<std::string, long> firstSeen;
@@ -74,19 +60,9 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
             EXPECT_FALSE(g->rivalSpinVeil->isVisible());
         }
     }
-    engine::Director::getInstance().setTouchObserver(nullptr, nullptr);
     for (const char* key : {"turn-start-you", "turn-start-rival", "spin-you", "spin-rival", "spin-hand-rival"})
         EXPECT_TRUE(firstSeen.count(key)) << key << " never showed";
 
-    // TRADAVORO_TOUR=DIR writes the match as a tap script and the frames where each panel
-    // first shows: the input of scripts/screenshots.sh.
-    if (const char* dir = std::getenv("TRADAVORO_TOUR")) {
-        std::ofstream(std::string(dir) + "/stage3.taps")
-            << "# Stage 3, seed 7, the reference player against the computer (RivalTurnLook test).\n"
-            << script;
-        std::ofstream shots(std::string(dir) + "/stage3.shots");
-        for (const auto& [key, frame] : firstSeen) shots << frame << " " << key << "\n";
-    }
     fixedSeed = -1;
 }
 
