@@ -381,11 +381,17 @@ void GameVantoria::markRivalTurn()
     setShown(spinBackOff, spin && !spinBackWorks);
     bool panel = false;
     if (rival && !spin) {
-        panel = shown(mapControl) || shown(salaryPanel);
+        panel = shown(mapControl);
         for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel,
                                         chamberPanel, jailPanel, eventPanel, hqPanel})
             panel = panel || shown(p);
     }
     setShown(rivalSpinVeil, rival && spin);
     setShown(rivalVeil, panel);
+    setShown(rivalSalaryVeil, rival && !spin && shown(salaryPanel));
+    // The players' own figures stand in the frames of these pictures.
+    setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
+    setShown(rivalVeilFigure, shown(rivalVeil));
+    setShown(rivalSalaryVeilFigure, shown(rivalSalaryVeil));
+    for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
 }

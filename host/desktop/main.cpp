@@ -112,7 +112,7 @@ public:
         return o_.frames < 0 || static_cast<long>(engine::Director::getInstance().getTotalFrames()) < o_.frames;
     }
 
-    // One shown frame: `speed` frame updates, the last one drawn.
+    // One shown frame at the pace of play, each update with its scripted input.
     bool shownFrame()
     {
         // The game's pause panel may have changed the pace.
@@ -120,9 +120,8 @@ public:
             speed_ = gameSpeed;
             showSpeedInTitle(backend_, speed_);
         }
-        for (int i = 1; i < speed_; ++i)
-            if (!frame(false)) return false;
-        return frame(true);
+        return game::shownFrame(true, [](void* run, bool draw) { return static_cast<HostRun*>(run)->frame(draw); },
+                                this);
     }
 
     bool replaying() const { return !o_.replayFile.empty(); }

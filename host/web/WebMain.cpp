@@ -21,7 +21,6 @@
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
-#include "persistence/SettingsFile.h"
 #include "state/GameState.h"
 #include "persistence/bzFile.h"
 #include "state/Random.h"
@@ -164,8 +163,10 @@ EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
 EMSCRIPTEN_KEEPALIVE int webFrame(int draw)
 {
     if (!launched || !engine::Director::getInstance().isAnimating()) return 0;
-    const int speed = isGameSpeed(gameSpeed) ? gameSpeed : 1;
-    for (int i = 1; i <= speed; ++i) update(draw != 0 && i == speed);
+    game::shownFrame(draw != 0, [](void*, bool last) {
+        update(last);
+        return true;
+    });
     return 1;
 }
 
