@@ -111,7 +111,7 @@ std::vector<PlainDraw> plainDraws(const RecordingBackend& rec, const engine::Sdl
         const float dw = w / sy * q.scaleX, dh = h / sy * q.scaleY;
         const engine::Color3B c = q.label->getColor();
         out.push_back({t,
-                       {0, 0, 0, 0},
+                       {0, 0, w, h},
                        {(q.x - q.anchorX * dw) * sx, (engine::kDesignHeight - (q.y - q.anchorY * dh) - dh) * sy,
                         dw * sx, dh * sy},
                        SDL_FLIP_NONE,
