@@ -86,8 +86,9 @@ struct SdlPicture {
 namespace {
 
 constexpr int kMissingPictureSize = 64;
-// Threads that decode a frame's new pictures.
-constexpr size_t kDecodeHelpers = 4;
+// Threads that decode a frame's new pictures: the largest (the board) on one, the rest on the
+// other in its shadow. More hold more decoded pictures at once for little gain.
+constexpr size_t kDecodeHelpers = 2;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
