@@ -93,9 +93,25 @@ void GameVantoria::buildBlockCard()
     blockCardLine[1] = cardLabel(this, 12, kInk);
     blockCardLine[2] = cardLabel(this, 12, kInk);
     blockCardBlock = -1;
+    blockCardSpot = nullptr;
 }
 
 int GameVantoria::blockInQuestion(bool& pad)
+{
+    const int inputs[5] = {pauseOpen ? 1 : 0, actionBlock, record.curPlayer, vantplayer[0].position,
+                           vantplayer[1].position};
+    bool same = questionStamp != 0 && questionStamp == engine::shownChanges;
+    for (int i = 0; i < 5; ++i) same = same && questionInputs[i] == inputs[i];
+    if (!same) {
+        questionBlock = findBlockInQuestion(questionPad);
+        questionStamp = engine::shownChanges;
+        for (int i = 0; i < 5; ++i) questionInputs[i] = inputs[i];
+    }
+    pad = questionPad;
+    return questionBlock;
+}
+
+int GameVantoria::findBlockInQuestion(bool& pad)
 {
     pad = false;
     if (pauseOpen) return -1;
@@ -138,18 +154,22 @@ void GameVantoria::showBlockCard()
             for (Label* l : blockCardLine) setShown(l, false);
         }
         blockCardBlock = -1;
+        blockCardSpot = nullptr;
         return;
     }
     // The side away from the block, so the card never hides it where it still shows.
     const BlockState& b = mapblock[block];
     const BlockCardSpot* spots = pad ? kBlockCardBesidePad : kBlockCardBesidePanel;
     const int side = overlaps(blockCardRect(spots[0]), blockScreenRect(b.posX, b.posY, b.facing < 0 ? -1 : 1)) ? 1 : 0;
-    placeBlockCard(block, spots[side]);
-    // The texts are written again only when what they say changes.
     const int key[4] = {b.kind, b.owner, b.storeLevel, b.storeMoney};
-    bool same = blockCardBlock == block;
-    for (int i = 0; i < 4; ++i) same = same && blockCardKey[i] == key[i];
-    if (same) return;
+    bool samePictures = blockCardBlock == block;
+    for (int i = 0; i < 3; ++i) samePictures = samePictures && blockCardKey[i] == key[i];
+    // The card is placed again only when its spot or the pictures it shows change: it stays
+    // up for many frames, mostly while nothing on it does.
+    if (!samePictures || blockCardSpot != &spots[side]) placeBlockCard(block, spots[side]);
+    blockCardSpot = &spots[side];
+    // The texts are written again only when what they say changes.
+    if (samePictures && blockCardKey[3] == key[3]) return;
     blockCardBlock = block;
     for (int i = 0; i < 4; ++i) blockCardKey[i] = key[i];
     writeBlockCard(block);

@@ -12,10 +12,11 @@ namespace {
 unsigned nextArrival = 0;
 }
 
-Node::Node() = default;
+Node::Node() { ++shownChanges; }
 
 Node::~Node()
 {
+    ++shownChanges;
     Director::getInstance().unregisterUpdate(this);
     Director::getInstance().removeTouchListeners(this);
     for (Node* child : children_) {

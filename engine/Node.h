@@ -13,6 +13,9 @@ namespace engine {
 // may then keep the last picture instead of drawing the same one again. Game thread only.
 inline bool visibleChange = true;
 inline void markVisibleChange() { visibleChange = true; }
+// Counts every node shown, hidden, made or destroyed, so a check over many nodes' visibility
+// can keep its answer while this stays the same. Game thread only.
+inline unsigned long long shownChanges = 0;
 
 class Node {
 public:
@@ -79,6 +82,7 @@ public:
     {
         if (v == visible_) return;
         visible_ = v;
+        ++shownChanges;
         markVisibleChange();
     }
     bool isVisible() const { return visible_; }

@@ -235,6 +235,18 @@ struct VantoriaMembers {
     // The block the card's texts were written for (-1 none) and the figures they say.
     int blockCardBlock;
     int blockCardKey[4];
+    const BlockCardSpot* blockCardSpot;  // where the card was last placed (null: hidden)
+    // What the block-in-question and rival-mark checks last found, and from what: each looks
+    // at many pictures every frame, so it keeps its answer while none of them (nor anything
+    // else it reads) changed. A stamp of 0 means not yet.
+    unsigned long long questionStamp;
+    int questionInputs[5];
+    int questionBlock;
+    bool questionPad;
+    unsigned long long rivalMarksStamp;
+    int rivalMarksPlayer;
+    float rivalMarksSpinY;
+    bool rivalMarksBackWorks;
     engine::Sprite* comThinking;
     int turnStartDelay;
     int forcedSaleTimer;
@@ -340,6 +352,7 @@ public:
     void buildBlockCard();
     // The block a shown panel or the pad is about, or -1; pad tells which of the two.
     int blockInQuestion(bool& pad);
+    int findBlockInQuestion(bool& pad);
     // Shows, places and fills the card for the block in question; once a frame.
     void showBlockCard();
     void placeBlockCard(int block, const BlockCardSpot& spot);

@@ -375,9 +375,14 @@ void GameVantoria::runWarp()
 
 void GameVantoria::markRivalTurn()
 {
+    // Marking twice from the same pictures changes nothing: skipped while none changed.
+    const float spinY = diceBase ? diceBase->getPositionY() : 0;
+    if (rivalMarksStamp != 0 && rivalMarksStamp == engine::shownChanges && rivalMarksPlayer == record.curPlayer &&
+        rivalMarksSpinY == spinY && rivalMarksBackWorks == spinBackWorks)
+        return;
     const bool rival = record.curPlayer == 1;
     // Marks go on the spin table once it has come to rest.
-    const bool spin = shown(diceBase) && diceBase->getPositionY() == 282;
+    const bool spin = shown(diceBase) && spinY == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
     bool panel = false;
     if (rival && !spin) {
@@ -394,4 +399,8 @@ void GameVantoria::markRivalTurn()
     setShown(rivalVeilFigure, shown(rivalVeil));
     setShown(rivalSalaryVeilFigure, shown(rivalSalaryVeil));
     for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
+    rivalMarksStamp = engine::shownChanges;
+    rivalMarksPlayer = record.curPlayer;
+    rivalMarksSpinY = spinY;
+    rivalMarksBackWorks = spinBackWorks;
 }
