@@ -5,7 +5,10 @@
 //                      pools, win and prologue pictures, turn banners, status bar, overlays
 //   buildSpinScreen    roulette screen and jewel chamber
 //   buildTutorialPictures
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
@@ -21,13 +24,39 @@ constexpr const char* kFont = "fonts/arial.ttf";
 constexpr Color3B kBlack{0, 0, 0};
 constexpr Color3B kWhite{255, 255, 255};
 
-Sprite* makePic(engine::Node* layer, const char* file, float x, float y, int z)
+// fmt with its one "%d" replaced by n: the many numbered picture names of a screen, without
+// the cost of printf. Cut to fit out.
+template <size_t N>
+const char* numberedName(char (&out)[N], const char* fmt, int n)
 {
-    Sprite* s = Sprite::create(file);
+    size_t len = 0;
+    auto put = [&](const char* p, size_t k) {
+        k = std::min(k, N - 1 - len);
+        std::memcpy(out + len, p, k);
+        len += k;
+    };
+    const char* at = std::strstr(fmt, "%d");
+    put(fmt, at ? static_cast<size_t>(at - fmt) : std::strlen(fmt));
+    if (at) {
+        char digits[16];
+        put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+        put(at + 2, std::strlen(at + 2));
+    }
+    out[len] = 0;
+    return out;
+}
+
+Sprite* placePic(engine::Node* layer, Sprite* s, float x, float y, int z)
+{
     s->setPosition(x, y);
     s->setVisible(false);
     layer->addChild(s, z);
     return s;
+}
+
+Sprite* makePic(engine::Node* layer, const char* file, float x, float y, int z)
+{
+    return placePic(layer, Sprite::create(file), x, y, z);
 }
 
 Label* makeLabel(engine::Node* layer, const char* text, float size, float x, float y, int z,
@@ -47,16 +76,20 @@ void makePicRow(engine::Node* layer, Sprite* (&out)[N], const char* fmt, int fir
 {
     char name[64];
     for (size_t i = 0; i < N; ++i) {
-        std::snprintf(name, sizeof name, fmt, first + static_cast<int>(i));
-        out[i] = makePic(layer, name, x, y, z);
+        out[i] = makePic(layer, numberedName(name, fmt, first + static_cast<int>(i)), x, y, z);
     }
 }
 
-// The 40 playing cards in deck order: card k is suit k / 10 + 1, rank k mod 10 + 1.
-void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int z)
+// The 40 playing cards in deck order: card k is suit k / 10 + 1, rank k mod 10 + 1. A row
+// after the first shares the first row's pictures.
+void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int z, Sprite* const* first = nullptr)
 {
     char name[48];
     for (int k = 0; k < 40; ++k) {
+        if (first) {
+            row[k] = placePic(layer, Sprite::createSharing(*first[k]), x, y, z);
+            continue;
+        }
         std::snprintf(name, sizeof name, "grp/card%d_%d.png", k / 10 + 1, k % 10 + 1);
         row[k] = makePic(layer, name, x, y, z);
     }
@@ -73,11 +106,17 @@ struct PoolLayout {
 template <size_t N>
 void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolLayout& layout)
 {
+    // Every slot shows the same pictures: the first slot's are looked up, the others share them.
     char name[64];
-    for (EffectSlot& slot : pool) {
+    for (size_t k = 0; k < N; ++k) {
+        EffectSlot& slot = pool[k];
         for (int i = 0; i < layout.pictures && i < kMaxEffectPictures; ++i) {
-            std::snprintf(name, sizeof name, layout.fmt, i + 1);
-            Sprite* s = makePic(layer, name, layout.x, layout.y, layout.z);
+            Sprite* s = nullptr;
+            if (k == 0) {
+                s = makePic(layer, numberedName(name, layout.fmt, i + 1), layout.x, layout.y, layout.z);
+            } else {
+                s = placePic(layer, Sprite::createSharing(*pool[0].pictures[i]), layout.x, layout.y, layout.z);
+            }
             s->setAnchorPoint(layout.anchorX, layout.anchorY);
             slot.pictures[i] = s;
         }
@@ -131,8 +170,8 @@ void GameVantoria::buildMatchScreen()
 
     char name[48];
     for (int k = 0; k < kCardKinds; ++k) {
-        if (k < franchiseCard1) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
-        else std::snprintf(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
+        if (k < franchiseCard1) numberedName(name, "grp/chancecard_n%d.png", k + 1);
+        else numberedName(name, "grp/chancecard_f%d.png", k - 23);
         cardPic[k] = makePic(this, name, 480, 347, 128);
     }
     cardCountLabel = makeLabel(this, "", 20, 480, 464, 129);
@@ -241,13 +280,13 @@ void GameVantoria::buildSpinScreen()
     spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
-    for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123);
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123, r ? spinCardPic[0] : nullptr);
     makePicRow(this, diceCPic, "grp/dicec_%d.png", 1, 480, 475, 135);
     makePicRow(this, diceFloPic, "grp/dice_flo%d.png", 1, 471, 504, 170);
 
     makePicRow(this, chamberBase, "grp/jewelchamber_base%d.png", 1, 480, 420, 124);
     static const float chamberRowX[3] = {387, 479, 571};
-    for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123);
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123, spinCardPic[0]);
     chamberLabel = makeLabel(this, "", 18, 629, 356, 125, kWhite);
     makePicRow(this, diceBoomPic, "grp/dice_boom%d.png", 1, 480, 590, 135);
 }
