@@ -5,10 +5,7 @@
 //                      pools, win and prologue pictures, turn banners, status bar, overlays
 //   buildSpinScreen    roulette screen and jewel chamber
 //   buildTutorialPictures
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
@@ -23,28 +20,6 @@ namespace {
 constexpr const char* kFont = "fonts/arial.ttf";
 constexpr Color3B kBlack{0, 0, 0};
 constexpr Color3B kWhite{255, 255, 255};
-
-// fmt with its one "%d" replaced by n: the many numbered picture names of a screen, without
-// the cost of printf. Cut to fit out.
-template <size_t N>
-const char* numberedName(char (&out)[N], const char* fmt, int n)
-{
-    size_t len = 0;
-    auto put = [&](const char* p, size_t k) {
-        k = std::min(k, N - 1 - len);
-        std::memcpy(out + len, p, k);
-        len += k;
-    };
-    const char* at = std::strstr(fmt, "%d");
-    put(fmt, at ? static_cast<size_t>(at - fmt) : std::strlen(fmt));
-    if (at) {
-        char digits[16];
-        put(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
-        put(at + 2, std::strlen(at + 2));
-    }
-    out[len] = 0;
-    return out;
-}
 
 Sprite* placePic(engine::Node* layer, Sprite* s, float x, float y, int z)
 {
@@ -76,7 +51,8 @@ void makePicRow(engine::Node* layer, Sprite* (&out)[N], const char* fmt, int fir
 {
     char name[64];
     for (size_t i = 0; i < N; ++i) {
-        out[i] = makePic(layer, numberedName(name, fmt, first + static_cast<int>(i)), x, y, z);
+        std::snprintf(name, sizeof name, fmt, first + static_cast<int>(i));
+        out[i] = makePic(layer, name, x, y, z);
     }
 }
 
@@ -113,7 +89,8 @@ void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolLayout& layo
         for (int i = 0; i < layout.pictures && i < kMaxEffectPictures; ++i) {
             Sprite* s = nullptr;
             if (k == 0) {
-                s = makePic(layer, numberedName(name, layout.fmt, i + 1), layout.x, layout.y, layout.z);
+                std::snprintf(name, sizeof name, layout.fmt, i + 1);
+                s = makePic(layer, name, layout.x, layout.y, layout.z);
             } else {
                 s = placePic(layer, Sprite::createSharing(*pool[0].pictures[i]), layout.x, layout.y, layout.z);
             }
@@ -170,8 +147,8 @@ void GameVantoria::buildMatchScreen()
 
     char name[48];
     for (int k = 0; k < kCardKinds; ++k) {
-        if (k < franchiseCard1) numberedName(name, "grp/chancecard_n%d.png", k + 1);
-        else numberedName(name, "grp/chancecard_f%d.png", k - 23);
+        if (k < franchiseCard1) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
+        else std::snprintf(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
         cardPic[k] = makePic(this, name, 480, 347, 128);
     }
     cardCountLabel = makeLabel(this, "", 20, 480, 464, 129);
