@@ -3,7 +3,7 @@
 // calls in the same order:
 //
 //   launch(backend)                 once, first
-//   frame() / touch() / background() / foreground()   as the platform reports them
+//   shownFrame() (or frame()) / touch() / background() / foreground()   as the platform reports them
 //   end()                           once, last; a later launch() starts over
 //
 // Thread rule: every call comes from the one game thread, the thread that runs the frames
@@ -24,6 +24,18 @@ void launch(engine::Backend& backend);
 // One frame: the host's mail, a pending scene, the updates; drawn unless draw is false
 // (a host running the game faster than it shows it skips drawing the frames in between).
 void frame(bool draw = true);
+// The frame updates one shown frame takes: the pace of play chosen on the pause panel (1, 2
+// or 4, kept in the settings file), 1 for anything else.
+int pace();
+// A host's own frame update: what it does before each one (the scripted touches due, a store's
+// clock), then frame(draw) with the draw it is given (or true, to keep that picture), then
+// what follows. False stops the run.
+using FrameUpdate = bool (*)(void* host, bool draw);
+// One shown frame at the pace of play: pace() frame updates, only the last one drawn (none
+// when draw is false). update, when given, runs each of them instead of frame(); the first
+// one that returns false ends the shown frame early and makes it return false. The game
+// only ever counts frames, so a game played at any pace plays the same.
+bool shownFrame(bool draw = true, FrameUpdate update = nullptr, void* host = nullptr);
 // One touch in design coordinates (origin bottom left); it acts when the next frame runs.
 void touch(engine::TouchPhase phase, int id, float x, float y);
 // The app went out of sight: frames stop (the mail is still taken in), the music pauses.

@@ -218,6 +218,7 @@ void GameVantoria::buildMatchScreen()
     statusPlates->setVisible(true);
     rivalVeil = makePic(this, "grp/rival_veil.png", 480, 320, 126);
     rivalSpinVeil = makePic(this, "grp/rival_spin_veil.png", 480, 320, 126);
+    rivalSalaryVeil = makePic(this, "grp/rival_salary_veil.png", 480, 320, 126);
     turnMarker[0] = makePic(this, "grp/map_basepancors.png", 93, 568, 132);
     turnMarker[1] = makePic(this, "grp/map_basepancors.png", 867, 73, 132);
     comThinking = makePic(this, "grp/info_com2.png", 61, 408, 132);

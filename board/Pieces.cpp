@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "match/GameVantoria.h"
+
+#include "board/FigureFrames.h"
 #include "match/MatchHelpers.h"
 
 using engine::Sprite;
@@ -29,6 +31,20 @@ int rivalCharacter()
 {
     const int s = record.selectedStage;
     return s >= 1 && s <= kCharacters ? s : 1;
+}
+
+// The player's figure in a round frame of a picture, once: drawn just over the picture and
+// shown with it (markRivalTurn), as every node of the match is the layer's own child.
+void standFigure(engine::Node* layer, const Sprite* frame, Sprite*& figure, const char* name, const FigureFrame& at)
+{
+    if (!frame || figure) return;
+    figure = Sprite::create(name);
+    const float scale = figureScale(at);
+    // The figure's middle (its feet stand 9 of 90 above the bottom) on the frame's centre.
+    figure->setPosition(at.x, at.y - 4.5f * scale);
+    figure->setScale(scale);
+    figure->setVisible(false);
+    layer->addChild(figure, frame->getLocalZOrder());
 }
 
 }  // namespace
@@ -77,6 +93,12 @@ void GameVantoria::setVantPlayer(int p)
         s->setAnchorPoint(0.5f, 0.1f);
         s->setVisible(false);
         addChild(s, kPieceZBack);
+    }
+    standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
+    if (p == 1) {
+        standFigure(this, rivalVeil, rivalVeilFigure, name, kRivalPanelFigure);
+        standFigure(this, rivalSpinVeil, rivalSpinVeilFigure, name, kRivalSpinFigure);
+        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryFigure);
     }
     pl.portrait = Sprite::create(name);
     if (p == 0) pl.portrait->setPosition(45, 531);

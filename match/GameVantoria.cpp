@@ -141,7 +141,9 @@ void GameVantoria::removeMatchNodes()
     drop(this, turnBanner);
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
-    drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, spinBackOff);
+    drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, rivalSalaryVeil), drop(this, spinBackOff);
+    drop(this, turnBannerFigure), drop(this, rivalVeilFigure), drop(this, rivalSpinVeilFigure);
+    drop(this, rivalSalaryVeilFigure);
     drop(this, pausePanel), drop(this, quitPanel);
     drop(this, infoLabel), drop(this, speedLabel);
     dropPool(this, fungFx), dropPool(this, remodelFx), dropPool(this, poisonFx), dropPool(this, financeFx);

@@ -172,6 +172,13 @@ struct VantoriaMembers {
     // The computer's turn: a veil over the buttons of its panels and of its spin, with its title.
     engine::Sprite* rivalVeil;
     engine::Sprite* rivalSpinVeil;
+    engine::Sprite* rivalSalaryVeil;  // the salary notice is wider than the panels
+    // Each player's own figure in its turn banner, and the rival's in the ribbons of its two
+    // veils, shown with those pictures (board/FigureFrames.h).
+    engine::Sprite* turnBannerFigure[2];
+    engine::Sprite* rivalVeilFigure;
+    engine::Sprite* rivalSpinVeilFigure;
+    engine::Sprite* rivalSalaryVeilFigure;
     // Over the spin screen's Back while it would do nothing.
     engine::Sprite* spinBackOff;
     bool spinBackWorks;

@@ -379,10 +379,16 @@ void GameVantoria::markRivalTurn()
     // Marks go on the spin table once it has come to rest.
     const bool spin = shown(diceBase) && diceBase->getPositionY() == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
-    bool panel = shown(mapControl) || shown(salaryPanel);
+    bool panel = shown(mapControl);
     for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel, chamberPanel,
                                     jailPanel, eventPanel, hqPanel})
         panel = panel || shown(p);
     setShown(rivalSpinVeil, rival && spin);
     setShown(rivalVeil, rival && !spin && panel);
+    setShown(rivalSalaryVeil, rival && !spin && shown(salaryPanel));
+    // The players' own figures stand in the frames of these pictures.
+    setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
+    setShown(rivalVeilFigure, shown(rivalVeil));
+    setShown(rivalSalaryVeilFigure, shown(rivalSalaryVeil));
+    for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
 }

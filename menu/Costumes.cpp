@@ -57,6 +57,45 @@ void MenuScene::RedrawCostumePanel(int page)
             costumeSelectFrame->setVisible(true);
         }
     }
+    redrawCostumeCaptions();
+}
+
+void MenuScene::redrawCostumeCaptions()
+{
+    static const engine::Color3B kOwned{22, 122, 58};
+    static const engine::Color3B kOnLock{255, 255, 255};
+    static const engine::Color3B kShort{255, 196, 150};
+    if (costumePage < 0 || costumePage > 4) return;
+    for (int i = 0; i < 4; ++i) {
+        engine::Label* state = costumeStateLabel[i];
+        engine::Label* hint = costumeHintLabel[i];
+        if (!state || !hint) continue;
+        const int c = costumePage * 4 + i;
+        const int cost = costumeJewelCost[c];
+        const float x = 194 + 164 * i - 480, y = 232 - 320;
+        state->setPosition(config.costumeOwned[c] ? x : x + 10, y);
+        if (config.costumeOwned[c]) {
+            state->setString(c == config.costume ? "Wearing" : "Owned, tap to wear");
+            state->setTextColor(kOwned);
+            hint->setVisible(false);
+            continue;
+        }
+        // Beside the lock's jewel: the price.
+        if (cost > 0) state->setFormat("%d", cost);
+        else state->setString("free");
+        state->setTextColor(kOnLock);
+        if (c > (config.stagesOpen - 1) * 2 + 1) {
+            hint->setFormat("opens with stage %d", c / 2 + 1);
+            hint->setTextColor(kOnLock);
+        } else if (config.jewels < cost) {
+            hint->setFormat("%d more jewels", cost - config.jewels);
+            hint->setTextColor(kShort);
+        } else {
+            hint->setString("tap to buy");
+            hint->setTextColor(kOnLock);
+        }
+        hint->setVisible(true);
+    }
 }
 
 bool MenuScene::touchesCostumeDialog(float x, float y)

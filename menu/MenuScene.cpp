@@ -186,6 +186,10 @@ void MenuScene::buildNodes()
     }
     for (int i = 0; i < 4; ++i) costumeLockPic[i] = picture(shopPanel, "grp/costume_lock.png", 194 + 164 * i - 480, 304 - 320, 2, false);
     costumeSelectFrame = picture(shopPanel, "grp/costume_select.png", 194 - 480, 304 - 320, 3, false);
+    for (int i = 0; i < 4; ++i) {
+        costumeStateLabel[i] = label(shopPanel, 15, kWhite, 194 + 164 * i - 480, 232 - 320, 4, true);
+        costumeHintLabel[i] = label(shopPanel, 13, kWhite, 194 + 164 * i - 480, 284 - 320, 4, false);
+    }
     shopAdCover = picture(this, "grp/shop_adcover.png", 825, 490, 32, false);
     static const float kPriceX[3] = {145, 365, 585};
     for (int i = 0; i < 3; ++i) shopPriceLabel[i] = label(this, 18, kWhite, kPriceX[i], 462, 33, false);
@@ -259,6 +263,8 @@ void MenuScene::onExit()
     std::fill(std::begin(helpPagePic), std::end(helpPagePic), nullptr);
     std::fill(std::begin(costumePagePic), std::end(costumePagePic), nullptr);
     std::fill(std::begin(costumeLockPic), std::end(costumeLockPic), nullptr);
+    std::fill(std::begin(costumeStateLabel), std::end(costumeStateLabel), nullptr);
+    std::fill(std::begin(costumeHintLabel), std::end(costumeHintLabel), nullptr);
     std::fill(std::begin(shopPriceLabel), std::end(shopPriceLabel), nullptr);
     std::fill(std::begin(stageDetailLabel), std::end(stageDetailLabel), nullptr);
     for (OutlinedLabel* o : {&gaugeLabel, &jewelLabel, &moneyLabel, &abilityLabel[0], &abilityLabel[1], &abilityLabel[2],
@@ -306,6 +312,7 @@ void MenuScene::RedrawMenuInfos()
             abilityLabel[i].setFormat("%d", base[i]);
     }
     if (skillPointLabel) skillPointLabel->setFormat("%d", config.skillPoints);
+    redrawCostumeCaptions();  // the jewels decide what a locked costume's hint says
 }
 
 void MenuScene::showStageSelect(bool on)

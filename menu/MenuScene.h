@@ -64,6 +64,8 @@ public:
     static void applyCostumeStat();
     // Shows costume page `page` (0..4) with its locks and the frame round the worn costume.
     void RedrawCostumePanel(int page);
+    // Each slot's caption of the shown page: worn, owned, or its price and how it is had.
+    void redrawCostumeCaptions();
     // Taps on the purchase dialog (true while it is shown), and on the page buttons and slots.
     bool touchesCostumeDialog(float x, float y);
     bool touchesCostumePanel(float x, float y);
@@ -161,6 +163,8 @@ public:
     engine::Sprite* costumeSelectFrame = nullptr;  // "grp/costume_select.png"
     engine::Sprite* costumeBuyDialog = nullptr;    // "grp/costume_buy.png"
     engine::Label* costumePriceLabel = nullptr;
+    engine::Label* costumeStateLabel[4] = {};   // per slot: "Wearing", "Owned...", or the price
+    engine::Label* costumeHintLabel[4] = {};    // per locked slot: buy, jewels short, or its stage
 
 private:
     MenuScene() = default;

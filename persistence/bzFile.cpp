@@ -33,8 +33,9 @@ bool copyPath(char* dst, size_t cap, const char* a, const char* b)
 }
 
 // Makes a finished rename durable. Some file systems refuse to sync a directory; the rename
-// has happened by then, so that is not treated as a failed save.
-void syncDirectoryOf(const char* path)
+// has happened by then, so that is not treated as a failed save. False when the host says
+// the change will not be kept beyond here.
+bool syncDirectoryOf(const char* path)
 {
     char dir[1024];
     const char* slash = std::strrchr(path, '/');
@@ -43,7 +44,7 @@ void syncDirectoryOf(const char* path)
     } else {
         size_t n = static_cast<size_t>(slash - path);
         if (n == 0) n = 1;  // file in "/"
-        if (n >= sizeof dir) return;
+        if (n >= sizeof dir) return true;
         std::memcpy(dir, path, n);
         dir[n] = '\0';
     }
@@ -56,7 +57,7 @@ void syncDirectoryOf(const char* path)
         (void)bzFile::hooks.fsync(fd);
         ::close(fd);
     }
-    if (bzFile::afterDurableChange) bzFile::afterDurableChange(path);
+    return !bzFile::afterDurableChange || bzFile::afterDurableChange(path);
 }
 
 void putLe32(unsigned char* b, uint32_t u)
@@ -76,7 +77,7 @@ uint32_t getLe32(const unsigned char* b)
 }  // namespace
 
 bzFile::Hooks bzFile::hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
-void (*bzFile::afterDurableChange)(const char* path) = nullptr;
+bool (*bzFile::afterDurableChange)(const char* path) = nullptr;
 
 void bzFile::resetHooks()
 {
@@ -98,8 +99,7 @@ bool bzFile::setAside(const char* name)
     char aside[kPathMax];
     if (!pathFor(name, path) || !copyPath(aside, kPathMax, path, kAsideSuffix)) return false;
     if (hooks.rename(path, aside) != 0) return false;
-    syncDirectoryOf(aside);
-    return true;
+    return syncDirectoryOf(aside);
 }
 
 bool bzFile::removeFile(const char* name)
@@ -107,8 +107,7 @@ bool bzFile::removeFile(const char* name)
     char path[kPathMax];
     if (!pathFor(name, path)) return false;
     if (hooks.unlink(path) != 0) return errno == ENOENT;
-    syncDirectoryOf(path);
-    return true;
+    return syncDirectoryOf(path);
 }
 
 // ---- opening and closing ---------------------------------------------------------
@@ -220,7 +219,8 @@ void bzFile::endWrite(bool publish)
     fd_ = -1;
     mode_ = Mode::none;
     if (publish && hooks.rename(tempPath_, path_) == 0) {
-        syncDirectoryOf(path_);
+        // Published here; what the host cannot keep further still counts as not saved.
+        if (!syncDirectoryOf(path_)) failed_ = true;
         return;
     }
     failed_ = true;

@@ -31,8 +31,11 @@ public:
     static void resetHooks();
     // Called once a change to the writable directory (a file published, removed or set
     // aside) has been made durable here; a host whose files live further away (the
-    // browser's IndexedDB) writes them through from it. nullptr: nothing more to do.
-    static void (*afterDurableChange)(const char* path);
+    // browser's IndexedDB) writes them through from it. It returns false when the host
+    // already knows the change will not be kept there (its storage refuses writes): the
+    // save, removal or setting aside then reports failure although it happened here.
+    // nullptr: nothing more to do.
+    static bool (*afterDurableChange)(const char* path);
 
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kAsideSuffix = ".bad";

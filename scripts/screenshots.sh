@@ -3,13 +3,20 @@
 # given), all offscreen from tap scripts:
 #   tutorial-NN-fFRAME   the tutorial, a moment after each tap (scripts/shots/tutorial.taps,
 #                        its lessons played as the bubbles say)
-#   stage3-NAME          the first showing of every panel of a stage-3 match, for you and for
-#                        the rival, the spin with its hand banner (scripts/shots/stage3.*)
+#   TOUR-NAME            the tours of scripts/shots/TOUR.shots: each panel where it first
+#                        stands, for you and for the rival (stage1, stage9: every state panel,
+#                        the card browser and the map pick, the own-store slider, the duel, the
+#                        spin with its hand, the pause panel with its pace, the forced sale; the
+#                        -goal tours: the ends by the goal; tutorial-wrong: the tutorial's
+#                        refusals of a wrong tap, with their reasons)
 #   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select
-# The tap scripts are written by the tests that play these sessions:
+# The tap scripts are written by the tests that play these sessions (which fail while a
+# script is stale, as after a change of play):
 #   TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps build/release/tests/tradavoro_tests \
 #     --gtest_filter='TutorialWords.*'
-#   TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='RivalTurnLook.*'
+#   TRADAVORO_TOUR=scripts/shots build/release/tests/tradavoro_tests --gtest_filter='ScreenTour.*'
+# Every run goes at --speed 4: only the frames shot are drawn in between, the rules and the
+# frames are the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/need-packages.sh
@@ -35,16 +42,26 @@ while read -r frame phase _; do
   n=$((n + 1))
   args+=(--screenshot "$((frame + 4)):$out/tutorial-$(printf %02d $n)-f$((frame + 4)).png")
 done <scripts/shots/tutorial.taps
-run tutorial --tutorial --seed 1234 --frames $((last + 10)) --taps scripts/shots/tutorial.taps "${args[@]}"
+run tutorial --tutorial --seed 1234 --speed 4 --frames $((last + 10)) --taps scripts/shots/tutorial.taps "${args[@]}"
 
-# A stage-3 match: each panel where it first shows.
-args=()
-last=0
-while read -r frame name; do
-  args+=(--screenshot "$frame:$out/stage3-$name.png")
-  ((frame > last)) && last=$frame
-done <scripts/shots/stage3.shots
-run stage3 --stage 3 --seed 7 --frames $((last + 2)) --taps scripts/shots/stage3.taps "${args[@]}"
+# The tours, side by side: each panel where it first stands. A tour's first line holds the
+# options of its start ("# --stage 9 --seed 51 --speed 4").
+tours=()
+for shots in scripts/shots/*.shots; do
+  tour=$(basename "$shots" .shots)
+  read -r _ start <"$shots"
+  args=()
+  last=0
+  while read -r frame name; do
+    [[ -z "$frame" || "$frame" == \#* ]] && continue
+    args+=(--screenshot "$frame:$out/$tour-$name.png")
+    ((frame > last)) && last=$frame
+  done <"$shots"
+  # shellcheck disable=SC2086 # the start options are words
+  run "$tour" $start --frames $((last + 2)) --taps "scripts/shots/$tour.taps" "${args[@]}" &
+  tours+=($!)
+done
+for pid in "${tours[@]}"; do wait "$pid"; done
 
 # The menu.
 shots=(
@@ -53,6 +70,6 @@ shots=(
 )
 args=()
 for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); done
-run menu --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
+run menu --speed 4 --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
 
 echo "screenshots in $out: $(ls "$out" | wc -l)"

@@ -370,6 +370,14 @@ void drawBadge(cairo_t* cr, double cx, double cy, double w, double h, Rgb fill, 
 }
 
 
+void fillAndOutline(cairo_t* cr, Rgb fill, double lineWidth) {
+    setColor(cr, fill);
+    cairo_fill_preserve(cr);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
 void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stemTop, double inset, double tip) {
     cairo_move_to(cr, w / 2, h - tip);
     cairo_line_to(cr, w - inset, h * shoulder);
@@ -379,11 +387,7 @@ void drawDownArrow(cairo_t* cr, double w, double h, double shoulder, double stem
     cairo_line_to(cr, w * 0.32, h * shoulder);
     cairo_line_to(cr, inset, h * shoulder);
     cairo_close_path(cr);
-    setColor(cr, hexRgb(0xffd23f));
-    cairo_fill_preserve(cr);
-    setColor(cr, palette::kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    fillAndOutline(cr, hexRgb(0xffd23f), 3);
 }
 
 void drawRingedDisc(cairo_t* cr, double w, double h, double ring, Rgb fill) {

@@ -92,6 +92,8 @@ private:
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void fillRoundRect(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c, double alpha = 1.0);
+// Fills the current path and outlines it in ink; the path is used up.
+void fillAndOutline(cairo_t* cr, Rgb fill, double lineWidth);
 void diamondPath(cairo_t* cr, double cx, double cy, double halfW, double halfH);
 void circlePath(cairo_t* cr, double cx, double cy, double r);
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points);

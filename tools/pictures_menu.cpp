@@ -12,6 +12,7 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "state/Limits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,16 +66,6 @@ void townSkyline(Canvas& cv, double groundY, double alpha) {
     cairo_paint_with_alpha(cr, alpha);
 }
 
-void costumeInfo(int c, int& a, int& b, int& cc, int& cost) {
-    static const int kBonus[20][3] = {{0, 0, 0},   {0, 0, 0},   {0, 0, 5},  {5, 0, 0},  {5, 5, 0},
-                                      {0, 5, 5},   {5, 5, 5},   {10, 5, 0}, {0, 5, 10}, {15, 0, 0},
-                                      {10, 10, 0}, {5, 5, 10},  {10, 10, 5}, {10, 0, 15}, {0, 25, 0},
-                                      {15, 5, 5},  {10, 10, 10}, {15, 0, 15}, {20, 10, 0}, {5, 25, 0}};
-    a = kBonus[c][0];
-    b = kBonus[c][1];
-    cc = kBonus[c][2];
-    cost = c < 2 ? 0 : (c < 8 ? 300 : (c < 12 ? 350 : (c < 16 ? 400 : 450)));
-}
 
 // ===========================================================================
 // 2. Title and main menu
@@ -481,22 +472,16 @@ void drawCostumePage(Canvas& cv, int page) {
         double top = cv.py(404);
         drawText(cr, format("Costume %d", c + 1), cx, top + 20, bigWhite(15));
         drawCharacter(cr, cx, top + 128, 1.3, c / 2 + 1, c % 2 + 1);
-        int a, bb, cc, cost;
-        costumeInfo(c, a, bb, cc, cost);
+        const CostumeBonus& cb = costumeBonus(c);
         std::string bonus;
-        if (a) bonus += format("Luck+%d ", a);
-        if (bb) bonus += format("Barg+%d ", bb);
-        if (cc) bonus += format("Biz+%d", cc);
+        if (cb.a) bonus += format("Luck+%d ", cb.a);
+        if (cb.b) bonus += format("Barg+%d ", cb.b);
+        if (cb.c) bonus += format("Biz+%d", cb.c);
         if (bonus.empty()) bonus = "no bonus";
         TextStyle bt = caption(12);
         bt.maxWidth = 136;
+        // The line under it (y 232) is the menu's caption: worn, owned, or the price.
         drawText(cr, bonus, cx, top + 148, bt);
-        if (cost > 0) {
-            drawJewelIcon(cr, cx - 22, top + 172, 16);
-            drawText(cr, format("%d", cost), cx + 8, top + 172, caption(15));
-        } else {
-            drawText(cr, "free", cx, top + 172, caption(15, palette::kGreen));
-        }
     }
     text(cv, format("Page %d / 5", page), 760, 425, caption(16, palette::kGrey));
 }
@@ -508,7 +493,9 @@ void drawCostumeLock(Canvas& cv) {
     // Above the bonus and price lines of the page, which stay readable through it.
     drawLockIcon(cr, w / 2, h / 2 - 32, 48, palette::kWhite);
     drawText(cr, "locked", w / 2, h / 2 + 2, bigWhite(16));
-    drawText(cr, "tap to buy", w / 2, h / 2 + 20, bigWhite(13));
+    // The menu's hint (tap to buy, jewels short, the stage that opens it) goes under the
+    // word at y 284, the price beside this jewel at y 232.
+    drawJewelIcon(cr, w / 2 - 26, h / 2 + 72, 16);
 }
 
 void drawCostumeSelect(Canvas& cv) {

@@ -11,6 +11,8 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "status_plates.h"
+#include "board/FigureFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,25 +135,22 @@ void drawOwnStorePanel(Canvas& cv) {
     drawPauseButton(cv, pic);
 }
 
+// A round frame the game stands a player's figure in (its board picture, scaled to fit).
+void drawFigureFrame(cairo_t* cr, double cx, double cy, double r) {
+    circlePath(cr, cx, cy, r);
+    fillAndOutline(cr, palette::kPaper, 3);
+}
+
 // The computer's turn: its panels keep their buttons where they are, veiled in its colour
 // under a ribbon with its title and a figure of it, so none looks like one for the player.
-void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title) {
+void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title, const FigureFrame& figure) {
     cairo_t* cr = cv.cr();
     fillRoundRect(cr, cv.px(cx - 150) + 3, cv.py(cy + 20) + 4, 300, 40, 14, palette::kInk, 0.4);
     fillRoundRect(cr, cv.px(cx - 150), cv.py(cy + 20), 300, 40, 14, palette::kInk);
     fillRoundRect(cr, cv.px(cx - 147), cv.py(cy + 17), 294, 34, 12, palette::kRival);
     drawText(cr, title, cv.px(cx + 18), cv.py(cy), bigWhite(19));
-    circlePath(cr, cv.px(cx - 118), cv.py(cy), 26);
-    setColor(cr, palette::kPaper);
-    cairo_fill_preserve(cr);
-    setColor(cr, palette::kInk);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    circlePath(cr, cv.px(cx - 118), cv.py(cy), 24);
-    cairo_clip(cr);
-    drawCharacter(cr, cv.px(cx - 118), cv.py(cy - 30), 0.62, 2, 1);
-    cairo_restore(cr);
+    // The game stands the rival's own figure in this frame.
+    drawFigureFrame(cr, cv.px(figure.x), cv.py(figure.y), figure.radius);
 }
 
 void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
@@ -177,13 +176,23 @@ void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const
 void drawRivalPanelVeil(Canvas& cv) {
     // Every state panel's buttons lie inside x 362..604, y 132..506.
     drawRivalVeil(cv, 362, 604, 150, 506, "The rival taps for itself");
-    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN");
+    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN", kRivalPanelFigure);
 }
 
 void drawRivalSpinVeil(Canvas& cv) {
     // Over the roulette button and the banner of the spin screen.
     drawRivalVeil(cv, 328, 667, 44, 134, "The rival spins");
-    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN");
+    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN", kRivalSpinFigure);
+}
+
+void drawRivalSalaryVeil(Canvas& cv) {
+    // Over the salary notice (306..646, 244..484): its words are the human's, so the rival's
+    // are written over them.
+    drawRivalVeil(cv, 306, 646, 244, 484, "The rival taps for itself");
+    cairo_t* cr = cv.cr();
+    fillRoundRect(cr, cv.px(322), cv.py(420), 308, 62, 10, palette::kPaper, 0.96);
+    drawLines(cr, "The rival passed the HQ\nand takes a bonus card", cv.px(476), cv.py(389), 22, caption(16));
+    drawRivalRibbon(cv, 476, 460, "RIVAL'S SALARY", kRivalSalaryFigure);
 }
 
 void drawSpinBackOff(Canvas& cv) {
@@ -302,14 +311,15 @@ void drawTurnBanner(Canvas& cv, int player) {
     Rgb c = player == 1 ? palette::kHuman : palette::kRival;
     fillRoundRect(cr, 6, 10, w - 12, h - 20, h / 2 - 10, palette::kInk);
     fillRoundRect(cr, 11, 15, w - 22, h - 30, h / 2 - 15, c);
-    starPath(cr, 60, h / 2, 26, 11, 5);
     starPath(cr, w - 60, h / 2, 26, 11, 5);
     setColor(cr, palette::kNeutral);
     cairo_fill_preserve(cr);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    drawText(cr, player == 1 ? "YOUR TURN" : "COM'S TURN", w / 2, h / 2, bigWhite(46));
+    // The game stands the player's own figure in this frame.
+    drawFigureFrame(cr, kTurnBannerFigure.x - (480 - w / 2), h / 2, kTurnBannerFigure.radius);
+    drawText(cr, player == 1 ? "YOUR TURN" : "RIVAL'S TURN", w / 2 + 20, h / 2, bigWhite(46));
 }
 
 void drawMoneyNotice(Canvas& cv, bool gain) {
@@ -446,7 +456,9 @@ int needleFace(int needle) { return kDialFaces[needle / 2]; }
 
 double needleAngle(int needle) { return kPi - (needle + 0.5) * kPi / 20; }  // maths angle, y up
 
-void drawCardSlot(Canvas& cv, double cx, double cy, const char* text) {
+// An empty card slot. Its caption is the spin frames' (dice_base2/3), which the spin shows
+// and the duel does not: the duel's table names the same slots for itself.
+void drawCardSlot(Canvas& cv, double cx, double cy) {
     cairo_t* cr = cv.cr();
     roundRectPath(cr, cv.px(cx - 40), cv.py(cy + 56), 80, 112, 8);
     setColor(cr, palette::kWhite, 0.12);
@@ -457,8 +469,11 @@ void drawCardSlot(Canvas& cv, double cx, double cy, const char* text) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
-    designText(cv, text, cx, cy, bigWhite(13));
 }
+
+// The spin's three player slots as the spin names them.
+constexpr double kSlotX[3] = {384, 476, 568};
+constexpr double kSlotY = 271;
 
 void drawSpinBase(Canvas& cv) {
     const char* pic = "grp/dice_base.png";
@@ -474,14 +489,12 @@ void drawSpinBase(Canvas& cv) {
     fillRoundRect(cr, cv.px(150), cv.py(430), 660, 240, 18, hexRgb(0x2e7d5b));
     designText(cv, "Hold the button and let go to stop the needle", 480, 470, bigWhite(15));
     // Player card slots: move card in the middle.
-    drawCardSlot(cv, 384, 271, "LEFT");
-    drawCardSlot(cv, 476, 271, "MOVE");
-    drawCardSlot(cv, 568, 271, "RIGHT");
-    // Move and profit label spots.
+    for (double x : kSlotX) drawCardSlot(cv, x, kSlotY);
+    // Move and profit label spots, clear of the slots below (whose top is y 327).
     designText(cv, "Move", 312, 341, bigWhite(15));
-    designLabelBox(cv, 396, 341, 70, 32, hexRgb(0x15243d));
+    designLabelBox(cv, 396, 342, 70, 28, hexRgb(0x15243d));
     designText(cv, "Profit", 650, 341, bigWhite(15));
-    designLabelBox(cv, 555, 341, 110, 32, hexRgb(0x15243d));
+    designLabelBox(cv, 555, 342, 110, 28, hexRgb(0x15243d));
     // Dial.
     cairo_new_sub_path(cr);
     cairo_arc(cr, cv.px(kDialX), cv.py(kDialY), kDialR + 6, kPi, 2 * kPi);
@@ -511,25 +524,49 @@ void drawSpinBase(Canvas& cv) {
     cairo_fill(cr);
     drawButton(cv, tableButton(pic, "Hold to spin"), palette::kOrange);
     drawButton(cv, tableButton(pic, "Back"), palette::kGrey);
+    // The players' frames stay whole: their cash and profit figures are shown over the table,
+    // so the table leaves a notch around each frame's corner it would cover.
+    for (const auto& f : kPlayerFrame) {
+        const double m = 6, r = 12;
+        const double x = cv.px(f[0] - m), y = cv.py(f[3] + m), w = f[1] - f[0] + 2 * m, h = f[3] - f[2] + 2 * m;
+        cairo_save(cr);
+        roundRectPath(cr, x, y, w, h, r);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, cv.px(120), cv.py(556), 720, 548);
+        cairo_clip(cr);
+        roundRectPath(cr, x, y, w, h, r);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
 }
 
 void drawSpinPressed(Canvas& cv) {
     drawButton(cv, tableButton("grp/dice_base1.png", "Release to stop"), palette::kOrange, true);
 }
 
+// The spin's banner (600 x 100 around (480, 578)); the picture reaches down over the player's
+// card slots to caption them under the cards. The duel shows neither frame.
 void drawSpinFrame(Canvas& cv, bool result) {
+    cv.setPlacement(480, 578);
     cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
+    const double w = 600, h = 100, x0 = cv.px(180), y0 = cv.py(628);
     Rgb c = result ? palette::kGreen : palette::kOrange;
-    fillRoundRect(cr, 4, 10, w - 8, h - 20, 22, palette::kInk);
-    fillRoundRect(cr, 8, 14, w - 16, h - 28, 18, c);
+    fillRoundRect(cr, x0 + 4, y0 + 10, w - 8, h - 20, 22, palette::kInk);
+    fillRoundRect(cr, x0 + 8, y0 + 14, w - 16, h - 28, 18, c);
     for (int i = 0; i < 12; ++i) {
-        circlePath(cr, 30 + i * (w - 60) / 11.0, 22, 3.5);
-        circlePath(cr, 30 + i * (w - 60) / 11.0, h - 22, 3.5);
+        circlePath(cr, x0 + 30 + i * (w - 60) / 11.0, y0 + 22, 3.5);
+        circlePath(cr, x0 + 30 + i * (w - 60) / 11.0, y0 + h - 22, 3.5);
     }
     setColor(cr, hexRgb(0xfff4c2));
     cairo_fill(cr);
-    drawText(cr, result ? "YOUR CARDS" : "STOP THE ROULETTE!", w / 2, h / 2, bigWhite(34));
+    drawText(cr, result ? "YOUR CARDS" : "STOP THE ROULETTE!", x0 + w / 2, y0 + h / 2, bigWhite(34));
+    static const char* const kCaption[3] = {"LEFT", "MOVE", "RIGHT"};
+    for (int i = 0; i < 3; ++i) designText(cv, kCaption[i], kSlotX[i], kSlotY, bigWhite(13));
 }
 
 void drawNeedle(Canvas& cv, int needle) {
@@ -615,44 +652,60 @@ void drawFlourish(Canvas& cv, int frame) {
 }
 
 void drawChamberBase(Canvas& cv, int kind) {
-    // kind 1 table, 2 lost, 3 won. House cards at (387|479|571, 403)
-    // show through windows; the won-jewels label sits at (629, 356).
+    // kind 1 table, 2 lost, 3 won. One frame over the spin table, 440 wide around x 480, from
+    // y 207 to 510 (the picture reaches to 633, transparent above): windows onto the house
+    // cards at (387|479|571, 403) and onto the player's slots of the spin at (384|476|568, 271),
+    // which it names for the duel; the won-jewels label sits at (629, 356).
     cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
+    const double left = cv.px(260), right = cv.px(700), top = cv.py(510), bottom = cv.py(207);
     Rgb frame = kind == 2 ? palette::kRival : (kind == 3 ? palette::kGreen : palette::kPurple);
+    const double houseX[3] = {387, 479, 571};
+    auto windows = [&](double grow) {
+        // Sub-paths inside the frame are holes (even-odd rule).
+        for (double x : houseX) {
+            cairo_new_sub_path(cr);
+            cairo_rectangle(cr, cv.px(x - 42 - grow), cv.py(403 + 58 + grow), 84 + 2 * grow, 116 + 2 * grow);
+        }
+        for (double x : kSlotX) {
+            cairo_new_sub_path(cr);
+            cairo_rectangle(cr, cv.px(x - 42 - grow), cv.py(kSlotY + 57 + grow), 84 + 2 * grow, 114 + 2 * grow);
+        }
+    };
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    roundRectPath(cr, 2, 2, w - 4, h - 4, 18);
-    const double xs[3] = {387, 479, 571};
-    for (double x : xs) {
-        // Windows: sub-paths inside the frame are holes (even-odd rule).
-        cairo_new_sub_path(cr);
-        double l = cv.px(x - 42), t = cv.py(403 + 58);
-        cairo_move_to(cr, l, t);
-        cairo_line_to(cr, l, t + 116);
-        cairo_line_to(cr, l + 84, t + 116);
-        cairo_line_to(cr, l + 84, t);
-        cairo_close_path(cr);
-    }
+    roundRectPath(cr, left + 2, top + 2, right - left - 4, bottom - top - 2, 18);
+    windows(0);
     setColor(cr, palette::kInk);
     cairo_fill(cr);
-    roundRectPath(cr, 6, 6, w - 12, h - 12, 15);
-    for (double x : xs) {
-        cairo_new_sub_path(cr);
-        double l = cv.px(x - 45), t = cv.py(403 + 61);
-        cairo_move_to(cr, l, t);
-        cairo_line_to(cr, l, t + 122);
-        cairo_line_to(cr, l + 90, t + 122);
-        cairo_line_to(cr, l + 90, t);
-        cairo_close_path(cr);
-    }
+    roundRectPath(cr, left + 6, top + 6, right - left - 12, bottom - top - 9, 15);
+    windows(2);
     setColor(cr, frame);
     cairo_fill(cr);
     cairo_restore(cr);
+    // The house's row and the player's, parted by a line.
+    cairo_rectangle(cr, left + 14, cv.py(337), right - left - 28, 3);
+    setColor(cr, palette::kInk, 0.45);
+    cairo_fill(cr);
     const char* title = kind == 2 ? "HOUSE WINS - STORE LOST" : (kind == 3 ? "YOU WIN THE DUEL!" : "THE HOUSE");
     TextStyle t = bigWhite(20);
-    t.maxWidth = w - 40;
-    drawText(cr, title, w / 2, (cv.py(459) + 6) / 2 + 2, t);
+    t.maxWidth = right - left - 40;
+    drawText(cr, title, (left + right) / 2, (top + cv.py(461)) / 2 + 2, t);
+    // Beside the player's slots: the two dealt cards are the hand, the roulette's stop adds
+    // the third on the right.
+    TextStyle side = bigWhite(13);
+    auto pointer = [&](double x, double y, double dir) {
+        cairo_move_to(cr, cv.px(x + 9 * dir), cv.py(y));
+        cairo_line_to(cr, cv.px(x - 7 * dir), cv.py(y + 9));
+        cairo_line_to(cr, cv.px(x - 7 * dir), cv.py(y - 9));
+        cairo_close_path(cr);
+        fillAndOutline(cr, hexRgb(0xffd23f), 2);
+    };
+    drawLines(cr, "YOUR\nHAND", cv.px(301), cv.py(kSlotY + 14), 16, side);
+    pointer(301, kSlotY - 20, 1);
+    drawLines(cr, "STOP\nPICKS\nTHIS", cv.px(656), cv.py(kSlotY + 20), 16, side);
+    pointer(656, kSlotY - 30, -1);
+    // Over the top of the table: the next tap ends the duel.
+    if (kind != 1) drawBadge(cr, cv.px(480), cv.py(528), 200, 28, palette::kInk, "Tap to go on", 15);
     if (kind == 3) {
         designLabelBox(cv, 634, 356, 44, 26, hexRgb(0x15243d));
         drawJewelIcon(cr, cv.px(634), cv.py(392), 26);
@@ -736,6 +789,10 @@ void addPanelPictures(PictureList& list) {
                         cv.setPlacement(480, 320);
                         drawRivalSpinVeil(cv);
                     }});
+    list.push_back({"grp/rival_salary_veil.png", 960, 640, [](Canvas& cv) {
+                        cv.setPlacement(480, 320);
+                        drawRivalSalaryVeil(cv);
+                    }});
     list.push_back({"grp/dice_back_off.png", 86, 48, drawSpinBackOff});
     addPlaced(list, "grp/mapui6_event.png", drawEmptyLotPanel);
     addPlaced(list, "grp/mapui7_hq.png", drawHqPanel);
@@ -804,8 +861,9 @@ void addPanelPictures(PictureList& list) {
     // Spin screen.
     addPlaced(list, "grp/dice_base.png", drawSpinBase);
     addPlaced(list, "grp/dice_base1.png", drawSpinPressed);
-    list.push_back({"grp/dice_base2.png", 600, 100, [](Canvas& cv) { drawSpinFrame(cv, false); }});
-    list.push_back({"grp/dice_base3.png", 600, 100, [](Canvas& cv) { drawSpinFrame(cv, true); }});
+    // Down to y 258, over the slot captions.
+    list.push_back({"grp/dice_base2.png", 600, 640, [](Canvas& cv) { drawSpinFrame(cv, false); }});
+    list.push_back({"grp/dice_base3.png", 600, 640, [](Canvas& cv) { drawSpinFrame(cv, true); }});
     list.push_back({"grp/dice_spinarrow.png", 44, 58, drawSpinArrow});
     for (int i = 1; i <= 20; ++i) {
         list.push_back({format("grp/diceroll_needle%d.png", i), 160, 100, [i](Canvas& cv) {
@@ -821,7 +879,7 @@ void addPanelPictures(PictureList& list) {
         list.push_back({format("grp/dice_flo%d.png", i), 440, 120, [i](Canvas& cv) { drawFlourish(cv, i); }});
     }
     for (int k = 1; k <= 3; ++k) {
-        list.push_back({format("grp/jewelchamber_base%d.png", k), 440, 180, [k](Canvas& cv) {
+        list.push_back({format("grp/jewelchamber_base%d.png", k), 440, 426, [k](Canvas& cv) {
                             cv.setPlacement(480, 420);
                             drawChamberBase(cv, k);
                         }});

@@ -11,8 +11,9 @@ TRADAVORO_EXPORT void tradavoroLaunch(engine::Backend* backend)
 {
     if (backend) game::launch(*backend);
 }
-// One frame, drawn.
-TRADAVORO_EXPORT void tradavoroFrame() { game::frame(); }
+// One shown frame at the pace of play (the pause panel's Speed): 1, 2 or 4 frame updates,
+// the last one drawn.
+TRADAVORO_EXPORT void tradavoroFrame() { game::shownFrame(); }
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled; anything else is ignored.
 TRADAVORO_EXPORT void tradavoroTouch(int phase, int id, float x, float y)
 {

@@ -23,12 +23,22 @@ int packOf(const Request (&table)[3], const char* name)
 }
 }  // namespace
 
-DesktopStore::DesktopStore(bool demo, bool lockstep, Confirm confirm, ShowAd showAd)
-    : demo_(demo), lockstep_(lockstep), confirm_(std::move(confirm)), showAd_(std::move(showAd))
+const char* DesktopStore::confirmText(int pack)
+{
+    static const char* const kTexts[kPackCount] = {
+        "Buy 2200 jewels for demo money? Nothing is charged.",
+        "Buy 1000 jewels for demo money? Nothing is charged.",
+        "Buy 400 jewels for demo money? Nothing is charged.",
+    };
+    return pack >= 0 && pack < kPackCount ? kTexts[pack] : "";
+}
+
+DesktopStore::DesktopStore(bool demo, Answers answers, Confirm confirm, ShowAd showAd)
+    : demo_(demo), answers_(answers), confirm_(std::move(confirm)), showAd_(std::move(showAd))
 {
     if (!demo_) return;
     schedule(0, Step::Prices);
-    thread_ = std::thread([this] { run(); });
+    if (answers_ != Answers::InTick) thread_ = std::thread([this] { run(); });
 }
 
 DesktopStore::~DesktopStore()
@@ -85,7 +95,7 @@ void DesktopStore::tick(long frame)
     std::unique_lock<std::mutex> lock(m_);
     frame_ = frame;
     // The store's own screens (its confirmation, the ad) belong to the host's main thread,
-    // as the billing dialog does on a phone; the game waits meanwhile.
+    // as the billing dialog does on a phone.
     std::vector<Job> screens;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         if (it->due <= frame_ && onHostThread(it->step)) {
@@ -98,29 +108,48 @@ void DesktopStore::tick(long frame)
     lock.unlock();
     for (const Job& job : screens) {
         if (job.step == Step::Confirm) {
-            if (!confirm_ || confirm_(job.pack)) schedule(kPurchaseFrames, Step::Bought, job.pack);
-            else schedule(10, Step::Cancelled);
+            const Reply reply = confirm_ ? confirm_(job.pack) : Reply::Buy;
+            if (reply != Reply::Later) answer(job.pack, reply == Reply::Buy);
         } else {
             if (showAd_) showAd_();
             schedule(kAdFrames, Step::AdDone);
         }
     }
     lock.lock();
+    if (answers_ == Answers::InTick) {
+        for (auto due = firstDue(); due != jobs_.end(); due = firstDue()) {
+            const Job job = *due;
+            jobs_.erase(due);
+            lock.unlock();
+            perform(job);
+            lock.lock();
+        }
+        return;
+    }
     wake_.notify_all();
-    if (!lockstep_) return;
+    if (answers_ != Answers::Lockstep) return;
     idle_.wait(lock, [&] {
-        return stop_ || (!busy_ && std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
-                   return j.due <= frame_ && !onHostThread(j.step);
-               }));
+        return stop_ || (!busy_ && firstDue() == jobs_.end());
     });
+}
+
+void DesktopStore::answer(int pack, bool buy)
+{
+    if (!demo_ || pack < 0 || pack >= kPackCount) return;
+    if (buy) schedule(kPurchaseFrames, Step::Bought, pack);
+    else schedule(10, Step::Cancelled);
+}
+
+std::vector<DesktopStore::Job>::iterator DesktopStore::firstDue()
+{
+    return std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.due <= frame_ && !onHostThread(j.step); });
 }
 
 void DesktopStore::run()
 {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-        auto due = std::find_if(jobs_.begin(), jobs_.end(),
-                                [&](const Job& j) { return j.due <= frame_ && !onHostThread(j.step); });
+        auto due = firstDue();
         if (stop_) return;
         if (due == jobs_.end()) {
             idle_.notify_all();
@@ -131,7 +160,7 @@ void DesktopStore::run()
         jobs_.erase(due);
         busy_ = true;
         lock.unlock();
-        perform(job);  // may block on a box the player answers
+        perform(job);
         lock.lock();
         busy_ = false;
     }

@@ -112,7 +112,7 @@ public:
         return o_.frames < 0 || static_cast<long>(engine::Director::getInstance().getTotalFrames()) < o_.frames;
     }
 
-    // One shown frame: `speed` frame updates, the last one drawn.
+    // One shown frame at the pace of play, each update with its scripted input.
     bool shownFrame()
     {
         // The game's pause panel may have changed the pace.
@@ -120,9 +120,8 @@ public:
             speed_ = gameSpeed;
             showSpeedInTitle(backend_, speed_);
         }
-        for (int i = 1; i < speed_; ++i)
-            if (!frame(false)) return false;
-        return frame(true);
+        return game::shownFrame(true, [](void* run, bool draw) { return static_cast<HostRun*>(run)->frame(draw); },
+                                this);
     }
 
     bool replaying() const { return !o_.replayFile.empty(); }
@@ -213,29 +212,29 @@ private:
 
 // The demo store's screens: a real box in a window, a line on stdout offscreen (where every
 // purchase is confirmed).
-bool confirmPurchase(SDL_Window* window, int pack)
+desktop::DesktopStore::Reply confirmPurchase(SDL_Window* window, int pack)
 {
-    static const char* const kPacks[] = {"2200 jewels", "1000 jewels", "400 jewels"};
-    char text[96];
-    std::snprintf(text, sizeof text, "Buy %s for demo money? Nothing is charged.", kPacks[pack]);
+    using Reply = desktop::DesktopStore::Reply;
+    const char* text = desktop::DesktopStore::confirmText(pack);
     if (!window) {
         std::printf("demo store: %s yes\n", text);
-        return true;
+        return Reply::Buy;
     }
+    // The box is modal: the game waits for the answer.
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Cancel"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Buy"},
     };
-    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window, "Demo store", text, 2, buttons, nullptr};
+    const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window, desktop::DesktopStore::kStoreTitle, text, 2, buttons, nullptr};
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
-    return chosen == 1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return Reply::Cancel;
+    return chosen == 1 ? Reply::Buy : Reply::Cancel;
 }
 
 void showDemoAd(SDL_Window* window)
 {
-    const char* text = "A real host plays a video here. The reward follows in three seconds.";
-    if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Rewarded ad (demo)", text, window) != 0)
+    if (!window || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, desktop::DesktopStore::kAdTitle,
+                                            desktop::DesktopStore::kAdText, window) != 0)
         std::printf("demo store: rewarded ad playing\n");
 }
 
@@ -338,7 +337,8 @@ int main(int argc, char** argv)
         // The window exists once the game has created its view.
         auto window = [&] { return o.offscreen ? nullptr : backend.window(); };
         desktop::DesktopStore store(
-            o.demoStore, o.offscreen, [window](int pack) { return confirmPurchase(window(), pack); },
+            o.demoStore, o.offscreen ? desktop::DesktopStore::Answers::Lockstep : desktop::DesktopStore::Answers::Thread,
+            [window](int pack) { return confirmPurchase(window(), pack); },
             [window] { showDemoAd(window()); });
         engine::setHost(&store);
 

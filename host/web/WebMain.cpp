@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/HostApi.h"
@@ -16,10 +17,10 @@
 #include "host/desktop/StateDump.h"
 #include "host/gles/GlesBackend.h"
 #include "host/web/WebServices.h"
+#include "match/SaveNotice.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
-#include "persistence/SettingsFile.h"
 #include "state/GameState.h"
 #include "persistence/bzFile.h"
 #include "state/Random.h"
@@ -29,8 +30,10 @@ namespace {
 web::WebServices services;
 engine::GlesBackend* renderer = nullptr;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-// No billing in a browser: every pack answers "product information invalid".
-desktop::DesktopStore billing(false, true);
+// No billing in a browser: every pack answers "product information invalid", unless the
+// page asks for the demo store. The page has no threads: the store answers from its tick.
+std::unique_ptr<desktop::DesktopStore> billing;
+bool demoStore = false;
 bool launched = false;
 std::string lastDump;
 std::string lastError;
@@ -45,10 +48,21 @@ bool directTutorial = false;
 bool directContinue = false;
 
 // Each durable change of the writable directory is written through to IndexedDB; the page
-// reports the save as kept only once that write has finished.
+// counts the save as kept only once that write has finished, and tells the game when it
+// failed (webKeepFailed). Until a write works again every save counts as not done, so the
+// game's notice and its retries see IndexedDB as they would a full disk.
 EM_JS(void, jsWriteThrough, (const char* path), { Module.page && Module.page.writeThrough(UTF8ToString(path)); });
 
-void writeThrough(const char* path) { jsWriteThrough(path); }
+bool storageRefuses = false;
+
+bool writeThrough(const char* path)
+{
+    jsWriteThrough(path);
+    return !storageRefuses;
+}
+
+EM_JS(void, jsAskPurchase, (int pack, const char* title, const char* text),
+      { Module.page && Module.page.askPurchase(pack, UTF8ToString(title), UTF8ToString(text)); });
 
 EM_JS(void, jsRendererFailed, (const char* why), { Module.page && Module.page.rendererFailed(UTF8ToString(why)); });
 
@@ -109,7 +123,7 @@ void update(bool draw)
         const desktop::ScriptedTap& t = replay.taps[nextTap];
         game::touch(t.phase, 0, t.x, t.y);
     }
-    billing.tick(f);
+    billing->tick(f);
     game::frame(draw);
     if (f == 0 && (directStage || directTutorial)) MenuScene::startMatch(directTutorial ? 1 : directStage, directTutorial);
     if (f == 0 && directContinue) MenuScene::continueMatch();
@@ -126,7 +140,17 @@ EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
     if (!makeRenderer(width, height)) return 0;
     launched = true;
     bzFile::afterDurableChange = writeThrough;
-    engine::setHost(&billing);
+    using Reply = desktop::DesktopStore::Reply;
+    billing = std::make_unique<desktop::DesktopStore>(
+        demoStore, desktop::DesktopStore::Answers::InTick,
+        [](int pack) {
+            // A replay runs its frames at once: it buys, as the desktop does offscreen.
+            if (replaying) return Reply::Buy;
+            jsAskPurchase(pack, desktop::DesktopStore::kStoreTitle, desktop::DesktopStore::confirmText(pack));
+            return Reply::Later;
+        },
+        [] { services.showMessageBox(desktop::DesktopStore::kAdTitle, desktop::DesktopStore::kAdText); });
+    engine::setHost(billing.get());
     game::launch(*renderer);
     // The launch starts from the records' defaults: the seed is set after it, as on the desktop.
     if (seed >= 0) fixedSeed = seed;
@@ -139,8 +163,10 @@ EMSCRIPTEN_KEEPALIVE int webLaunch(int width, int height)
 EMSCRIPTEN_KEEPALIVE int webFrame(int draw)
 {
     if (!launched || !engine::Director::getInstance().isAnimating()) return 0;
-    const int speed = isGameSpeed(gameSpeed) ? gameSpeed : 1;
-    for (int i = 1; i <= speed; ++i) update(draw != 0 && i == speed);
+    game::shownFrame(draw != 0, [](void*, bool last) {
+        update(last);
+        return true;
+    });
     return 1;
 }
 
@@ -149,6 +175,28 @@ EMSCRIPTEN_KEEPALIVE void webSetSeed(double value)
 {
     if (value >= 0 && value <= 2147483647.0) seed = static_cast<long>(value);
 }
+
+// Before launch: the demo store plays the shop (the desktop's --demo-store).
+EMSCRIPTEN_KEEPALIVE void webSetDemoStore(int on) { demoStore = on != 0; }
+
+// The answer to the demo store's box (pack 0..2).
+EMSCRIPTEN_KEEPALIVE void webStoreAnswer(int pack, int buy)
+{
+    if (billing) billing->answer(pack, buy != 0);
+}
+
+// IndexedDB refused a write of the saved progress: what the game took as saved is not
+// kept. The profile is owed, so the game's retry writes everything through again.
+EMSCRIPTEN_KEEPALIVE void webKeepFailed()
+{
+    storageRefuses = true;
+    if (!launched) return;
+    oweProfileSave();
+    noteSaved(false, kProgressNotSaved);
+}
+
+// A write through to IndexedDB worked again.
+EMSCRIPTEN_KEEPALIVE void webKept() { storageRefuses = false; }
 
 // Before launch, with the page's data directory in memory only: plays a desktop record
 // (host/desktop/Recording.h) from its start files and seed. 0 when the record is not one
@@ -170,6 +218,7 @@ EMSCRIPTEN_KEEPALIVE int webReplay(const char* text)
         if (f.present && !desktop::writeDataFile(std::string(web::kDataDir) + f.name, f.bytes, lastError)) return 0;
     replay = std::move(game);
     replaying = true;
+    demoStore = replay.demoStore;
     nextTap = 0;
     seed = replay.seed;
     directStage = replay.stage;

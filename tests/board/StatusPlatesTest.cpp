@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "state/CardKinds.h"
 #include "tests/input/TapFixture.h"
 #include "tools/panel_rects.h"
 #include "tools/status_plates.h"
@@ -49,21 +50,37 @@ protected:
         return out;
     }
 
-    // Every visible label against every button of every visible picture with buttons.
+    // The rising texts of a payment or a gain float over everything for a moment.
+    bool risingText(const engine::Label* l) const
+    {
+        for (const FloatTextSlot& t : g->floatText)
+            if (l == t.text || l == t.shadow) return true;
+        return false;
+    }
+
+    // Every visible label against every button of every visible picture with buttons. A
+    // label drawn under the picture is covered by it; the one label that is a button's own
+    // caption (the pace on Speed) belongs there.
     void expectNoLabelOnAButton(const std::string& screen) const
     {
+        int pictures = 0;
         for (const engine::Node* n : g->getChildren()) {
             auto* s = dynamic_cast<const engine::Sprite*>(n);
             if (!s || !s->isVisible()) continue;
             for (const assets::ButtonRect& b : assets::kButtonRects) {
                 if (s->getFile() != b.picture) continue;
+                ++pictures;
                 const Box button{float(b.x0), float(b.x1), float(b.y0), float(b.y1)};
-                for (const engine::Label* l : labelsOnScreen())
+                for (const engine::Label* l : labelsOnScreen()) {
+                    if (l->getLocalZOrder() < s->getLocalZOrder() || risingText(l)) continue;
+                    if (l == g->speedLabel && std::string(b.caption) == "Speed") continue;
                     EXPECT_FALSE(textBox(*l).overlaps(button))
                         << screen << ": \"" << l->getString() << "\" at (" << l->getPositionX() << ", "
                         << l->getPositionY() << ") on " << b.picture << " " << b.caption;
+                }
             }
         }
+        EXPECT_GT(pictures, 0) << screen << ": no picture with buttons on screen";
     }
 };
 
@@ -123,6 +140,71 @@ TEST_F(StatusPlates, NoLabelCoversAButtonOfAPanelOnScreen)
     tap(40, 24);  // back
     ASSERT_FALSE(g->diceBase->isVisible());
     EXPECT_TRUE(g->statusLabel[2]->isVisible() && g->jewelLabel->isVisible()) << "back on the board";
+}
+
+// The pictures that come over a panel or replace it: the pause panel at each pace and its
+// give-up question, the map pad of a targeted card, the held roulette, the spin with its
+// hand, the duel at its press, its stop and its end.
+TEST_F(StatusPlates, NoLabelCoversAButtonOfAnOverlay)
+{
+    widestFigures();
+    vantplayer[0].cash = 99999;
+    ASSERT_TRUE(g->turnPanel->isVisible());
+
+    tap(565, 172);  // pause
+    ASSERT_TRUE(g->pausePanel->isVisible());
+    for (int pace = 0; pace < 3; ++pace) {
+        ASSERT_TRUE(g->speedLabel->isVisible());
+        expectNoLabelOnAButton("pause, " + g->speedLabel->getString());
+        tap(640, 241);  // speed
+    }
+    tap(480, 431);  // give up
+    ASSERT_TRUE(g->quitPanel->isVisible());
+    expectNoLabelOnAButton("give up?");
+    tap(587, 283);  // no
+    tap(480, 241);  // resume
+    ASSERT_FALSE(g->pauseOpen);
+
+    // A franchise card aimed at a block: the map pad.
+    config.jewels = 99;
+    for (int& n : vantplayer[0].cardCount) n = 0;
+    vantplayer[0].cardCount[franchiseCard1] = 1;
+    tap(478, 399);  // use card
+    ASSERT_EQ(g->selectedCard, franchiseCard1);
+    tap(479, 226);  // use
+    ASSERT_TRUE(stepUntil([&] { return g->mapControl->isVisible(); }, 120));
+    expectNoLabelOnAButton("map pad");
+    ASSERT_TRUE(stepUntil([&] { return g->actionTimer >= 0; }, 120));
+    tap(480, 320);  // the block offered: the card played, the roll follows
+
+    // The roulette held, then the spin with the hand dealt.
+    ASSERT_TRUE(stepUntil([&] { return vantplayer[0].state == stateSpin && g->spinTimer > 40; }, 300));
+    h.touch(engine::TouchPhase::Began, 480, 90);
+    h.step(3);
+    ASSERT_TRUE(g->diceBase1->isVisible());
+    expectNoLabelOnAButton("roulette held");
+    h.touch(engine::TouchPhase::Ended, 480, 90);
+    ASSERT_TRUE(stepUntil([&] { return g->diceBase3->isVisible(); }, 300));
+    expectNoLabelOnAButton("spin with the hand");
+}
+
+TEST_F(StatusPlates, NoLabelCoversAButtonOfTheDuel)
+{
+    widestFigures();
+    openStore(5, 0, 0, 800);
+    placePiece(0, 8);
+    g->arrivingAction(8);  // the jewel chamber
+    ASSERT_TRUE(stepUntil([&] { return g->actionTimer == 30; }, 100));
+    tap(480, 320);
+    tap(480, 430);  // bet
+    ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 6; }, 400));
+    expectNoLabelOnAButton("duel, its press");
+    h.touch(engine::TouchPhase::Began, 480, 90);
+    h.step(3);
+    expectNoLabelOnAButton("duel, held");
+    h.touch(engine::TouchPhase::Ended, 480, 90);
+    ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 9; }, 100));
+    expectNoLabelOnAButton("duel, its end");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The desktop's stand-in store: honest refusals without --demo-store, and with it the
-// answers of a store, from its own thread, after their delays in frames.
+// answers of a store after their delays in frames, from its own thread in lockstep or,
+// on a host without threads, from its tick: the same frames either way.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(DesktopStoreTest, WithoutTheDemoPacksAreInvalidAndNoAdLoads)
 {
-    desktop::DesktopStore store(false, true);
+    desktop::DesktopStore store(false, desktop::DesktopStore::Answers::Lockstep);
     store.callStaticMethod("cppSecondItemcall");
     store.callStaticMethod("cppUnityAdLoaded");
     store.callStaticMethod("cppRewardAdShow");
@@ -59,12 +60,16 @@ TEST_F(DesktopStoreTest, WithoutTheDemoPacksAreInvalidAndNoAdLoads)
     EXPECT_EQ(prices[0], "");
 }
 
-TEST_F(DesktopStoreTest, DemoAnswersLikeAStore)
+class DemoStoreTest : public DesktopStoreTest, public ::testing::WithParamInterface<desktop::DesktopStore::Answers> {};
+
+TEST_P(DemoStoreTest, AnswersLikeAStore)
 {
+    using Reply = desktop::DesktopStore::Reply;
     int asked = -1;
     int ads = 0;
     bool yes = true;
-    desktop::DesktopStore store(true, true, [&](int pack) { asked = pack; return yes; }, [&] { ++ads; });
+    desktop::DesktopStore store(
+        true, GetParam(), [&](int pack) { asked = pack; return yes ? Reply::Buy : Reply::Cancel; }, [&] { ++ads; });
     long f = run(store, 0, 0);
     for (const std::string& p : prices) EXPECT_EQ(p, "demo");
 
@@ -95,6 +100,36 @@ TEST_F(DesktopStoreTest, DemoAnswersLikeAStore)
     EXPECT_TRUE(rewardAdDone);
     EXPECT_EQ(ads, 1);
 }
+
+// A box that does not block (the browser's): the purchase waits for the answer, and the
+// store's wait counts from the frame it came in.
+TEST_P(DemoStoreTest, AnAnswerGivenLaterStartsThePurchaseThen)
+{
+    using Reply = desktop::DesktopStore::Reply;
+    int asks = 0;
+    desktop::DesktopStore store(true, GetParam(), [&](int) { ++asks; return Reply::Later; });
+    long f = run(store, 0, 0);
+    store.callStaticMethod("cppSecondItemcall");
+    f = run(store, f, 50);
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(states, "") << "nothing before the answer";
+    store.answer(1, true);
+    f = run(store, f, 50 + desktop::DesktopStore::kPurchaseFrames);
+    EXPECT_EQ(states, "9@" + std::to_string(50 + desktop::DesktopStore::kPurchaseFrames) + " ") << "the second pack";
+    states.clear();
+    store.callStaticMethod("cppThirdItemcall");
+    f = run(store, f, f + 5);
+    store.answer(2, false);
+    f = run(store, f, f + 20);
+    EXPECT_NE(states.find("11@"), std::string::npos) << states;
+    EXPECT_EQ(asks, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DemoStoreTest,
+                         ::testing::Values(desktop::DesktopStore::Answers::Lockstep, desktop::DesktopStore::Answers::InTick),
+                         [](const ::testing::TestParamInfo<desktop::DesktopStore::Answers>& info) {
+                             return info.param == desktop::DesktopStore::Answers::InTick ? "InTick" : "Thread";
+                         });
 
 std::string slurp(const std::string& file)
 {

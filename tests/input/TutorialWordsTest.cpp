@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,12 +169,21 @@ protected:
         touch(TouchPhase::Ended, x, y);
         h.step();
     }
+    // The script of the series is this play as the game plays it now; TRADAVORO_TUTORIAL_TAPS
+    // writes it anew.
     void TearDown() override
     {
-        if (const char* file = std::getenv("TRADAVORO_TUTORIAL_TAPS"))
-            std::ofstream(file) << "# The tutorial played by what its bubbles say (seed 1234), written by\n"
-                                   "# TutorialWords.APlayerDoingWhatTheBubblesSayReachesTheMenu.\n"
-                                << script;
+        const std::string text = "# The tutorial played by what its bubbles say (seed 1234), written by\n"
+                                 "# TutorialWords.APlayerDoingWhatTheBubblesSayReachesTheMenu.\n" +
+                                 script;
+        if (const char* file = std::getenv("TRADAVORO_TUTORIAL_TAPS")) {
+            std::ofstream(file) << text;
+        } else if (!script.empty()) {
+            std::ifstream in(TRADAVORO_SOURCE_DIR "/scripts/shots/tutorial.taps", std::ios::binary);
+            const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(committed == text) << "scripts/shots/tutorial.taps is stale: write it with "
+                                              "TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps";
+        }
         TapTest::TearDown();
     }
 

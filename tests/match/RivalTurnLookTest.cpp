@@ -3,13 +3,12 @@
 // plays, no veil shows. A whole match played by the reference player, every frame.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "board/FigureFrames.h"
 #include "engine/Director.h"
 #include "host/headless/ReferencePlayer.h"
 #include "match/GameVantoria.h"
@@ -20,16 +19,6 @@
 
 namespace {
 
-// Every touch as a line of a tap script, so the desktop host can replay the match.
-void logTouch(void* script, engine::TouchPhase phase, int, float x, float y)
-{
-    static const char* kPhase[] = {"began", "moved", "ended", "cancelled"};
-    *static_cast<std::string*>(script) += std::to_string(engine::Director::getInstance().getTotalFrames()) + " " +
-                                          kPhase[static_cast<int>(phase)] + " " +
-                                          std::to_string(static_cast<int>(x)) + " " +
-                                          std::to_string(static_cast<int>(y)) + "\n";
-}
-
 TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
 {
     GameHarness h;
@@ -37,8 +26,6 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
     fixedSeed = 7;
     MenuScene::startMatch(3, false);
     h.step();
-    std::string script;
-    engine::Director::getInstance().setTouchObserver(logTouch, &script);
 
     ReferencePlayer player;
     std::map<std::string, long> firstSeen;
@@ -58,8 +45,9 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
             if (!node->isVisible() || spin) continue;
             const std::string key = std::string(name) + (rival ? "-rival" : "-you");
             firstSeen.emplace(key, static_cast<long>(engine::Director::getInstance().getTotalFrames()) - 1);
-            if (g->rivalVeil->isVisible() != rival && wrong++ < 5)
-                ADD_FAILURE() << key << " at frame " << frame << ": veil " << g->rivalVeil->isVisible();
+            const engine::Sprite* veil = node == g->salaryPanel ? g->rivalSalaryVeil : g->rivalVeil;
+            if (veil->isVisible() != rival && wrong++ < 5)
+                ADD_FAILURE() << key << " at frame " << frame << ": veil " << veil->isVisible();
         }
         if (spin) {
             const std::string key = std::string(g->diceBase3->isVisible() ? "spin-hand" : "spin") +
@@ -73,19 +61,58 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
         if (!g->diceBase->isVisible()) {
             EXPECT_FALSE(g->rivalSpinVeil->isVisible());
         }
+        // The players' own figures come and go with the pictures they stand in.
+        const std::pair<const engine::Sprite*, const engine::Sprite*> figures[] = {
+            {g->rivalVeilFigure, g->rivalVeil},
+            {g->rivalSpinVeilFigure, g->rivalSpinVeil},
+            {g->rivalSalaryVeilFigure, g->rivalSalaryVeil},
+            {g->turnBannerFigure[0], g->turnBanner[0]},
+            {g->turnBannerFigure[1], g->turnBanner[1]},
+        };
+        for (const auto& [figure, pic] : figures)
+            if (figure->isVisible() != pic->isVisible() && wrong++ < 5)
+                ADD_FAILURE() << pic->getFile() << " at frame " << frame << ": figure " << figure->isVisible();
     }
-    engine::Director::getInstance().setTouchObserver(nullptr, nullptr);
     for (const char* key : {"turn-start-you", "turn-start-rival", "spin-you", "spin-rival", "spin-hand-rival"})
         EXPECT_TRUE(firstSeen.count(key)) << key << " never showed";
 
-    // TRADAVORO_TOUR=DIR writes the match as a tap script and the frames where each panel
-    // first shows: the input of scripts/screenshots.sh.
-    if (const char* dir = std::getenv("TRADAVORO_TOUR")) {
-        std::ofstream(std::string(dir) + "/stage3.taps")
-            << "# Stage 3, seed 7, the reference player against the computer (RivalTurnLook test).\n"
-            << script;
-        std::ofstream shots(std::string(dir) + "/stage3.shots");
-        for (const auto& [key, frame] : firstSeen) shots << frame << " " << key << "\n";
+    fixedSeed = -1;
+}
+
+TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
+{
+    GameHarness h;
+    h.boot();
+    fixedSeed = 7;
+    config.costume = 5;  // the stage-3 rival's character: the rival wears its other outfit
+    MenuScene::startMatch(3, false);
+    h.step();
+    GameVantoria* g = h.layer<GameVantoria>();
+    ASSERT_NE(g, nullptr);
+    const struct {
+        const engine::Sprite* figure;
+        const engine::Sprite* frame;
+        FigureFrame at;
+        int player;
+    } cases[] = {
+        {g->turnBannerFigure[0], g->turnBanner[0], kTurnBannerFigure, 0},
+        {g->turnBannerFigure[1], g->turnBanner[1], kTurnBannerFigure, 1},
+        {g->rivalVeilFigure, g->rivalVeil, kRivalPanelFigure, 1},
+        {g->rivalSpinVeilFigure, g->rivalSpinVeil, kRivalSpinFigure, 1},
+        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryFigure, 1},
+    };
+    EXPECT_EQ(vantplayer[0].portrait->getFile(), "grp/charactor3_2.png");
+    EXPECT_EQ(vantplayer[1].portrait->getFile(), "grp/charactor3_1.png");
+    for (const auto& c : cases) {
+        ASSERT_NE(c.figure, nullptr);
+        SCOPED_TRACE(c.frame->getFile());
+        EXPECT_EQ(c.figure->getFile(), vantplayer[c.player].portrait->getFile()) << "the figure on the board";
+        EXPECT_EQ(c.figure->getLocalZOrder(), c.frame->getLocalZOrder());
+        // Its picture (56 x 90 here) drawn within the disc, its middle near the disc's centre.
+        EXPECT_NEAR(c.figure->getPositionX(), c.at.x, 0.5f);
+        EXPECT_NEAR(c.figure->getPositionY(), c.at.y, 4);
+        EXPECT_LE(45 * c.figure->getScale(), c.at.radius);
+        EXPECT_GE(45 * c.figure->getScale(), c.at.radius * 0.8f) << "as large as the frame allows";
     }
     fixedSeed = -1;
 }

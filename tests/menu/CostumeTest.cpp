@@ -191,3 +191,42 @@ TEST_F(CostumeTest, BuyingNeitherSavesNorWearsAndTooFewJewelsChangeNothing)
     EXPECT_EQ(static_cast<unsigned char>(disk[34]) | static_cast<unsigned char>(disk[35]) << 8, 700);
     EXPECT_EQ(disk[82 + 4 * 2], 1);
 }
+
+TEST_F(CostumeTest, EachSlotSaysWhetherItIsWornOwnedOrWhatItCostsAndHowItOpens)
+{
+    openShop(2, 250, 1);
+    config.costumeOwned[3] = 1;
+    m->RedrawCostumePanel(0);
+    auto caption = [&](int slot) {
+        const std::string hint = shown(m->costumeHintLabel[slot]) ? " | " + m->costumeHintLabel[slot]->getString() : "";
+        return m->costumeStateLabel[slot]->getString() + hint;
+    };
+    // Page 0: 0 owned, 1 worn, 2 buyable at stage 2 but 50 jewels short, 3 owned.
+    EXPECT_EQ(caption(0), "Owned, tap to wear");
+    EXPECT_EQ(caption(1), "Wearing");
+    EXPECT_EQ(caption(2), "300 | 50 more jewels");
+    EXPECT_EQ(caption(3), "Owned, tap to wear");
+    // Page 2: costumes 8 and 9 open with stage 5, 10 and 11 with stage 6, whatever the jewels.
+    tapAt(kNextPage);
+    tapAt(kNextPage);
+    EXPECT_EQ(caption(0), "350 | opens with stage 5");
+    EXPECT_EQ(caption(1), "350 | opens with stage 5");
+    EXPECT_EQ(caption(3), "350 | opens with stage 6");
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(m->costumeStateLabel[i])) << "the price of a locked costume shows";
+
+    // A credit of jewels (a pack, an ad) updates the hint where the panel is open.
+    tapAt(kPreviousPage);
+    tapAt(kPreviousPage);
+    config.jewels = 300;
+    m->RedrawMenuInfos();
+    EXPECT_EQ(caption(2), "300 | tap to buy");
+    h.tap(slotX(2), kSlotY);
+    tapAt(kBuyYes);
+    EXPECT_EQ(caption(2), "Owned, tap to wear");
+    h.tap(slotX(2), kSlotY);
+    EXPECT_EQ(caption(2), "Wearing");
+    EXPECT_EQ(caption(1), "Owned, tap to wear");
+    // The captions come and go with the shop panel.
+    m->shopPanel->setVisible(false);
+    EXPECT_FALSE(shown(m->costumeStateLabel[2]));
+}

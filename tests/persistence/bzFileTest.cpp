@@ -317,12 +317,18 @@ INSTANTIATE_TEST_SUITE_P(Steps, bzFileInjectedTest,
                          [](const ::testing::TestParamInfo<Failure>& info) { return info.param.what; });
 
 // A host that writes the directory through elsewhere hears of each change once it is
-// durable here, and of nothing that failed.
+// durable here, and of nothing that failed; when it says it cannot keep a change, the
+// change reports failure.
 TEST_F(bzFileFailureTest, TellsTheHostOfEachDurableChangeOnly)
 {
     static std::vector<std::string> changes;
+    static bool keeps = true;
     changes.clear();
-    bzFile::afterDurableChange = [](const char* p) { changes.push_back(p); };
+    keeps = true;
+    bzFile::afterDurableChange = [](const char* p) {
+        changes.push_back(p);
+        return keeps;
+    };
     writeBytes(kName, {1, 1, 1, 1});
     ASSERT_TRUE(save());
     EXPECT_EQ(changes, (std::vector<std::string>{path(kName)}));
@@ -334,8 +340,14 @@ TEST_F(bzFileFailureTest, TellsTheHostOfEachDurableChangeOnly)
     failOnCall = -1;
     ASSERT_TRUE(bzFile::setAside(kName));
     ASSERT_TRUE(bzFile::removeFile("values.bin.bad"));
-    bzFile::afterDurableChange = nullptr;
     EXPECT_EQ(changes, (std::vector<std::string>{path(kName), path(kName) + ".bad", path(kName) + ".bad"}));
+
+    keeps = false;
+    EXPECT_FALSE(save()) << "published here, but the host cannot keep it";
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_FALSE(bzFile::removeFile(kName));
+    EXPECT_EQ(changes.size(), 5u);
+    bzFile::afterDurableChange = nullptr;
 }
 
 // A write that reports no progress must not spin forever or count as written.

@@ -55,9 +55,22 @@ def chromium(width=960, height=640, touch=False, scale=1.0, profile=None):
 
 
 class Browser:
-    def __init__(self, **kw):
+    def __init__(self, width=960, height=640, **kw):
         self.profile = tempfile.mkdtemp(prefix='tradavoro-chromium-')
-        self.driver = chromium(profile=self.profile, **kw)
+        self.size = (width, height)
+        self.driver = chromium(profile=self.profile, width=width, height=height, **kw)
+
+    def forget(self, url):
+        """As before a first visit of url's site, in the same browser (a new one takes a
+        second or two to start): its storage, caches and service worker gone, the console
+        read, the window at its first size."""
+        self.driver.get('about:blank')  # closes the page's database
+        origin = url.split('/', 3)
+        self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': '/'.join(origin[:3]), 'storageTypes': 'all'})
+        self.driver.get_log('browser')
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': False})
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': self.size[0], 'height': self.size[1], 'deviceScaleFactor': 1, 'mobile': False})
 
     def close(self):
         try:

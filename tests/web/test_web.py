@@ -71,11 +71,17 @@ def difference(a, b):
 
 
 class Page:
-    """One browser on the page, frames stepped by hand."""
+    """One browser on the page, frames stepped by hand: the test class's own browser, made
+    to forget the site, or one of its own."""
 
     def __init__(self, test, query='manual-clock', **kw):
-        self.b = browser.Browser(**kw)
-        test.addCleanup(self.b.close)
+        shared = getattr(test, 'browser', None)
+        if shared and not kw:
+            self.b = shared
+            shared.forget(test.server.url)
+        else:
+            self.b = browser.Browser(**kw)
+            test.addCleanup(self.b.close)
         self.query = query
 
     def open(self, server):
@@ -114,9 +120,11 @@ class WebHost(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = browser.Server(SITE)
+        cls.browser = browser.Browser()
 
     @classmethod
     def tearDownClass(cls):
+        cls.browser.close()
         cls.server.stop()
 
     def fresh_dir(self):
@@ -171,6 +179,232 @@ class WebHost(unittest.TestCase):
             frames = page.b.js('return tradavoro.replay(arguments[0]);', f.read())
         self.assertEqual(frames, 1300)
         self.assertEqual(page.dump(), desktop)
+
+    def test_the_shop_answers_as_the_desktop_does_with_and_without_the_demo_store(self):
+        # The logo, the menu's shop, the first pack (2200 jewels), the shop closed.
+        taps = [(5, 'began', 480, 320), (6, 'ended', 480, 320), (20, 'began', 190, 310), (21, 'ended', 190, 310),
+                (100, 'began', 145, 490), (101, 'ended', 145, 490), (300, 'began', 40, 40), (301, 'ended', 40, 40)]
+        tmp = self.fresh_dir()
+        with open(tmp + '/taps.txt', 'w') as f:
+            f.writelines('%d %s %d %d\n' % t for t in taps)
+        for demo, jewels in ((False, 200), (True, 2400)):
+            with self.subTest(demo_store=demo):
+                name = 'demo' if demo else 'plain'
+                os.mkdir('%s/%s-data' % (tmp, name))
+                desktop_run('--seed', str(SEED), '--taps', tmp + '/taps.txt', '--frames', '320', '--data',
+                            '%s/%s-data' % (tmp, name), '--screenshot', '110:%s/%s.png' % (tmp, name),
+                            '--dump-state', '%s/%s.json' % (tmp, name), *(['--demo-store'] if demo else []))
+                page = Page(self, query='manual-clock&seed=%d%s' % (SEED, '&demo-store' if demo else '')).open(self.server)
+                page.play(taps[:6], 101)
+                if demo:
+                    # The store's box opens a frame after the tap; answered before the next frame,
+                    # as the desktop's box answers offscreen.
+                    page.b.wait('tradavoro.step(1); return !document.getElementById("message").classList.contains("hidden");',
+                                5, 'the demo store\'s box')
+                    self.assertEqual(page.b.js('return document.getElementById("message-text").textContent'),
+                                     'Buy 2200 jewels for demo money? Nothing is charged.')
+                    page.b.driver.find_element('xpath', '//div[@id="message-buttons"]/button[text()="Buy"]').click()
+                shot = page.play([t for t in taps[6:]], 320, keep=(110,))[110]
+                with open('%s/%s.json' % (tmp, name)) as f:
+                    desktop = json.load(f)
+                dump = page.dump()
+                self.assertEqual(dump['config']['jewels'], jewels)
+                self.assertEqual(dump, desktop)
+                # Frame 110: the shop's answer on screen ("Invalid Product Info Error!" without the demo).
+                mean, over = difference(picture(shot), picture('%s/%s.png' % (tmp, name)))
+                self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+                self.assertLessEqual(mean, ALLOW_MEAN)
+                self.assertEqual(page.b.console_errors(), [])
+
+    def test_the_menus_sound_and_music_switches_hold_and_are_kept(self):
+        # Taps (began at the frame, ended at the next): the logo, the sound and music
+        # switches, and Start, New game and the stage's Start.
+        logo, sound, music = [(30, 480, 320)], [(50, 920, 35)], [(60, 835, 35)]
+        match = [(f, x, y) for f, phase, x, y in read_taps(MENU_TAPS) if f >= 70 and phase == 'began']
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
+
+        def session(taps, until=MATCH_FROM + 150):
+            """The effects the game asked for by each tap's frame + 2, and the music at `until`."""
+            heard = {}
+            for frame, x, y in taps:
+                page.play([(frame, 'began', x, y), (frame + 1, 'ended', x, y)], frame + 2)
+                heard[frame] = page.b.js('return tradavoro.sound().effectsAsked')
+            page.step_to(until)
+            return heard, page.b.js('return tradavoro.sound().music')
+
+        def reload():
+            page.b.wait('return tradavoro.state.savesPending == 0', 30, 'the saves')
+            page.b.driver.refresh()
+            page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+
+        # Sound off (heard as it goes off), then nothing: no Start tap, no match music.
+        heard, playing = session(logo + sound + match)
+        self.assertEqual(heard[50], heard[30] + 1)
+        self.assertEqual(heard[130], heard[50], 'effects with the sound off')
+        self.assertEqual(playing, '')
+        # Kept: the switch is still off after a reload, so switching it on is silent; then
+        # music off is heard, and the match has effects but no music.
+        reload()
+        heard, playing = session(logo + sound + music)
+        self.assertEqual(heard[50], heard[30], 'the sound was off again after the reload')
+        self.assertEqual(heard[60], heard[50] + 1)
+        self.assertEqual(playing, '')
+        config = page.dump()['config']
+        self.assertEqual((config['soundOn'], config['musicOn']), (True, False))
+        # Music on again, kept after a reload: the match plays it.
+        reload()
+        heard, playing = session(logo + music + match)
+        self.assertEqual(heard[60], heard[30] + 1)
+        self.assertGreater(heard[130], heard[60], 'the menu\'s buttons are heard')
+        self.assertNotEqual(playing, '')
+        page.b.wait('return tradavoro.sound().musicPlaying', 20, 'the match music')
+
+    def test_a_write_indexeddb_refuses_is_not_saved_and_is_tried_again(self):
+        page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
+        taps = read_taps(MENU_TAPS)
+        page.play(taps[:-2], MATCH_FROM - 2)
+        page.b.wait('return tradavoro.state.savesPending == 0', 30, 'the saves')
+        kept = page.b.js('return tradavoro.state.savesKept')
+        # A full quota: every store of a file throws.
+        page.b.js("""window.realPut = IDBObjectStore.prototype.put;
+                     IDBObjectStore.prototype.put = function () { throw new DOMException('full', 'QuotaExceededError'); };""")
+        page.play(taps[-2:], MATCH_FROM + 10)  # the match starts: the profile and the match are saved
+        box = 'return !document.getElementById("message").classList.contains("hidden") && ' \
+              '[document.getElementById("message-title").textContent, document.getElementById("message-text").textContent]'
+        self.assertEqual(page.b.wait(box, 10, 'the Not Saved box'),
+                         ['Not Saved', 'Your progress could not be saved. The game keeps trying while it runs.'])
+        state = page.b.js('return tradavoro.state')
+        self.assertEqual(state['savesKept'], kept)
+        self.assertGreater(state['savesFailed'], 0)
+        self.assertIn('not being kept', page.b.js('return document.getElementById("notice").textContent'))
+        page.b.driver.find_element('xpath', '//div[@id="message-buttons"]/button[text()="OK"]').click()
+        # The game tries again every two seconds; while the quota stays full it says so once.
+        failed = state['savesFailed']
+        page.step_to(MATCH_FROM + 10 + 130)
+        page.b.wait('return tradavoro.state.savesPending == 0 && tradavoro.state.savesFailed > %d' % failed, 10, 'a retry')
+        self.assertFalse(page.b.js(box))
+        # Room again: the next retry writes everything through.
+        page.b.js('IDBObjectStore.prototype.put = window.realPut;')
+        page.step_to(MATCH_FROM + 10 + 260)
+        page.wait_saves_kept()
+        page.step_to(MATCH_FROM + 10 + 390)
+        page.b.wait('return tradavoro.state.savesPending == 0', 10)
+        self.assertEqual(page.b.js('return document.getElementById("notice").textContent'), '')
+        before = page.dump()
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        self.assertEqual(page.dump()['config'], before['config'], 'IndexedDB holds the profile of the game in play')
+        self.assertIn('tradavorospec.sav', page.b.js('return Module.FS.readdir("/data")'))
+        self.assertEqual(page.b.console_errors(), [])
+
+    def test_touches_and_the_mouse_reach_the_game_as_one_finger(self):
+        page = Page(self).open(self.server)
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'none', 'no sound before the first tap')
+        # What the page hands the game (the runtime may replace the function after its first call).
+        page.b.js('window.got = []; let real = Module._webTouch; '
+                  'const seen = (phase, x, y) => { got.push([phase, Math.round(x), Math.round(y)]); return real(phase, x, y); }; '
+                  'Object.defineProperty(Module, "_webTouch", {get: () => seen, set: (f) => { real = f; }});')
+        cdp = page.b.driver.execute_cdp_cmd
+        touch = lambda kind, *points: cdp('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [
+            {'x': x, 'y': y, 'id': i} for i, x, y in points]})
+        touch('touchStart', (0, 100, 200))
+        touch('touchStart', (0, 100, 200), (1, 500, 300))  # a second finger: not followed
+        touch('touchMove', (0, 100, 200), (1, 520, 310))
+        touch('touchMove', (0, 110, 210), (1, 520, 310))
+        touch('touchEnd')  # both lift
+        touch('touchStart', (0, 300, 400))
+        touch('touchCancel')
+        for kind, x, y in (('mousePressed', 600, 100), ('mouseMoved', 610, 120), ('mouseReleased', 610, 120)):
+            cdp('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': 'left', 'buttons': 1 if kind != 'mouseReleased' else 0,
+                                             'clickCount': 1})
+        # phase (0 began, 1 moved, 2 ended, 3 cancelled), design coordinates from the bottom left
+        self.assertEqual(page.b.js('return got'), [[0, 100, 440], [1, 110, 430], [2, 110, 430], [0, 300, 240], [3, 300, 240],
+                                                   [0, 600, 540], [1, 610, 520], [2, 610, 520]])
+        self.assertEqual(page.b.js('return tradavoro.sound().context'), 'running')
+        # No long-press menu, selection or dragging on the game.
+        for kind in ('contextmenu', 'selectstart', 'dragstart'):
+            with self.subTest(event=kind):
+                self.assertFalse(page.b.js('return document.getElementById("canvas").dispatchEvent('
+                                           'new Event(arguments[0], {bubbles: true, cancelable: true}));', kind))
+        self.assertEqual(page.b.js('return getComputedStyle(document.getElementById("canvas")).touchAction'), 'none')
+
+    def test_the_canvas_fits_the_window_and_the_full_screen_button_stays_off_it(self):
+        page = Page(self).open(self.server)
+        geometry = ('const r = (id) => { const b = document.getElementById(id).getBoundingClientRect(); '
+                    'return [b.left, b.top, b.right, b.bottom]; }; const c = document.getElementById("canvas"); '
+                    'return [r("canvas"), r("fullscreen"), getComputedStyle(document.getElementById("fullscreen")).display, '
+                    '[c.width, c.height]];')
+        # window, device pixel ratio: whether the button has room (a letterbox bar of 40 pixels)
+        for (w, h), dpr, room in (((960, 640), 1, False), ((1000, 640), 1, False), ((1280, 640), 2, True),
+                                  ((960, 760), 1.5, True)):
+            with self.subTest(window=(w, h), dpr=dpr):
+                page.b.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                              {'width': w, 'height': h, 'deviceScaleFactor': dpr, 'mobile': False})
+                fitted = 'return innerWidth == %d && innerHeight == %d && devicePixelRatio == %s && ' \
+                         'document.getElementById("canvas").getBoundingClientRect().width == Math.floor(Math.min(%d, %d * 1.5))'
+                page.b.wait(fitted % (w, h, dpr, w, h), 10, 'the canvas fitted')
+                canvas, button, display, pixels = page.b.js(geometry)
+                cw, ch = canvas[2] - canvas[0], canvas[3] - canvas[1]
+                self.assertAlmostEqual(cw / ch, 1.5, delta=0.01, msg='letterboxed to 3:2')
+                self.assertEqual(pixels, [round(cw * dpr), round(ch * dpr)], 'drawn at the device pixel ratio')
+                self.assertEqual(display != 'none', room)
+                if room:
+                    apart = button[2] <= canvas[0] or button[0] >= canvas[2] or button[3] <= canvas[1] or button[1] >= canvas[3]
+                    self.assertTrue(apart, 'button %s over the canvas %s' % (button, canvas))
+                    self.assertGreater(button[2] - button[0], 10)
+        # A phone: held sideways the canvas fills the screen exactly; held upright it asks to turn.
+        cdp = page.b.driver.execute_cdp_cmd
+        cdp('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        cdp('Emulation.setDeviceMetricsOverride', {'width': 844, 'height': 390, 'deviceScaleFactor': 3, 'mobile': True})
+        page.open(self.server)
+        canvas, button, display, pixels = page.b.js(geometry)
+        self.assertEqual((canvas, pixels, display), ([0, 0, 844, 390], [2532, 1170], 'none'))
+        turn = 'return getComputedStyle(document.getElementById("turn")).display'
+        self.assertEqual(page.b.js(turn), 'none')
+        cdp('Emulation.setDeviceMetricsOverride', {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        page.b.wait(turn + ' != "none"', 10, 'the request to turn the phone')
+
+    def test_a_damaged_profile_and_save_in_indexeddb_are_set_aside(self):
+        page = Page(self).open(self.server)
+        defaults = page.dump()['config']
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
+            Module.FS.writeFile('/data/tradavorospec.sav', new Uint8Array(2735).fill(0xff));
+            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        page.play([(30, 'began', 480, 320), (31, 'ended', 480, 320)], 60)  # the menu looks for a match to continue
+        page.b.wait('return tradavoro.state.savesPending == 0')
+        files = page.b.js('return Module.FS.readdir("/data")')
+        self.assertIn('tradavorospec.cfg.bad', files)
+        self.assertIn('tradavorospec.sav.bad', files)
+        self.assertNotIn('tradavorospec.sav', files)
+        self.assertEqual(page.dump()['config'], defaults)
+        # Set aside in IndexedDB too, not only in memory.
+        page.b.driver.refresh()
+        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
+        self.assertNotIn('tradavorospec.sav', page.b.js('return Module.FS.readdir("/data")'))
+
+    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
+        page = Page(self).open(self.server)
+        page.step_to(20)
+        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        page.b.driver.execute_async_script("""
+            const done = arguments[0];
+            const canvas = document.getElementById('canvas');
+            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+            canvas.addEventListener('webglcontextlost', () => {
+              tradavoro.step(3);  // frames go on without a context
+              setTimeout(() => ext.restoreContext(), 50);
+            }, {once: true});
+            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
+            ext.loseContext();""")
+        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
+        mean, over = difference(picture(after), picture(before))
+        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
+        self.assertEqual(page.frames(), 25)
+        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
 
     def test_the_clock_steps_sixty_frames_a_second_whatever_the_refresh(self):
         page = Page(self).open(self.server)
@@ -249,20 +483,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertTrue(page.b.js('return !document.getElementById("notice").classList.contains("hidden")'))
         self.assertEqual(page.b.console_errors(), [])
 
-    def test_a_damaged_profile_in_indexeddb_is_set_aside(self):
-        server = self.serve(SITE)
-        page = Page(self).open(server)
-        defaults = page.dump()['config']
-        page.b.driver.execute_async_script("""
-            const done = arguments[0];
-            Module.FS.writeFile('/data/tradavorospec.cfg', new Uint8Array([1, 2, 3]));
-            Module.FS.syncfs(false, (err) => done(String(err || '')));""")
-        page.b.driver.refresh()
-        page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
-        page.b.wait('return tradavoro.state.savesPending == 0')
-        self.assertIn('tradavorospec.cfg.bad', page.b.js('return Module.FS.readdir("/data")'))
-        self.assertEqual(page.dump()['config'], defaults)
-
     def test_a_hidden_tab_stops_the_frames_and_the_music(self):
         server = self.serve(SITE)
         page = Page(self, query='manual-clock&seed=%d' % SEED).open(server)
@@ -288,27 +508,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertLessEqual(ran, allowed + 2)
         page.b.wait('return tradavoro.sound().musicPlaying', 10, 'the music again')
 
-    def test_a_lost_webgl_context_is_restored_and_the_game_goes_on(self):
-        server = self.serve(SITE)
-        page = Page(self).open(server)
-        page.step_to(20)
-        before = page.b.js('tradavoro.step(1); return tradavoro.picture();')
-        page.b.driver.execute_async_script("""
-            const done = arguments[0];
-            const canvas = document.getElementById('canvas');
-            const ext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-            canvas.addEventListener('webglcontextlost', () => {
-              tradavoro.step(3);  // frames go on without a context
-              setTimeout(() => ext.restoreContext(), 50);
-            }, {once: true});
-            canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 0), {once: true});
-            ext.loseContext();""")
-        after = page.b.js('tradavoro.step(1); return tradavoro.picture();')
-        mean, over = difference(picture(after), picture(before))
-        self.assertLessEqual(over, ALLOW_OVER, 'mean %.3f' % mean)
-        self.assertEqual(page.frames(), 25)
-        self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
-
     def test_offline_the_page_starts_from_the_service_worker_cache(self):
         server = self.serve(SITE)
         page = Page(self, query='').open(server)
@@ -327,7 +526,6 @@ class WebHostAlone(unittest.TestCase):
         self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
         page.b.wait('return tradavoro.frames() > 5', 20, 'frames offline')
         self.assertEqual(len(page.b.js('return tradavoro.state.download.files')), len(files['files']))
-
 
 def main():
     global SITE, DESKTOP

@@ -19,7 +19,7 @@
   const state = {
     phase: 'loading', error: '', launched: false, running: false, hidden: false,
     persistent: true, savesPending: 0, savesKept: 0, savesFailed: 0,
-    timings: { navigationToLaunch: 0 }, download: {},
+    timings: { navigationToLaunch: 0, firstFrame: 0 }, download: {},
   };
 
   function notice(text) {
@@ -79,6 +79,9 @@
   }
 
   // ---- saved progress: /data on IndexedDB ----
+  // A write that IndexedDB refuses (quota, a failing database) is the game's failed save:
+  // it shows its "Not Saved" box and tries again, and every write after it syncs again.
+  const REFUSED = 'Progress is not being kept: the browser refuses to store it';
   let syncing = false, syncAgain = false, waiting = 0;
   function sync() {
     if (syncing) { syncAgain = true; return; }
@@ -90,9 +93,12 @@
       state.savesPending -= batch;
       if (err) {
         state.savesFailed += batch;
-        lostPersistence('Progress will not be kept: the browser refused to store it (' + (err.message || err) + ').');
+        notice(REFUSED + ' (' + (err.message || err.name || err) + ').');
+        Module._webKeepFailed();
       } else {
         state.savesKept += batch;
+        if (el('notice').textContent.startsWith(REFUSED)) notice('');
+        Module._webKept();
       }
       if (syncAgain) { syncAgain = false; if (waiting) sync(); }
     });
@@ -100,6 +106,20 @@
   function lostPersistence(text) {
     state.persistent = false;
     notice(text);
+  }
+
+  function showBox(title, text, buttons) {
+    el('message-title').textContent = title;
+    el('message-text').textContent = text;
+    const row = el('message-buttons');
+    row.replaceChildren();
+    for (const [label, then] of buttons) {
+      const b = document.createElement('button');
+      b.textContent = label;
+      b.addEventListener('click', () => { el('message').classList.add('hidden'); if (then) then(); });
+      row.appendChild(b);
+    }
+    el('message').classList.remove('hidden');
   }
 
   const page = {
@@ -112,13 +132,12 @@
       sync();
     },
     rendererFailed(why) { fail('The game cannot draw in this browser: ' + why + '.'); },
-    messageBox(title, text) {
-      el('message-title').textContent = title;
-      el('message-text').textContent = text;
-      el('message').classList.remove('hidden');
+    messageBox(title, text) { showBox(title, text, [['OK']]); },
+    // The demo store's question; the game plays on until it is answered.
+    askPurchase(pack, title, text) {
+      showBox(title, text, [['Cancel', () => Module._webStoreAnswer(pack, 0)], ['Buy', () => Module._webStoreAnswer(pack, 1)]]);
     },
   };
-  el('message-ok').addEventListener('click', () => el('message').classList.add('hidden'));
 
   function mountData() {
     const FS = Module.FS;
@@ -151,6 +170,7 @@
     cw = Math.floor(cw); ch = Math.floor(ch);
     canvas.style.width = cw + 'px';
     canvas.style.height = ch + 'px';
+    placeFullscreenButton((w - cw) / 2, (h - ch) / 2);
     const dpr = window.devicePixelRatio || 1;
     const pw = Math.max(1, Math.round(cw * dpr)), ph = Math.max(1, Math.round(ch * dpr));
     if (canvas.width !== pw || canvas.height !== ph) {
@@ -206,6 +226,14 @@
     document.addEventListener(type, (e) => e.preventDefault());
 
   // ---- full screen: the button or the F key ----
+  // The game draws buttons and figures into every corner of its picture, so the button
+  // only sits in a letterbox bar wide enough for it (the window's top-right corner, or the
+  // right end of the bar above); where the canvas fills the window there is no button.
+  const BUTTON_ROOM = 40;
+  function placeFullscreenButton(sideBar, topBar) {
+    const b = el('fullscreen');
+    b.classList.toggle('no-room', sideBar < BUTTON_ROOM && topBar < BUTTON_ROOM);
+  }
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
@@ -215,7 +243,7 @@
 
   // ---- sound: Web Audio, started by the first tap ----
   const sound = {
-    ctx: null, buffers: new Map(), effects: new Set(), track: null,
+    ctx: null, buffers: new Map(), effects: new Set(), track: null, effectsAsked: 0,
     unlock() {
       if (!this.ctx) {
         const AC = window.AudioContext || window.webkitAudioContext;
@@ -239,6 +267,7 @@
       return entry;
     },
     effect(path) {
+      this.effectsAsked++;
       const entry = this.buffer(path);
       if (!entry) return;
       const play = () => {
@@ -297,7 +326,8 @@
     // For the page's tests: what is playing.
     status() {
       return { context: this.ctx ? this.ctx.state : 'none', music: this.track ? this.track.path : '',
-               musicPlaying: !!(this.track && this.track.source && !this.track.paused), effects: this.effects.size };
+               musicPlaying: !!(this.track && this.track.source && !this.track.paused), effects: this.effects.size,
+               effectsAsked: this.effectsAsked };
     },
   };
 
@@ -314,7 +344,7 @@
     last = now;
     let steps = 0;
     while (owed >= STEP_MS - 0.5 && steps < MAX_STEPS_PER_PAINT) {
-      Module._webFrame(1);
+      if (Module._webFrame(1) && !state.timings.firstFrame) state.timings.firstFrame = performance.now();
       owed -= STEP_MS;
       steps++;
     }
@@ -363,6 +393,7 @@
   function startGame() {
     fit();
     if (params.has('seed')) Module._webSetSeed(Number(params.get('seed')));
+    if (params.has('demo-store')) Module._webSetDemoStore(1);
     if (!Module._webLaunch(canvas.width, canvas.height)) {
       if (state.phase !== 'failed') fail('The game cannot draw in this browser.');
       return;
