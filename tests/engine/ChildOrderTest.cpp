@@ -111,16 +111,30 @@ TEST(ChildOrder, RemovalsDestroyAtOnceInTheCallersOrderAndTheRestGoWithTheParent
     EXPECT_EQ(log, (std::vector<int>{8, 6, 5, 4, 1}));
 }
 
-// The walk a drawing backend gets follows the same order, also right after removals.
-TEST(ChildOrder, DrawnOrderFollowsZAfterRemovals)
-{
-    engine::HeadlessBackend backend("/tmp/");
-    backend.recordQuads = true;
+// A running scene on a backend that keeps the quads of the last frame.
+class DrawnChildOrder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend.recordQuads = true;
+        d.end();
+        d.setBackend(&backend);
+        scene = engine::Scene::create();
+        d.runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        d.end();
+        d.setBackend(nullptr);
+    }
+    engine::HeadlessBackend backend{"/tmp/"};
     engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(&backend);
-    engine::Scene* scene = engine::Scene::create();
-    d.runWithScene(scene);
+    engine::Scene* scene = nullptr;
+};
+
+// The walk a drawing backend gets follows the same order, also right after removals.
+TEST_F(DrawnChildOrder, FollowsZAfterRemovals)
+{
     std::vector<engine::Sprite*> sprites;
     for (int i = 0; i < 6; ++i) {
         sprites.push_back(engine::Sprite::create("p.png"));
@@ -133,22 +147,13 @@ TEST(ChildOrder, DrawnOrderFollowsZAfterRemovals)
     std::vector<float> xs;
     for (const engine::SpriteQuad& q : backend.lastFrameSprites) xs.push_back(q.x + 32);
     EXPECT_EQ(xs, (std::vector<float>{300, 100, 0, 500, 400}));
-    d.end();
-    d.setBackend(nullptr);
 }
 
 // Hidden children are passed over by the parent's record of which are shown: after any mix
 // of appends, z changes, removals and shows and hides, a frame draws exactly the shown ones,
 // in order.
-TEST(ChildOrder, DrawnSetFollowsVisibilityThroughAnyMixOfChanges)
+TEST_F(DrawnChildOrder, DrawsTheShownThroughAnyMixOfChanges)
 {
-    engine::HeadlessBackend backend("/tmp/");
-    backend.recordQuads = true;
-    engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(&backend);
-    engine::Scene* scene = engine::Scene::create();
-    d.runWithScene(scene);
     struct Entry {
         engine::Sprite* sprite;
         int z;
@@ -191,8 +196,6 @@ TEST(ChildOrder, DrawnSetFollowsVisibilityThroughAnyMixOfChanges)
         for (const engine::SpriteQuad& q : backend.lastFrameSprites) drawn.push_back(q.x + 32);
         ASSERT_EQ(drawn, expected) << "round " << round;
     }
-    d.end();
-    d.setBackend(nullptr);
 }
 
 }  // namespace
