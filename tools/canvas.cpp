@@ -35,6 +35,17 @@ Canvas::Canvas(int width, int height)
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
 
+Canvas::Canvas(int width, int height, int pixelWidth, int pixelHeight)
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight)),
+      cr_(nullptr),
+      width_(width),
+      height_(height) {
+    cairo_surface_set_device_scale(surface_, double(pixelWidth) / width, double(pixelHeight) / height);
+    cr_ = cairo_create(surface_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+}
+
 Canvas::~Canvas() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);

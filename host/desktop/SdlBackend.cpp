@@ -331,6 +331,8 @@ SdlBackend::~SdlBackend()
     }
     for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
         destroyLabelTexture(lt);
+    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
+    spareTextTextures_.clear();
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -710,12 +712,274 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
 struct SdlBackend::LabelTexture {
     const Label* label;
     SDL_Texture* texture;
-    int width;        // pixels
+    int width;        // pixels of the text, from the texture's top left
     int height;
     float pixelScale;  // target pixels per design unit it was rendered for
     Color3B mod;
     uint8_t alpha;
+    // A texture glyphs are composed into is kept while the next text fits.
+    bool composed = false;
+    int roomWidth = 0;
+    int roomHeight = 0;
+    // The label's glyphs at glyphPixels (looked up once: no key to build at each new text).
+    const GlyphSet* glyphs = nullptr;
+    int glyphPixels = 0;
 };
+
+namespace {
+
+// What numbers are made of: digits, signs, the money and jewel marks, "x2", "12 (+3)", "3/5".
+constexpr char kGlyphChars[] = "0123456789+-$ G/x()";
+constexpr int kGlyphCount = sizeof kGlyphChars - 1;
+// Longer lines go to SDL_ttf (no number is this long).
+constexpr size_t kMaxGlyphLine = 32;
+constexpr size_t kSpareTextTextures = 48;
+
+// SDL_ttf's 26.6 fixed point, floored as it floors.
+int floor26(int v) { return (v & -64) / 64; }
+
+}  // namespace
+
+// One font size's glyphs as SDL_ttf lays them out and renders them: its metrics, advance
+// and coverage, and the kerning of the pairs the font kerns, in 26.6.
+struct SdlBackend::GlyphSet {
+    struct Glyph {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        int width = 0, height = 0;  // the coverage picture
+        int originX = 0, originY = 0;  // where the pen and the line's top are in it
+        size_t offset = 0;             // of the coverage picture in `coverage`
+    };
+    int ascent = 0;
+    int height = 0;
+    Glyph glyphs[kGlyphCount];
+    std::vector<uint8_t> coverage;
+    int kerning[kGlyphCount][kGlyphCount] = {};
+    int8_t index[128];
+
+    GlyphSet() { std::fill(std::begin(index), std::end(index), int8_t{-1}); }
+
+    // SDL_ttf's line layout: the surface size, where the line starts in it and each glyph's
+    // pen position in pixels. False when a character is not in the set.
+    bool layout(std::string_view text, int& w, int& h, int& startX, int& startY, int* pens) const
+    {
+        int x = 0, minX = 0, maxX = 0, minY = 0, maxY = height, previous = -1;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const int g = c < 128 ? index[c] : -1;
+            if (g < 0) return false;
+            if (previous >= 0) x += kerning[previous][g];
+            const Glyph& gl = glyphs[g];
+            pens[i] = floor26(x);
+            const int left = pens[i] + gl.minX, top = ascent - gl.maxY;
+            minX = std::min(minX, left);
+            maxX = std::max(maxX, left + gl.maxX - gl.minX);
+            minY = std::min(minY, top);
+            maxY = std::max(maxY, top + gl.maxY - gl.minY);
+            x += gl.advance * 64;
+            previous = g;
+        }
+        maxX = std::max(maxX, floor26(x));
+        w = maxX - minX;
+        h = maxY - minY;
+        startX = minX < 0 ? -minX : 0;
+        startY = minY < 0 ? -minY : 0;
+        return true;
+    }
+
+    // White with the glyphs' coverage or-ed into alpha, as SDL_ttf's blended rendering.
+    void compose(std::string_view text, const int* pens, int startX, int startY, int w, int h, uint8_t* pixels,
+                 int pitch) const
+    {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+            std::fill(row, row + w, 0x00ffffffu);
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            const Glyph& gl = glyphs[index[static_cast<unsigned char>(text[i])]];
+            const int x0 = startX + pens[i] - gl.originX, y0 = startY - gl.originY;
+            for (int gy = 0; gy < gl.height; ++gy) {
+                const int y = y0 + gy;
+                if (y < 0 || y >= h) continue;
+                auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+                const uint8_t* cov = coverage.data() + gl.offset + static_cast<size_t>(gy) * gl.width;
+                for (int gx = 0; gx < gl.width; ++gx) {
+                    const int x = x0 + gx;
+                    if (cov[gx] && x >= 0 && x < w) row[x] |= static_cast<uint32_t>(cov[gx]) << 24;
+                }
+            }
+        }
+    }
+};
+
+namespace {
+
+// SDL_ttf's rendering of text, in ARGB8888; nullptr when it renders nothing.
+SDL_Surface* renderBlended(TTF_Font* f, const char* text)
+{
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text, white);
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+bool sameAsComposed(SDL_Surface* s, const std::vector<uint32_t>& pixels, int w, int h)
+{
+    if (!s || s->w != w || s->h != h) return false;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(static_cast<const uint8_t*>(s->pixels) + y * s->pitch, &pixels[static_cast<size_t>(y) * w],
+                        static_cast<size_t>(w) * 4) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, int pixelSize)
+{
+    auto key = std::make_pair(fontName, pixelSize);
+    auto it = glyphSets_.find(key);
+    if (it != glyphSets_.end()) return it->second.get();
+    TTF_Font* f = font(fontName, pixelSize);
+    if (!f) return nullptr;
+    auto set = std::make_unique<GlyphSet>();
+    GlyphSet& gs = *set;
+    gs.ascent = TTF_FontAscent(f);
+    gs.height = TTF_FontHeight(f);
+    bool ok = TTF_GetFontOutline(f) == 0 && TTF_GetFontStyle(f) == TTF_STYLE_NORMAL;
+    for (int g = 0; ok && g < kGlyphCount; ++g) {
+        const auto c = static_cast<unsigned char>(kGlyphChars[g]);
+        GlyphSet::Glyph& gl = gs.glyphs[g];
+        ok = TTF_GlyphIsProvided32(f, c) &&
+             TTF_GlyphMetrics32(f, c, &gl.minX, &gl.maxX, &gl.minY, &gl.maxY, &gl.advance) == 0;
+        gs.index[c] = static_cast<int8_t>(g);
+    }
+    // Kerning, in 26.6 and exact: 64 of a pair in a row move the line's end by 64 times the
+    // pair's kerning, that many whole pixels. A digit after itself is measured so ("11" in
+    // Liberation Sans, too little at small sizes for the font's own pixel kerning to show);
+    // any other kerning in the set fails the check below and leaves the font to SDL_ttf.
+    for (char d = '0'; ok && d <= '9'; ++d) {
+        const std::string run(65, d);
+        int measured = 0, h = 0;
+        ok = TTF_SizeUTF8(f, run.c_str(), &measured, &h) == 0;
+        int pens[65];
+        int unkerned = 0, sx = 0, sy = 0;
+        gs.layout(run, unkerned, h, sx, sy, pens);
+        const int g = gs.index[static_cast<unsigned char>(d)];
+        gs.kerning[g][g] = measured - unkerned;
+    }
+    // The glyphs' coverage, cut from one rendered line of them all, three spaces apart.
+    if (ok) {
+        std::string line;
+        for (int g = 0; g < kGlyphCount; ++g)
+            if (kGlyphChars[g] != ' ') line.append("   ").append(1, kGlyphChars[g]);
+        int pens[3 * kGlyphCount + kGlyphCount];
+        int w = 0, h = 0, sx = 0, sy = 0;
+        gs.layout(line, w, h, sx, sy, pens);
+        SDL_Surface* s = renderBlended(f, line.c_str());
+        ok = s && s->w == w && s->h == h;
+        std::vector<size_t> offsets(kGlyphCount, 0);
+        for (size_t i = 0; ok && i < line.size(); ++i) {
+            if (line[i] == ' ') continue;
+            GlyphSet::Glyph& gl = gs.glyphs[gs.index[static_cast<unsigned char>(line[i])]];
+            // A margin of two pixels round the glyph's box holds all it draws.
+            const int x0 = std::max(0, sx + pens[i] + gl.minX - 2), x1 = std::min(w, sx + pens[i] + gl.maxX + 2);
+            gl.width = std::max(0, x1 - x0);
+            gl.height = h;
+            gl.originX = sx + pens[i] - x0;
+            gl.originY = sy;
+            gl.offset = gs.coverage.size();
+            gs.coverage.resize(gl.offset + static_cast<size_t>(gl.width) * h);
+            for (int y = 0; y < h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = x0; x < x1; ++x)
+                    gs.coverage[gl.offset + static_cast<size_t>(y) * gl.width + (x - x0)] = static_cast<uint8_t>(row[x] >> 24);
+            }
+        }
+        if (s) SDL_FreeSurface(s);
+    }
+    // The check: every pair of the set and runs of each glyph in one line, composed, against
+    // SDL_ttf's rendering of it.
+    if (ok) {
+        std::string line;
+        for (int a = 0; a < kGlyphCount; ++a) {
+            for (int b = 0; b < kGlyphCount; ++b) line.append(1, kGlyphChars[a]).append(1, kGlyphChars[b]);
+            line.append(12, kGlyphChars[a]);
+        }
+        std::vector<int> pens(line.size());
+        int w = 0, h = 0, sx = 0, sy = 0;
+        gs.layout(line, w, h, sx, sy, pens.data());
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        gs.compose(line, pens.data(), sx, sy, w, h, reinterpret_cast<uint8_t*>(pixels.data()), w * 4);
+        SDL_Surface* s = renderBlended(f, line.c_str());
+        ok = sameAsComposed(s, pixels, w, h);
+        if (s) SDL_FreeSurface(s);
+    }
+    const GlyphSet* made = ok ? set.get() : nullptr;
+    glyphSets_.emplace(std::move(key), ok ? std::move(set) : nullptr);
+    return made;
+}
+
+void SdlBackend::spareTextTexture(SDL_Texture* texture, int width, int height)
+{
+    if (!texture) return;
+    if (spareTextTextures_.capacity() < kSpareTextTextures) spareTextTextures_.reserve(kSpareTextTextures);
+    if (spareTextTextures_.size() < kSpareTextTextures) spareTextTextures_.push_back({texture, width, height});
+    else SDL_DestroyTexture(texture);
+}
+
+bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text)
+{
+    if (text.size() > kMaxGlyphLine) return false;
+    int pens[kMaxGlyphLine];
+    int w = 0, h = 0, sx = 0, sy = 0;
+    if (!set.layout(text, w, h, sx, sy, pens) || w <= 0 || h <= 0) return false;
+    if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
+        if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
+        else if (lt.texture) SDL_DestroyTexture(lt.texture);
+        lt.texture = nullptr;
+        // The smallest spare one with room enough, else a new one with room for a few more
+        // digits, so that a growing sum keeps its texture.
+        size_t best = spareTextTextures_.size();
+        for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
+            const SpareTexture& t = spareTextTextures_[i];
+            if (t.width >= w && t.height >= h &&
+                (best == spareTextTextures_.size() ||
+                 t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
+                best = i;
+        }
+        if (best < spareTextTextures_.size()) {
+            const SpareTexture t = spareTextTextures_[best];
+            spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
+            lt.texture = t.texture;
+            lt.roomWidth = t.width;
+            lt.roomHeight = t.height;
+        } else {
+            const int roomW = std::max(w + 3 * set.height, lt.roomWidth), roomH = std::max(h, lt.roomHeight);
+            lt.texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
+            if (!lt.texture) return false;
+            lt.roomWidth = roomW;
+            lt.roomHeight = roomH;
+        }
+        SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(lt.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(lt.texture, 255);
+        lt.composed = true;
+        lt.mod = {255, 255, 255};
+        lt.alpha = 255;
+    }
+    const SDL_Rect part{0, 0, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(lt.texture, &part, &pixels, &pitch) != 0) return false;
+    set.compose(text, pens, sx, sy, w, h, static_cast<uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(lt.texture);
+    lt.width = w;
+    lt.height = h;
+    return true;
+}
 
 _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
 {
@@ -736,7 +1000,8 @@ void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
     labelTextures_.erase(lt);
-    if (lt->texture) SDL_DestroyTexture(lt->texture);
+    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+    else if (lt->texture) SDL_DestroyTexture(lt->texture);
     delete lt;
 }
 
@@ -755,16 +1020,30 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
         labelTextures_.insert(lt);
         label.backendCache = lt;
     }
-    if (lt->texture) SDL_DestroyTexture(lt->texture);
-    lt->texture = nullptr;
     lt->width = lt->height = 0;
     lt->pixelScale = scale;
     label.backendRevision = label.getRevision();
 
     const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize() * scale)));
-    TTF_Font* f = font(label.getFontFile(), px);
     const std::string& text = label.getString();
-    if (!f || text.empty()) return lt;
+    if (!text.empty() && options_.glyphNumbers) {
+        if (lt->glyphPixels != px) {
+            lt->glyphs = glyphSet(label.getFontFile(), px);
+            lt->glyphPixels = px;
+        }
+        if (lt->glyphs && composeText(*lt, *lt->glyphs, text)) {
+            ++textRenders_;
+            ++composedTexts_;
+            return lt;
+        }
+    }
+    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+    else if (lt->texture) SDL_DestroyTexture(lt->texture);
+    lt->texture = nullptr;
+    lt->composed = false;
+    lt->roomWidth = lt->roomHeight = 0;
+    TTF_Font* f = text.empty() ? nullptr : font(label.getFontFile(), px);
+    if (!f) return lt;
     // White glyphs, tinted by the texture's colour modulation.
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s;
@@ -807,8 +1086,9 @@ void SdlBackend::drawLabel(const LabelQuad& quad)
     if (!toTarget(quad.x - quad.anchorX * w, quad.y - quad.anchorY * h, w, h, sx_, sy_, outW_, outH_, dst, flip))
         return;
     setModulation(lt->texture, lt->mod, lt->alpha, label.getColor(), label.getOpacity());
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
-    else SDL_RenderCopyExF(renderer_, lt->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const SDL_Rect part{0, 0, lt->width, lt->height};
+    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, &part, &dst);
+    else SDL_RenderCopyExF(renderer_, lt->texture, &part, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++labelsDrawn_;
 }
 
@@ -1084,8 +1364,11 @@ void SdlBackend::purgeCachedData()
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw; fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
-        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
+        else if (lt->texture) SDL_DestroyTexture(lt->texture);
         lt->texture = nullptr;
+        lt->composed = false;
+        lt->roomWidth = lt->roomHeight = 0;
         // No scale matches this, so the next draw renders again. The label itself is not
         // touched: one destroyed while another backend was bound may be gone.
         lt->pixelScale = -1;

@@ -49,6 +49,10 @@ struct SdlOptions {
     // Every picture decoded at load and drawn whole, as SDL draws the file: the reference the
     // trimmed, mirrored-once pictures drawn at first use are checked against.
     bool plainPictures = false;
+    // Numbers (a line of digits, signs and a few symbols) composed from cached glyphs, the
+    // same pixels SDL_ttf renders without a new rendering at every change; false renders
+    // every text with SDL_ttf, the reference the composed ones are checked against.
+    bool glyphNumbers = true;
     // Gl: draw through OpenGL ES (an SDL GL window, offscreen an EGL context); when no
     // context can be made the software renderer draws, after a one-line notice.
     enum class Renderer { Software, Gl };
@@ -132,7 +136,9 @@ public:
     int spritesDrawn() const;  // in the last frame
     int labelsDrawn() const;
     int textRenders() const { return textRenders_; }    // label textures rendered so far
-    // The SDL textures behind a whole picture and a label's rendered text (nullptr when none),
+    int composedTexts() const { return composedTexts_; }  // of them composed from glyphs
+    // The SDL textures behind a whole picture and a label's rendered text (nullptr when none;
+    // the text is the width x height part at the texture's top left),
     // for benchmarks that draw the same frame with plain SDL calls.
     SDL_Texture* textureOf(BackendTexture* texture);
     SDL_Texture* labelTextureOf(const Label& label, int& width, int& height) const;
@@ -140,6 +146,7 @@ public:
 private:
     struct LabelTexture;
     struct SoundEntry;
+    struct GlyphSet;
 
     // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
     // yet; a picture that does not decode is reported and marked broken.
@@ -153,6 +160,12 @@ private:
     bool savePng(const FramePixels& frame, const std::string& file);
     _TTF_Font* font(const std::string& name, int pixelSize);
     LabelTexture* labelTexture(const Label& label);
+    // The glyphs numbers are drawn from in a font at a pixel size, made from the font at
+    // their first use; nullptr when the font does not lay them out the way they are composed.
+    const GlyphSet* glyphSet(const std::string& fontName, int pixelSize);
+    // The label's text composed from glyphs into its own texture; false when the text is
+    // not one line of glyphs the set has (SDL_ttf renders it then).
+    bool composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text);
     void destroyLabelTexture(LabelTexture* lt);
     void enterBackground(bool& changed);
     void leaveBackground(bool& changed);
@@ -184,7 +197,7 @@ private:
     FramePixels captured_;
     std::vector<std::string> screenshots_;
     int failedScreenshots_ = 0;
-    int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0;
+    int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0, composedTexts_ = 0;
 
     std::set<std::string> missing_;
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
@@ -194,6 +207,18 @@ private:
     std::string systemFont_;
     bool systemFontLooked_ = false;
     std::unordered_set<LabelTexture*> labelTextures_;
+    // Kept when the caches are purged (a few kilobytes a size): a new screen's numbers are
+    // composed at once, with no font to open.
+    std::map<std::pair<std::string, int>, std::unique_ptr<GlyphSet>> glyphSets_;
+    // Textures composed numbers were drawn in, kept for the next labels that need one (a new
+    // screen's sums take over the last one's); at most kSpareTextTextures, also over a purge.
+    struct SpareTexture {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::vector<SpareTexture> spareTextTextures_;
+    // Keeps a composed label's texture for reuse (or destroys it when there are enough).
+    void spareTextTexture(SDL_Texture* texture, int width, int height);
     // The GL renderer and its context (an SDL GL context in a window, EGL offscreen).
     std::unique_ptr<GlesBackend> gles_;
     std::unique_ptr<desktop::EglOffscreen> egl_;

@@ -34,6 +34,10 @@
 #include "state/GameState.h"
 #include "state/Random.h"
 
+#ifdef TRADAVORO_COUNT_ALLOCS
+#include "host/desktop/FrameAllocs.h"
+#endif
+
 #ifndef TRADAVORO_ASSET_DIR
 #define TRADAVORO_ASSET_DIR "assets"
 #endif
@@ -41,6 +45,20 @@
 namespace {
 
 constexpr double kFrameRate = 60;
+
+// The allocation-counting build (tradavoro_desktop_allocs) counts each frame's heap
+// allocations; in the game itself this is nothing.
+struct CountedFrame {
+#ifdef TRADAVORO_COUNT_ALLOCS
+    const engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    CountedFrame() { frameallocs::beginFrame(); }
+    ~CountedFrame()
+    {
+        const engine::Director& d = engine::Director::getInstance();
+        frameallocs::endFrame(d.getRunningScene() != scene || d.hasPendingScene());
+    }
+#endif
+};
 
 // A temporary directory, removed with its contents when the run ends.
 struct ScratchDir {
@@ -94,6 +112,7 @@ public:
     // frame is shown (and can be kept as a screenshot).
     bool frame(bool draw = true)
     {
+        [[maybe_unused]] CountedFrame counted;
         const long f = static_cast<long>(engine::Director::getInstance().getTotalFrames());
         const std::vector<desktop::ScriptedTap>& taps = replaying() ? o_.replay.taps : o_.taps;
         for (; nextTap_ < taps.size() && taps[nextTap_].frame <= f; ++nextTap_) {
@@ -362,6 +381,9 @@ int main(int argc, char** argv)
         else run.runPaced();
 
         director.setTouchObserver(nullptr, nullptr);
+#ifdef TRADAVORO_COUNT_ALLOCS
+        frameallocs::report(stdout);
+#endif
         if (!recorder.finish(static_cast<long>(director.getTotalFrames()), error)) {
             std::fprintf(stderr, "tradavoro_desktop: %s\n", error.c_str());
             status = 1;

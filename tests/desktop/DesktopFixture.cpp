@@ -114,10 +114,12 @@ namespace {
 // An offscreen backend of the given size, bound to a director with no scene, every record
 // at its launch default.
 std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, const std::string& writableDir,
-                                                  int width, int height, bool plainPictures = false)
+                                                  int width, int height, bool plainPictures = false,
+                                                  bool glyphNumbers = true)
 {
     engine::SdlOptions o;
     o.plainPictures = plainPictures;
+    o.glyphNumbers = glyphNumbers;
     o.assetRoot = assetRoot;
     o.writableDir = writableDir;
     o.windowWidth = width;
@@ -131,10 +133,11 @@ std::unique_ptr<engine::SdlBackend> bindOffscreen(const std::string& assetRoot, 
 
 }  // namespace
 
-void SdlFixture::open(int width, int height, const std::string& assetRoot, bool plainPictures)
+void SdlFixture::open(int width, int height, const std::string& assetRoot, bool plainPictures, bool glyphNumbers)
 {
     close();
-    backend_ = bindOffscreen(assetRoot.empty() ? assets_.path : assetRoot, data_.path, width, height, plainPictures);
+    backend_ = bindOffscreen(assetRoot.empty() ? assets_.path : assetRoot, data_.path, width, height, plainPictures,
+                             glyphNumbers);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
     // Straight to the backend: the director's view name belongs to the game's launch.
     backend_->createView("xTradavoroPlus");
@@ -171,11 +174,11 @@ std::set<std::string> packManifest()
 
 // ---- the game on the SDL backend ----
 
-void SdlGameFixture::launch(int width, int height, bool plainPictures)
+void SdlGameFixture::launch(int width, int height, bool plainPictures, bool glyphNumbers)
 {
     shutdown();
     ASSERT_FALSE(packManifest().empty()) << "no asset pack at " << packDir() << " (build the assets target)";
-    backend_ = bindOffscreen(packDir(), data_.path, width, height, plainPictures);
+    backend_ = bindOffscreen(packDir(), data_.path, width, height, plainPictures, glyphNumbers);
     ASSERT_TRUE(backend_->ok()) << backend_->error();
     game::launch(*backend_);
     ASSERT_TRUE(backend_->hasView()) << backend_->error();

@@ -75,9 +75,10 @@ protected:
     void TearDown() override { close(); }
 
     // Backend with the given target size; assets default to a temporary pack of our own.
-    // plainPictures: every picture decoded at load and drawn whole (the reference drawing).
+    // plainPictures: every picture decoded at load and drawn whole (the reference drawing);
+    // glyphNumbers false: every text rendered by SDL_ttf (the reference for composed numbers).
     void open(int width = 960, int height = 640, const std::string& assetRoot = std::string(),
-              bool plainPictures = false);
+              bool plainPictures = false, bool glyphNumbers = true);
     // Runs one frame and returns what it drew.
     const engine::FramePixels& render();
     void close();
@@ -113,7 +114,7 @@ protected:
 
     // Launches the application and runs its first frame (the logo scene); plainPictures as
     // for SdlFixture::open.
-    void launch(int width = 960, int height = 640, bool plainPictures = false);
+    void launch(int width = 960, int height = 640, bool plainPictures = false, bool glyphNumbers = true);
     // Starts a stage (or the tutorial) the way the menu does and runs `frames` frames of the match.
     GameVantoria* deal(int stage, long seed, int frames = 2, bool tutorial = false);
     void step(int frames = 1);

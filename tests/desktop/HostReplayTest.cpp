@@ -9,6 +9,9 @@
 #include "host/desktop/Recording.h"
 #include "host/desktop/StateDump.h"
 #include "host/headless/HeadlessBackend.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
 #include "state/Random.h"
 #include "tests/desktop/DesktopFixture.h"
 
@@ -63,4 +66,53 @@ TEST(HostReplay, ATapScriptThroughTheMenuIntoASecondMatchEndsAlikeOnBothHosts)
     EXPECT_GT(headless["vantplayer"][0]["cash"].get<int>(), 1000);
     for (const char* part : {"config", "record", "vantplayer", "mapblock"})
         EXPECT_EQ(headless[part], desktopDump[part]) << part << " differs";
+}
+
+// The README's peak-memory command plays this script: it must go on playing two whole
+// matches from the logo (a change of the rules or the screens can leave it tapping at
+// nothing), each won and left for the menu.
+TEST(HostReplay, TheTwoPlayedMatchesScriptPlaysBothMatchesToTheirEnd)
+{
+    const std::string script = std::string(TRADAVORO_SOURCE_DIR) + "/scripts/two-played-matches.taps";
+    std::vector<desktop::ScriptedTap> taps;
+    std::string error;
+    ASSERT_TRUE(desktop::parseTapScript(desktoptest::readText(script), taps, error)) << error;
+    const long kFrames = 37134, kSeed = 5;
+
+    desktoptest::TempDir dir;
+    engine::HeadlessBackend backend(dir.path, TRADAVORO_ASSET_DIR);
+    backend.recordEffects = false;
+    game::launch(backend);
+    fixedSeed = kSeed;
+    engine::Director& director = engine::Director::getInstance();
+    struct Played {
+        int stage;
+        bool won;
+    };
+    std::vector<Played> matches;
+    bool inMatch = false;
+    size_t next = 0;
+    while (static_cast<long>(director.getTotalFrames()) < kFrames) {
+        const long f = static_cast<long>(director.getTotalFrames());
+        for (; next < taps.size() && taps[next].frame <= f; ++next)
+            game::touch(taps[next].phase, 0, taps[next].x, taps[next].y);
+        game::frame();
+        const engine::Scene* s = director.getRunningScene();
+        engine::Node* layer = s && !s->getChildren().empty() ? s->getChildren()[0] : nullptr;
+        auto* match = dynamic_cast<GameVantoria*>(layer);
+        if (match && !inMatch) matches.push_back({record.stage, false});
+        inMatch = match != nullptr;
+        if (match && engine::shown(match->epiloguePic)) matches.back().won = true;
+    }
+    const engine::Scene* last = director.getRunningScene();
+    const bool inMenu = last && !last->getChildren().empty() && dynamic_cast<MenuScene*>(last->getChildren()[0]);
+    game::end();
+    fixedSeed = -1;
+
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].stage, 1);
+    EXPECT_TRUE(matches[0].won);
+    EXPECT_EQ(matches[1].stage, 1);
+    EXPECT_TRUE(matches[1].won);
+    EXPECT_TRUE(inMenu) << "the run ends back in the menu";
 }

@@ -247,7 +247,10 @@ TourRun play(const Tour& t)
             const int held = now[key] = streak.count(key) ? streak[key] + 1 : 1;
             if (held == kSettleFrames) run.firstSeen.emplace(key, static_cast<long>(director.getTotalFrames()) - 1);
         };
-        for (const std::string& look : looksOnScreen(*g)) seen(t.stage == 0 ? look : look + who);
+        // The start picture covers the first turn's panel.
+        if (shown(g->prologuePic)) seen("stage-start");
+        else
+            for (const std::string& look : looksOnScreen(*g)) seen(t.stage == 0 ? look : look + who);
         // The hand once all three cards lie (no look of its own: the tour player does not wait for it).
         if (shown(g->diceBase3) && shown(g->diceBase) && record.spinCardLeft > 0 && record.spinCardRight > 0)
             seen("spin-hand-dealt" + who);
@@ -332,7 +335,7 @@ std::string readText(const std::string& file)
 // a lucky stop, and moves its store money without the slider), both ends of a match by the
 // goal and by bankruptcy, and the tutorial's refusals.
 const Tour kTours[] = {
-    {"stage1", 1, 52, true, {"turn-start-you", "card-browser-you", "map-pick-you", "own-store-you",
+    {"stage1", 1, 52, true, {"stage-start", "turn-start-you", "card-browser-you", "map-pick-you", "own-store-you",
                              "own-store-slider-you", "willpower-you", "event-card-you", "event-you", "refused-you",
                              "salary-you", "jewel-chamber-card-you", "jewel-chamber-you", "duel-deal-you",
                              "duel-press-you", "duel-spin-you", "duel-lost-you", "jewel-chamber-card-rival",
