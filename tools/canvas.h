@@ -77,6 +77,7 @@ public:
     double px(double designX) const;
     double py(double designY) const;
 
+    // Writes the picture trimmed to its visible pixels, keeping its canvas (engine/PngSize.h).
     bool savePng(const std::string& path) const;
 
 private:
