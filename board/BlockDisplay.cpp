@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 using engine::Label;
 using engine::Sprite;
