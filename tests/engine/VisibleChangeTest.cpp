@@ -67,4 +67,34 @@ TEST(VisibleChange, ChangesMarkAndRepeatsDoNot)
     d.end();
 }
 
+// Checks that keep an answer while no node was shown, hidden, made or destroyed rely on
+// each of those moving the count, and on nothing else being needed to notice them.
+TEST(VisibleChange, ShownCountMovesWithEveryNodeShownHiddenMadeOrDestroyed)
+{
+    engine::Director& d = engine::Director::getInstance();
+    d.end();
+    engine::Scene* scene = engine::Scene::create();
+    d.runWithScene(scene);
+    engine::Sprite* s = engine::Sprite::create("grp/none.png");
+    scene->addChild(s);
+
+    unsigned long long before = engine::shownChanges;
+    s->setVisible(false);
+    EXPECT_NE(engine::shownChanges, before) << "hidden";
+    before = engine::shownChanges;
+    s->setVisible(false);
+    s->setPosition(5, 6);
+    EXPECT_EQ(engine::shownChanges, before) << "hidden again, or moved";
+    s->setVisible(true);
+    EXPECT_NE(engine::shownChanges, before) << "shown";
+    before = engine::shownChanges;
+    engine::Sprite* made = engine::Sprite::create("grp/none.png");
+    EXPECT_NE(engine::shownChanges, before) << "made";
+    scene->addChild(made);
+    before = engine::shownChanges;
+    scene->removeChild(made);
+    EXPECT_NE(engine::shownChanges, before) << "destroyed";
+    d.end();
+}
+
 }  // namespace
