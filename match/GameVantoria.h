@@ -344,6 +344,7 @@ public:
     void showBlockCard();
     void placeBlockCard(int block, const BlockCardSpot& spot);
     void writeBlockCard(int block);
+    int cardStoreMoney(int block);
 
     // ---- board/Geometry.cpp: board geometry and camera ----
     int getMapBlockPosX(int shape, int block);
