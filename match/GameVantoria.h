@@ -309,6 +309,10 @@ public:
     void setJewelEffect(int x, int y, int delay);
     void updateMessages();
     void updateEffects();
+    // While a panel, the pad, the spin table or a notice is up, the board's effects and
+    // rising texts are hidden (they still run their frames), so none covers its words.
+    void holdEffectsUnderPanels();
+    bool panelOverBoard();
 
     // ---- board/BoardSetup.cpp: construction and deal ----
     void initNewVantoria();
