@@ -329,10 +329,7 @@ SdlBackend::~SdlBackend()
         Director::getInstance().end();
         Director::getInstance().setBackend(nullptr);
     }
-    for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
-        destroyLabelTexture(lt);
-    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
-    spareTextTextures_.clear();
+    dropLabelTextures();
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -996,13 +993,27 @@ _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
     return f;
 }
 
+void SdlBackend::dropLabelTextures()
+{
+    for (LabelTexture* lt : labelTextures_) {
+        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        delete lt;
+    }
+    labelTextures_.clear();
+    freeLabelTextures_.clear();
+    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
+    spareTextTextures_.clear();
+}
+
 void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
-    labelTextures_.erase(lt);
     if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
     else if (lt->texture) SDL_DestroyTexture(lt->texture);
-    delete lt;
+    // Kept (and still known) for the next label: labels come and go with every screen.
+    *lt = LabelTexture{nullptr, nullptr, 0, 0, 0, {}, 255};
+    if (freeLabelTextures_.capacity() == 0) freeLabelTextures_.reserve(256);
+    freeLabelTextures_.push_back(lt);
 }
 
 SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
@@ -1016,8 +1027,14 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     if (!ttf_) return nullptr;
 
     if (!lt) {
-        lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
-        labelTextures_.insert(lt);
+        if (freeLabelTextures_.empty()) {
+            lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
+            labelTextures_.insert(lt);
+        } else {
+            lt = freeLabelTextures_.back();
+            freeLabelTextures_.pop_back();
+            lt->label = &label;
+        }
         label.backendCache = lt;
     }
     lt->width = lt->height = 0;
@@ -1364,6 +1381,7 @@ void SdlBackend::purgeCachedData()
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw; fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
+        if (!lt->label) continue;  // free
         if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
         else if (lt->texture) SDL_DestroyTexture(lt->texture);
         lt->texture = nullptr;

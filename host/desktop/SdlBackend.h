@@ -167,6 +167,8 @@ private:
     // not one line of glyphs the set has (SDL_ttf renders it then).
     bool composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text);
     void destroyLabelTexture(LabelTexture* lt);
+    // Every label texture and spare text texture, at the end.
+    void dropLabelTextures();
     void enterBackground(bool& changed);
     void leaveBackground(bool& changed);
     void cancelPress();
@@ -206,7 +208,8 @@ private:
     std::map<std::string, std::string> fontFiles_;
     std::string systemFont_;
     bool systemFontLooked_ = false;
-    std::unordered_set<LabelTexture*> labelTextures_;
+    std::unordered_set<LabelTexture*> labelTextures_;  // in use (label set) or free
+    std::vector<LabelTexture*> freeLabelTextures_;
     // Kept when the caches are purged (a few kilobytes a size): a new screen's numbers are
     // composed at once, with no font to open.
     std::map<std::pair<std::string, int>, std::unique_ptr<GlyphSet>> glyphSets_;
