@@ -62,6 +62,14 @@ struct SdlPicture {
     PictureTexture textures[3];
 };
 
+// A picture's part scaled once to a size it is drawn at (see drawScaledCopy).
+struct SdlBackend::ScaledCopy {
+    SdlPicture* picture;
+    SDL_Rect source;
+    int width, height;
+    PictureTexture texture;
+};
+
 namespace {
 
 constexpr int kMissingPictureSize = 64;
@@ -330,6 +338,8 @@ SdlBackend::~SdlBackend()
         Director::getInstance().setBackend(nullptr);
     }
     dropLabelTextures();
+    for (ScaledCopy& c : scaledCopies_) destroyTexture(c.texture);
+    scaledCopies_.clear();
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -581,6 +591,14 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
     SdlPicture* p = picture(texture);
     if (!p) return;
     for (PictureTexture& t : p->textures) destroyTexture(t);
+    for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
+        if (it->picture != p) {
+            ++it;
+            continue;
+        }
+        destroyTexture(it->texture);
+        it = scaledCopies_.erase(it);
+    }
     delete p;
 }
 
@@ -653,6 +671,46 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 
 }  // namespace
 
+// SDL's software renderer scales a blended or tinted picture through a surface it makes and
+// frees at every draw. A picture drawn scaled to one size frame after frame (a figure in a
+// banner) is scaled once the way SDL does it (SDL_SoftStretchLinear of the picture's pixels
+// into a surface of the target size) and that copy drawn 1:1 with the same blend and tint:
+// the same pixels without the allocations. Clipped or unscaled draws stay SDL's.
+bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FRect& dst, Color3B color,
+                                uint8_t opacity, bool blend)
+{
+    // The renderer's own rounding of the target rectangle (it truncates).
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w == src.w && at.h == src.h) return false;
+    if (at.w <= 0 || at.h <= 0 || at.x < 0 || at.y < 0 || at.x + at.w > outW_ || at.y + at.h > outH_) return false;
+    // Neither blended nor tinted, SDL stretches straight into the target, allocating nothing.
+    if (!blend && opacity == 255 && color.r == 255 && color.g == 255 && color.b == 255) return false;
+    ScaledCopy* copy = nullptr;
+    for (ScaledCopy& c : scaledCopies_)
+        if (c.picture == &p && SDL_RectEquals(&c.source, &src) && c.width == at.w && c.height == at.h) copy = &c;
+    if (!copy) {
+        // The picture's pixels as its whole texture holds them.
+        SDL_Surface* whole = decodeArgb(p.path);
+        if (!whole) return false;
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture = nullptr;
+        if (scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0)
+            texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        if (scaled) SDL_FreeSurface(scaled);
+        SDL_FreeSurface(whole);
+        if (!texture) return false;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        scaledCopies_.push_back({&p, src, at.w, at.h, {}});
+        copy = &scaledCopies_.back();
+        copy->texture.texture = texture;
+        copy->texture.made = true;
+    }
+    prepare(copy->texture, color, opacity, blend);
+    SDL_RenderCopy(renderer_, copy->texture.texture, nullptr, &at);
+    return true;
+}
+
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
     if (gles_) {
@@ -696,7 +754,10 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     if (p->broken) return;
     ++spritesDrawn_;
     if (!t.texture) return;
-    prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
+    const bool blend = !p->opaque || quad.opacity < 255;
+    if (flip == SDL_FLIP_NONE && !options_.plainPictures && drawScaledCopy(*p, src, dst, quad.color, quad.opacity, blend))
+        return;
+    prepare(t, quad.color, quad.opacity, blend);
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
