@@ -230,6 +230,7 @@ void GameVantoria::buildMatchScreen()
     static const float infoX[3] = {353, 476, 629};
     for (int i = 0; i < 6; ++i) infoLabel[i] = makeLabel(this, "", 20, infoX[i % 3], i < 3 ? 342 : 308, 131);
     speedLabel = makeLabel(this, "", 18, 640, 241, 131, kWhite);
+    buildBlockCard();
 }
 
 void GameVantoria::buildSpinScreen()

@@ -1,7 +1,9 @@
 #include "engine/PngSize.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace engine {
@@ -16,22 +18,88 @@ uint32_t readBigEndian(const unsigned char* b)
 }
 
 constexpr uint32_t kMaxSide = 16384;
+// Chunks looked at before the pixel data; the pack writes its two right after the header.
+constexpr int kMaxChunks = 32;
+
+bool sideOk(uint32_t v) { return v >= 1 && v <= kMaxSide; }
+
+struct File {
+    int fd;
+    ~File()
+    {
+        if (fd >= 0) close(fd);
+    }
+    bool readAt(long offset, unsigned char* out, size_t n) const
+    {
+        size_t got = 0;
+        while (got < n) {
+            const ssize_t r = pread(fd, out + got, n - got, offset + static_cast<long>(got));
+            if (r <= 0) return false;
+            got += static_cast<size_t>(r);
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
+bool readPngLayout(const std::string& path, PngLayout& layout)
+{
+    const File f{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) return false;
+    // One read holds the signature, the header and the pack's chunks after it.
+    unsigned char b[128];
+    const ssize_t n = pread(f.fd, b, sizeof b, 0);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n < 33 || std::memcmp(b, sig, 8) != 0 || readBigEndian(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = readBigEndian(b + 16), h = readBigEndian(b + 20);
+    if (!sideOk(w) || !sideOk(h)) return false;
+    uint32_t canvasW = w, canvasH = h, x = 0, y = 0;
+    bool canvas = false;
+    long at = 33;  // after the header's CRC
+    for (int i = 0; i < kMaxChunks; ++i) {
+        unsigned char head[17];  // length, type and up to 9 bytes of data
+        const unsigned char* c = at + 17 <= n ? b + at : head;
+        if (c == head && !f.readAt(at, head, 8)) break;
+        const uint32_t length = readBigEndian(c);
+        if (std::memcmp(c + 4, "IDAT", 4) == 0 || std::memcmp(c + 4, "IEND", 4) == 0) break;
+        const bool vpAg = std::memcmp(c + 4, "vpAg", 4) == 0, oFFs = std::memcmp(c + 4, "oFFs", 4) == 0;
+        if ((vpAg || oFFs) && length == 9) {
+            if (c == head && !f.readAt(at + 8, head + 8, 9)) return false;
+            if (c[16] != 0) return false;  // a unit other than pixels
+            const uint32_t a = readBigEndian(c + 8), d = readBigEndian(c + 12);
+            if (vpAg) {
+                canvasW = a;
+                canvasH = d;
+                canvas = true;
+            } else {
+                x = a;
+                y = d;
+            }
+        }
+        if (length > 0x7fffffffu) return false;
+        at += 12 + static_cast<long>(length);
+    }
+    // An offset alone places nothing: the canvas is what the file stores.
+    if (!canvas) x = y = 0;
+    if (!sideOk(canvasW) || !sideOk(canvasH) || w > canvasW || h > canvasH || x > canvasW - w || y > canvasH - h)
+        return false;
+    layout.width = static_cast<int>(canvasW);
+    layout.height = static_cast<int>(canvasH);
+    layout.storedX = static_cast<int>(x);
+    layout.storedY = static_cast<int>(y);
+    layout.storedWidth = static_cast<int>(w);
+    layout.storedHeight = static_cast<int>(h);
+    return true;
+}
+
 bool readPngSize(const std::string& path, int& width, int& height)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char h[24];
-    const size_t n = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < sizeof h || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-    const uint32_t w = readBigEndian(h + 16), hgt = readBigEndian(h + 20);
-    if (w < 1 || w > kMaxSide || hgt < 1 || hgt > kMaxSide) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(hgt);
+    PngLayout layout;
+    if (!readPngLayout(path, layout)) return false;
+    width = layout.width;
+    height = layout.height;
     return true;
 }
 

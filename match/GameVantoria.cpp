@@ -30,6 +30,7 @@ bool GameVantoria::init()
         updateGame(dt);
         // After the frame's rules: whatever they showed is marked in the same frame.
         markRivalTurn();
+        showBlockCard();
     });
     return true;
 }
@@ -144,6 +145,9 @@ void GameVantoria::removeMatchNodes()
     drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, rivalSalaryVeil), drop(this, spinBackOff);
     drop(this, turnBannerFigure), drop(this, rivalVeilFigure), drop(this, rivalSpinVeilFigure);
     drop(this, rivalSalaryVeilFigure);
+    drop(this, blockCardBase), drop(this, blockCardView), drop(this, blockCardTile), drop(this, blockCardRing);
+    drop(this, blockCardBuilding), drop(this, blockCardFranchise);
+    drop(this, blockCardTitle), drop(this, blockCardLine);
     drop(this, pausePanel), drop(this, quitPanel);
     drop(this, infoLabel), drop(this, speedLabel);
     dropPool(this, fungFx), dropPool(this, remodelFx), dropPool(this, poisonFx), dropPool(this, financeFx);

@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
+#include "board/BlockCard.h"
 #include "state/GameState.h"
 
 constexpr int kMaxEffectPictures = 12;
@@ -182,6 +183,20 @@ struct VantoriaMembers {
     // Over the spin screen's Back while it would do nothing.
     engine::Sprite* spinBackOff;
     bool spinBackWorks;
+    // The card of the block in question beside a panel or the block-picking pad
+    // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
+    // as the board shows them, and four text lines.
+    engine::Sprite* blockCardBase;
+    engine::Sprite* blockCardView;
+    engine::Sprite* blockCardTile[3];
+    engine::Sprite* blockCardRing;
+    engine::Sprite* blockCardBuilding[2][2];   // [owner][mirrored]
+    engine::Sprite* blockCardFranchise[10][2];  // [number - 1][mirrored]
+    engine::Label* blockCardTitle;
+    engine::Label* blockCardLine[3];
+    // The block the card's texts were written for (-1 none) and the figures they say.
+    int blockCardBlock;
+    int blockCardKey[4];
     engine::Sprite* comThinking;
     int turnStartDelay;
     int forcedSaleTimer;
@@ -282,6 +297,15 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+
+    // ---- board/BlockCard.cpp: the card of the block in question ----
+    void buildBlockCard();
+    // The block a shown panel or the pad is about, or -1; pad tells which of the two.
+    int blockInQuestion(bool& pad);
+    // Shows, places and fills the card for the block in question; once a frame.
+    void showBlockCard();
+    void placeBlockCard(int block, const BlockCardSpot& spot);
+    void writeBlockCard(int block);
 
     // ---- board/Geometry.cpp: board geometry and camera ----
     int getMapBlockPosX(int shape, int block);

@@ -10,14 +10,19 @@ namespace {
 const char* lastTold = nullptr;
 int retryCountdown = 0;
 constexpr int kRetryFrames = 120;
+bool nothingKept = false;
 
 }  // namespace
 
 bool noteSaved(bool saved, const char* what)
 {
     if (saved) {
-        lastTold = nullptr;
+        if (!nothingKept) lastTold = nullptr;
         return true;
+    }
+    if (nothingKept) {
+        if (lastTold) return false;
+        what = kNothingKept;
     }
     if (what != lastTold) {
         std::fprintf(stderr, "tradavoro: %s\n", what);
@@ -29,7 +34,7 @@ bool noteSaved(bool saved, const char* what)
 
 void retryOwedSave()
 {
-    if (!profileSaveOwed()) {
+    if (nothingKept || !profileSaveOwed()) {
         retryCountdown = kRetryFrames;
         return;
     }
@@ -37,6 +42,8 @@ void retryOwedSave()
     retryCountdown = kRetryFrames;
     if (saveConfig()) lastTold = nullptr;
 }
+
+void setNoSaveCanBeKept(bool never) { nothingKept = never; }
 
 void forgetSaveNotices()
 {

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Writes the screenshot series of the game's look into build/shots/look/ (or the folder
 # given), all offscreen from tap scripts:
-#   tutorial-NN-fFRAME   the tutorial, a moment after each tap (scripts/shots/tutorial.taps,
-#                        its lessons played as the bubbles say)
+#   tutorial-NN-fFRAME   the tutorial, what the player sees before each touch and at the end
+#                        (scripts/shots/tutorial.taps, its lessons played as the bubbles say)
 #   TOUR-NAME            the tours of scripts/shots/TOUR.shots: each panel where it first
 #                        stands, for you and for the rival (stage1, stage9: every state panel,
 #                        the card browser and the map pick, the own-store slider, the duel, the
 #                        spin with its hand, the pause panel with its pace, the forced sale; the
 #                        -goal tours: the ends by the goal; tutorial-wrong: the tutorial's
 #                        refusals of a wrong tap, with their reasons)
-#   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select
+#   menu-NAME            the menu, the shop, the costumes, the start choice, the stage select,
+#                        after the won match of the stage1-goal tour
 # The tap scripts are written by the tests that play these sessions (which fail while a
 # script is stale, as after a change of play):
 #   TRADAVORO_TUTORIAL_TAPS=scripts/shots/tutorial.taps build/release/tests/tradavoro_tests \
@@ -31,17 +32,21 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 run() { SDL_AUDIODRIVER=dummy "$game" --offscreen --data "$data/$1" "${@:2}" >/dev/null; }
 
-# The tutorial: a shot four frames after each release.
+# The tutorial: a shot of what the player sees just before each touch (the bubble the touch
+# answers, settled), and one of the end.
 args=()
 n=0
 last=0
+shot() {
+  n=$((n + 1))
+  args+=(--screenshot "$1:$out/tutorial-$(printf %02d $n)-f$1.png")
+}
 while read -r frame phase _; do
   [[ -z "$frame" || "$frame" == \#* ]] && continue
   last=$frame
-  [[ "$phase" == ended ]] || continue
-  n=$((n + 1))
-  args+=(--screenshot "$((frame + 4)):$out/tutorial-$(printf %02d $n)-f$((frame + 4)).png")
+  [[ "$phase" == began ]] && shot $((frame - 1))
 done <scripts/shots/tutorial.taps
+shot $((last + 9))
 run tutorial --tutorial --seed 1234 --speed 4 --frames $((last + 10)) --taps scripts/shots/tutorial.taps "${args[@]}"
 
 # The tours, side by side: each panel where it first stands. A tour's first line holds the
@@ -63,13 +68,14 @@ for shots in scripts/shots/*.shots; do
 done
 for pid in "${tours[@]}"; do wait "$pid"; done
 
-# The menu.
+# The menu, on the profile the won match of the stage1-goal tour left (its money, experience
+# and jewels).
 shots=(
-  "20:menu-1-logo" "60:menu-2-main" "100:menu-3-shop" "130:menu-4-costume-question"
+  "20:menu-1-logo" "60:menu-2-main" "100:menu-3-shop" "130:menu-4-costume-worn"
   "180:menu-5-costume-page-2" "230:menu-6-start-choice" "270:menu-7-stage-select"
 )
 args=()
 for s in "${shots[@]}"; do args+=(--screenshot "${s%%:*}:$out/${s#*:}.png"); done
-run menu --speed 4 --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
+run stage1-goal --speed 4 --frames 280 --taps scripts/shots/menu.taps "${args[@]}"
 
 echo "screenshots in $out: $(ls "$out" | wc -l)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Serves the browser build on 127.0.0.1 only: serve-web.py SITE_DIR [PORT] (0: any free port).
-Prints the address on its first line once it listens."""
+"""Serves the browser build on 127.0.0.1 only: serve-web.py SITE_DIR [PORT] [LOG] (0: any free
+port). Prints the address on its first line once it listens; with LOG, appends each request's
+path to that file (the tests see what a browser fetched)."""
 import functools
 import http.server
 import sys
@@ -20,11 +21,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
+    def log_request(self, code='-', size='-'):
+        if self.server.log:
+            with open(self.server.log, 'a') as f:
+                f.write(self.path + '\n')
+
 
 def main():
     site = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
     server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(Handler, directory=site))
+    server.log = sys.argv[3] if len(sys.argv) > 3 else None
     print(f'http://127.0.0.1:{server.server_address[1]}/', flush=True)
     try:
         server.serve_forever()

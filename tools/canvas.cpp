@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -35,6 +36,17 @@ Canvas::Canvas(int width, int height)
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
 
+Canvas::Canvas(int width, int height, int pixelWidth, int pixelHeight)
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight)),
+      cr_(nullptr),
+      width_(width),
+      height_(height) {
+    cairo_surface_set_device_scale(surface_, double(pixelWidth) / width, double(pixelHeight) / height);
+    cr_ = cairo_create(surface_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+}
+
 Canvas::~Canvas() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
@@ -48,9 +60,96 @@ void Canvas::setPlacement(int centerX, int centerY) {
 double Canvas::px(double designX) const { return designX - originX_; }
 double Canvas::py(double designY) const { return topY_ - designY; }
 
+namespace {
+
+uint32_t crc32(const unsigned char* p, std::size_t n, uint32_t crc = 0xffffffffu) {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(256);
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xff] ^ (crc >> 8);
+    return crc;
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+// A PNG chunk of 4 + 4 + 1 bytes: two numbers and a unit (0: pixels).
+std::string pixelChunk(const char* type, uint32_t a, uint32_t b) {
+    std::string body = type;
+    putBigEndian(body, a);
+    putBigEndian(body, b);
+    body += '\0';
+    std::string chunk;
+    putBigEndian(chunk, 9);
+    chunk += body;
+    putBigEndian(chunk, crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()) ^ 0xffffffffu);
+    return chunk;
+}
+
+// The smallest box holding every pixel that is not fully transparent; 1 x 1 at the corner
+// when there is none (a PNG has at least one pixel).
+void visibleBox(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+}
+
+}  // namespace
+
+// Only the box round the visible pixels is stored; the canvas size (vpAg) and the box's
+// corner on it (oFFs) go in two chunks ahead of the pixels, where a reader finds them with
+// the header. The pixels left out are fully transparent, so the picture reads back the same.
 bool Canvas::savePng(const std::string& path) const {
     cairo_surface_flush(surface_);
-    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    int x0, y0, x1, y1;
+    visibleBox(surface_, x0, y0, x1, y1);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w == width_ && h == height_) return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+
+    cairo_surface_t* box = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(box);
+    const int from = cairo_image_surface_get_stride(surface_), to = cairo_image_surface_get_stride(box);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    unsigned char* dst = cairo_image_surface_get_data(box);
+    for (int y = 0; y < h; ++y) std::memcpy(dst + y * to, src + (y0 + y) * from + x0 * 4, static_cast<std::size_t>(w) * 4);
+    cairo_surface_mark_dirty(box);
+    std::string png;
+    const cairo_status_t st = cairo_surface_write_to_png_stream(
+        box,
+        [](void* out, const unsigned char* data, unsigned int n) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(box);
+    // Signature (8) and header chunk (25): the two chunks go right after.
+    constexpr std::size_t kAfterHeader = 33;
+    if (st != CAIRO_STATUS_SUCCESS || png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0) return false;
+    png.insert(kAfterHeader, pixelChunk("vpAg", static_cast<uint32_t>(width_), static_cast<uint32_t>(height_)) +
+                                 pixelChunk("oFFs", static_cast<uint32_t>(x0), static_cast<uint32_t>(y0)));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 // ===========================================================================

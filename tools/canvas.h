@@ -60,11 +60,14 @@ inline constexpr Rgb kSand = hexRgb(0xf3deb0);
 class Canvas {
 public:
     Canvas(int width, int height);
+    // Drawn at width x height as usual, stored as pixelWidth x pixelHeight pixels.
+    Canvas(int width, int height, int pixelWidth, int pixelHeight);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* cr() const { return cr_; }
+    cairo_surface_t* surface() const { return surface_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -74,6 +77,7 @@ public:
     double px(double designX) const;
     double py(double designY) const;
 
+    // Writes the picture trimmed to its visible pixels, keeping its canvas (engine/PngSize.h).
     bool savePng(const std::string& path) const;
 
 private:

@@ -1,12 +1,14 @@
 // main.cpp - tradavoro_assets: writes the desktop asset pack.
 //
 //   tradavoro_assets <out> [--sox PATH] [--jobs N]
-//       draws every picture into <out>/grp/, synthesizes every sound into
+//       draws every picture into <out>/grp/ (each trimmed to its visible
+//       pixels, keeping its canvas), synthesizes every sound into
 //       <out>/sound/ with sox, and writes <out>/manifest.txt (one file per
 //       line, relative to <out>) last, as the stamp of a complete pack.
 //   tradavoro_assets --verify <out>
 //       checks a written pack against the placement and button tables:
-//       every listed file is there, placed pictures have their sizes,
+//       every listed file is there (each picture readable, its stored box
+//       on its canvas), placed pictures have their sizes,
 //       every button's rim lies exactly on its rectangle, and every sound
 //       the game plays has a synthesized one.
 //
@@ -20,6 +22,7 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 
+#include "engine/PngSize.h"
 #include "match/Sounds.h"
 
 #include <spawn.h>
@@ -228,15 +231,23 @@ struct Pixel {
     int r, g, b, a;
 };
 
+// A pack picture on its whole canvas: a trimmed one reads fully transparent outside its box.
 class Png {
 public:
-    explicit Png(const std::string& path) : s_(cairo_image_surface_create_from_png(path.c_str())) {}
+    explicit Png(const std::string& path) : s_(cairo_image_surface_create_from_png(path.c_str())) {
+        ok_ = cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS && engine::readPngLayout(path, layout_) &&
+              cairo_image_surface_get_width(s_) == layout_.storedWidth &&
+              cairo_image_surface_get_height(s_) == layout_.storedHeight;
+    }
     ~Png() { cairo_surface_destroy(s_); }
-    bool ok() const { return cairo_surface_status(s_) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(s_); }
-    int height() const { return cairo_image_surface_get_height(s_); }
+    bool ok() const { return ok_; }
+    int width() const { return layout_.width; }
+    int height() const { return layout_.height; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
     Pixel at(int x, int y) const {
+        x -= layout_.storedX;
+        y -= layout_.storedY;
+        if (x < 0 || y < 0 || x >= layout_.storedWidth || y >= layout_.storedHeight) return Pixel{0, 0, 0, 0};
         const unsigned char* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
         std::uint32_t v;
         std::memcpy(&v, row + 4 * x, 4);
@@ -245,6 +256,8 @@ public:
 
 private:
     cairo_surface_t* s_;
+    engine::PngLayout layout_;
+    bool ok_ = false;
 };
 
 bool isRim(const Pixel& p) {
@@ -269,7 +282,13 @@ int verifyPack(const std::string& out) {
         if (line.empty()) continue;
         listed.insert(line);
         struct stat st;
-        if (stat((out + "/" + line).c_str(), &st) != 0 || st.st_size == 0) fail("missing or empty " + line);
+        if (stat((out + "/" + line).c_str(), &st) != 0 || st.st_size == 0) {
+            fail("missing or empty " + line);
+            continue;
+        }
+        // A trimmed picture's pixels decode to the box its chunks give.
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0 && !Png(out + "/" + line).ok())
+            fail("unreadable picture or canvas: " + line);
     }
     for (const PanelPlacement& p : kPanelPlacements) {
         if (!listed.count(p.picture)) {

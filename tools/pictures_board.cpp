@@ -9,7 +9,11 @@
 #include "asset_pack.h"
 #include "status_plates.h"
 
+#include "board/BlockCard.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 
@@ -888,6 +892,30 @@ void drawCharacter(cairo_t* cr, double cx, double footY, double s, int character
 // Registration
 // ===========================================================================
 
+// Smaller copies of board pictures for the card of the block in question
+// (board/BlockCard.h): the game draws them 1:1 in the card's window.
+void addCardViewCopies(PictureList& list, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const PictureJob& j) { return j.name == name; });
+        if (it == list.end()) {
+            std::fprintf(stderr, "tradavoro_assets: no %s to copy for the block card\n", name.c_str());
+            std::abort();
+        }
+        const PictureJob full = *it;
+        const int w = static_cast<int>(std::lround(full.width * kBlockCardScale));
+        const int h = static_cast<int>(std::lround(full.height * kBlockCardScale));
+        list.push_back({kBlockCardCopyPrefix + name.substr(4), w, h, [full, w, h](Canvas& cv) {
+                            // Drawn at its own size straight onto the smaller pixels, then copied.
+                            Canvas small(full.width, full.height, w, h);
+                            full.draw(small);
+                            cairo_surface_flush(small.surface());
+                            cairo_surface_set_device_scale(small.surface(), 1, 1);
+                            cairo_set_source_surface(cv.cr(), small.surface(), 0, 0);
+                            cairo_paint(cv.cr());
+                        }});
+    }
+}
+
 void addBoardPictures(PictureList& list) {
     list.push_back({"grp/map_basepan.png", kBoardWidth, kBoardHeight, drawBoard});
 
@@ -956,6 +984,14 @@ void addBoardPictures(PictureList& list) {
                             }});
         }
     }
+
+    std::vector<std::string> copies = {"grp/map_basepan.png", "grp/dice_store_mbase.png", "grp/dice_store_ebase.png",
+                                       "grp/dice_olab_base.png"};
+    for (const char* owner : {"am", "ar"})
+        for (const char* m : {"", "r"}) copies.push_back(format("grp/building_%s_normal%s.png", owner, m));
+    for (int n = 1; n <= 10; ++n)
+        for (const char* m : {"", "_r"}) copies.push_back(format("grp/building_franchise%d%s.png", n, m));
+    addCardViewCopies(list, copies);
 }
 
 }  // namespace tradavoro_assets

@@ -14,6 +14,8 @@
 #include "status_plates.h"
 #include "board/FigureFrames.h"
 
+#include "board/BlockCard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,8 +200,10 @@ void drawRivalSalaryVeil(Canvas& cv) {
 void drawSpinBackOff(Canvas& cv) {
     // Over the spin screen's Back (0..85, 0..48) while it would do nothing.
     cairo_t* cr = cv.cr();
-    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.85);
-    drawLockIcon(cr, cv.width() / 2, cv.height() / 2, 22, hexRgb(0xb8bfc9));
+    // Greyed out, the word still readable beside a lock.
+    fillRoundRect(cr, 0, 0, cv.width(), cv.height(), 8, hexRgb(0x3a3f4b), 0.92);
+    drawLockIcon(cr, 18, cv.height() / 2, 16, hexRgb(0x8a919c));
+    drawText(cr, "Back", cv.width() / 2 + 10, cv.height() / 2, caption(17, hexRgb(0x8a919c)));
 }
 
 void drawEnemyStorePanel(Canvas& cv) {
@@ -299,6 +303,44 @@ void drawMapControl(Canvas& cv) {
     drawButton(cv, tableButton(pic, "<"), palette::kTeal);
     drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
     drawButton(cv, tableButton(pic, ">"), palette::kTeal);
+}
+
+// The card of the block in question (board/BlockCard.h): a window where the game shows a
+// cut of the board with the block's building, and a dark tab for the block's number.
+void drawBlockCard(Canvas& cv) {
+    cairo_t* cr = cv.cr();
+    const double w = cv.width(), h = cv.height();
+    const double cx = w / 2, cy = h / 2;
+    fillRoundRect(cr, 5, 7, w - 8, h - 9, 14, palette::kInk, 0.35);
+    fillRoundRect(cr, 2, 2, w - 8, h - 8, 14, palette::kInk);
+    fillRoundRect(cr, 5, 5, w - 14, h - 14, 11, palette::kPaper);
+    // Window frame: the cut fills its inside exactly.
+    const double vw = kBlockCardViewWidth, vh = kBlockCardViewHeight;
+    const double vx = cx + kBlockCardViewDx - vw / 2, vy = cy - kBlockCardViewDy - vh / 2;
+    fillRoundRect(cr, vx - 4, vy - 4, vw + 8, vh + 8, 7, palette::kInk);
+    fillRoundRect(cr, vx, vy, vw, vh, 3, palette::kGrass);
+    // Title tab behind the game's white "Block N".
+    const double tx = cx + kBlockCardTextDx - 7, ty = cy - kBlockCardTitleDy;
+    fillRoundRect(cr, tx, ty - 12, w - 10 - tx, 24, 9, palette::kInk);
+    // A rule between the kind line and the figures.
+    cairo_rectangle(cr, tx + 4, cy - (kBlockCardLineDy[0] + kBlockCardLineDy[1]) / 2.0 - 0.5, w - 18 - tx, 1.5);
+    setColor(cr, palette::kPaperDark);
+    cairo_fill(cr);
+}
+
+// Gold ring round the block's tile inside the card's window.
+void drawBlockCardRing(Canvas& cv) {
+    cairo_t* cr = cv.cr();
+    const double cx = cv.width() / 2, cy = cv.height() / 2;
+    const double hw = cv.width() / 2 - 4, hh = cv.height() / 2 - 4;
+    diamondPath(cr, cx, cy, hw, hh);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    diamondPath(cr, cx, cy, hw, hh);
+    setColor(cr, hexRgb(0xffd23f));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
 }
 
 // ===========================================================================
@@ -809,6 +851,9 @@ void addPanelPictures(PictureList& list) {
                         setColor(cr, palette::kGrey);
                         cairo_fill(cr);
                     }});
+
+    list.push_back({"grp/block_card.png", kBlockCardWidth, kBlockCardHeight, drawBlockCard});
+    list.push_back({"grp/block_card_ring.png", kBlockCardRingWidth, kBlockCardRingHeight, drawBlockCardRing});
 
     // Pause, give-up and the block-picking pad.
     addPlaced(list, "grp/infopause_1.png", drawPausePanel);

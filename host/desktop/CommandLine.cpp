@@ -129,7 +129,10 @@ void addOptions(CLI::App& app, HostOptions& o)
         "window size in pixels (default 960x640)")
         ->type_name("WxH");
     cli::addFlag(app, "--offscreen", o.offscreen,
-                 "no window: silent audio, the software renderer\n(with --renderer gl: EGL, no display needed)");
+                 "no window: no audio device, the software renderer\n(with --renderer gl: EGL, no display needed)");
+    cli::addFlag(app, "--audio", o.audio,
+                 "offscreen: play the sounds all the same, through SDL's\n"
+                 "silent dummy device unless SDL_AUDIODRIVER names one");
     cli::addValue(
         app, "--renderer",
         [&o](const std::string& v) {

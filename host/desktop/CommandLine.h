@@ -48,6 +48,7 @@ struct HostOptions {
     bool continueMatch = false;  // continue the saved match directly, as the menu's Continue does
     long seed = -1;
     bool offscreen = false;
+    bool audio = false;  // offscreen: open an audio device all the same (a window always does)
     bool fullscreen = false;
     // "gl" or "software"; empty: GL in a window, the software renderer offscreen.
     std::string renderer;

@@ -15,15 +15,24 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <condition_variable>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+#include <type_traits>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -44,22 +53,33 @@ struct PictureTexture {
     bool blending = true;
 };
 
+// The stored pixels of a picture file as decoded, with what drawing needs to know of them.
+struct DecodedPixels {
+    SDL_Surface* surface = nullptr;  // ARGB8888; nullptr: the file did not decode
+    bool opaque = false;             // no see-through pixel
+    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in surface pixels (w = 0: none)
+};
+
 // A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
 // decoded at its first draw. Drawn 1:1 at whole pixels it comes from `trimmed`, which holds
 // only the box around its visible pixels, or from `mirrored`, the same box of the picture
 // mirrored once; scaled, shifted by a fraction of a pixel or upside down it is drawn
-// `whole`, as SDL would draw the file. Each texture is made when first needed.
+// `whole`, as SDL would draw the file. Each texture is made when first needed. A file the
+// pack trimmed stores only a part of the canvas (`stored`); the rest is fully transparent.
 struct SdlPicture {
     enum Kind { Trimmed, Whole, Mirrored };
     std::string name;  // as the game asks for it
     std::string path;
-    int width = 0;
+    int width = 0;  // the canvas
     int height = 0;
+    SDL_Rect stored{0, 0, 0, 0};  // where the file's pixels sit on the canvas
     bool decoded = false;  // box and opaque are known
     bool broken = false;
     bool opaque = false;   // no see-through pixel: copied, unless faded
-    SDL_Rect box{0, 0, 0, 0};
+    SDL_Rect box{0, 0, 0, 0};  // round the visible pixels, canvas pixels
     PictureTexture textures[3];
+    DecodedPixels ready;  // decoded ahead of its first texture (a deferred frame)
+    bool queued = false;  // to be decoded before the deferred frame is drawn
 };
 
 // A picture's part scaled once to a size it is drawn at (see drawScaledCopy).
@@ -73,10 +93,104 @@ struct SdlBackend::ScaledCopy {
 namespace {
 
 constexpr int kMissingPictureSize = 64;
-constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+// Threads that decode a frame's new pictures.
+constexpr size_t kDecodeHelpers = 4;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
+
+// A library opened at its first use and kept open. SDL_mixer and SDL_image with their codecs
+// are a good part of the libraries a start maps and links, and an offscreen run seldom wants
+// them: a sound only with --audio, SDL_image only for a screenshot or an unusual file.
+class LateLibrary {
+public:
+    LateLibrary(std::initializer_list<const char*> files, const char* name) : name_(name)
+    {
+        for (const char* file : files)
+            if ((handle_ = dlopen(file, RTLD_NOW | RTLD_LOCAL))) return;
+        const char* why = dlerror();
+        error_ = std::string("cannot load ") + name + ": " + (why ? why : "not found");
+    }
+    // Empty once every function is there.
+    const std::string& error() const { return error_; }
+
+protected:
+    template <class Fn>
+    void bind(Fn& fn, const char* symbol)
+    {
+        fn = handle_ ? reinterpret_cast<Fn>(dlsym(handle_, symbol)) : nullptr;
+        if (!fn && error_.empty()) error_ = name_ + " has no " + symbol;
+    }
+
+private:
+    std::string name_;
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+struct Mixer : LateLibrary {
+    decltype(&::Mix_Init) init = nullptr;
+    decltype(&::Mix_Quit) quit = nullptr;
+    decltype(&::Mix_OpenAudio) openAudio = nullptr;
+    decltype(&::Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&::Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) playChannel = nullptr;
+    decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&::Mix_LoadMUS) loadMusic = nullptr;
+    decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&::Mix_PlayMusic) playMusic = nullptr;
+    decltype(&::Mix_HaltMusic) haltMusic = nullptr;
+    decltype(&::Mix_PauseMusic) pauseMusic = nullptr;
+    decltype(&::Mix_ResumeMusic) resumeMusic = nullptr;
+
+    Mixer() : LateLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "SDL_mixer")
+    {
+        bind(init, "Mix_Init");
+        bind(quit, "Mix_Quit");
+        bind(openAudio, "Mix_OpenAudio");
+        bind(closeAudio, "Mix_CloseAudio");
+        bind(allocateChannels, "Mix_AllocateChannels");
+        bind(loadWav, "Mix_LoadWAV_RW");
+        bind(freeChunk, "Mix_FreeChunk");
+        bind(playChannel, "Mix_PlayChannelTimed");
+        bind(haltChannel, "Mix_HaltChannel");
+        bind(loadMusic, "Mix_LoadMUS");
+        bind(freeMusic, "Mix_FreeMusic");
+        bind(playMusic, "Mix_PlayMusic");
+        bind(haltMusic, "Mix_HaltMusic");
+        bind(pauseMusic, "Mix_PauseMusic");
+        bind(resumeMusic, "Mix_ResumeMusic");
+    }
+};
+
+const Mixer& mixer()
+{
+    static const Mixer m;
+    return m;
+}
+
+struct Image : LateLibrary {
+    decltype(&::IMG_Load) load = nullptr;
+    decltype(&::IMG_SavePNG) savePng = nullptr;
+
+    Image() : LateLibrary({"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image")
+    {
+        decltype(&::IMG_Init) init = nullptr;
+        bind(init, "IMG_Init");
+        bind(load, "IMG_Load");
+        bind(savePng, "IMG_SavePNG");
+        // Once, here, before any thread decodes with it; it stays set up as long as it is loaded.
+        if (error().empty()) init(IMG_INIT_PNG);
+    }
+};
+
+const Image& image()
+{
+    static const Image i;
+    return i;
+}
 
 bool isFile(const std::string& path)
 {
@@ -90,10 +204,51 @@ bool isDirectory(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
+// the bytes SDL_image's decode converted would give; nullptr for any other file, which
+// SDL_image then reads. Its own libpng state per call: safe on any thread.
+SDL_Surface* decodePngArgb(const std::string& path)
+{
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    SDL_Surface* volatile s = nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+        if (s) SDL_FreeSurface(s);
+        std::fclose(f);
+        return nullptr;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE || (color != PNG_COLOR_TYPE_RGBA && color != PNG_COLOR_TYPE_RGB) ||
+        png_get_valid(png, info, PNG_INFO_tRNS))
+        png_longjmp(png, 1);
+    png_set_bgr(png);
+    if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) png_longjmp(png, 1);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return s;
+}
+
 // In the render target's own format the software renderer blits without converting.
 SDL_Surface* decodeArgb(const std::string& path)
 {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (SDL_Surface* s = decodePngArgb(path)) return s;
+    if (!image().error().empty()) return nullptr;
+    SDL_Surface* loaded = image().load(path.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     return s;
@@ -143,13 +298,43 @@ void mirrorRows(SDL_Surface* s)
     }
 }
 
-// A texture of the part `box` of s, made the way SDL makes one of a whole surface.
-void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& box, PictureTexture& out)
+// Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
+// may run on any thread.
+DecodedPixels decodePixels(const std::string& path)
+{
+    DecodedPixels d;
+    d.surface = decodeArgb(path);
+    if (!d.surface) return d;
+    d.opaque = isOpaque(d.surface);
+    d.box = d.opaque ? SDL_Rect{0, 0, d.surface->w, d.surface->h} : visibleBox(d.surface);
+    return d;
+}
+
+// The canvas as the untrimmed file holds it: transparent round the stored pixels s.
+SDL_Surface* canvasOf(const SdlPicture& p, const SDL_Surface* s)
+{
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
+                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    return canvas;
+}
+
+void freePixels(DecodedPixels& d)
+{
+    if (d.surface) SDL_FreeSurface(d.surface);
+    d = DecodedPixels();
+}
+
+// A texture of the part `from` of s, made the way SDL makes one of a whole surface; it
+// holds the part `box` of the picture.
+void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
-    auto* pixels = static_cast<uint8_t*>(s->pixels) + box.y * s->pitch + box.x * 4;
+    auto* pixels = static_cast<uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
     SDL_Surface* part =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels, box.w, box.h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
     if (!part) return;
@@ -181,18 +366,44 @@ bool endsWithNoCase(std::string_view s, std::string_view tail)
     return true;
 }
 
-// Asks fontconfig for Liberation Sans; empty when fc-match is absent or answers another family.
-std::string fcMatchLiberationSans()
+// Where distributions install Liberation Sans, looked at before asking fontconfig: reading its
+// configuration costs more than the whole look-up here.
+constexpr const char* kLiberationSansPaths[] = {
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",  // Debian, Ubuntu
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",   // older Debian, Ubuntu
+    "/usr/share/fonts/liberation-sans/LiberationSans-Regular.ttf",       // Fedora
+    "/usr/share/fonts/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/TTF/LiberationSans-Regular.ttf",                   // Arch
+};
+
+// Asks fontconfig's library for Liberation Sans; empty when it answers another family.
+std::string fontconfigLiberationSans()
 {
-    FILE* p = popen("fc-match -f '%{file}' 'Liberation Sans:style=Regular' 2>/dev/null", "r");
-    if (!p) return std::string();
-    char buf[1024];
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    pclose(p);
-    buf[n] = 0;
-    std::string file(buf);
+    std::string file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
+    if (pattern && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+    }
+    if (pattern) FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     if (file.find("LiberationSans") == std::string::npos || !isFile(file)) return std::string();
     return file;
+}
+
+std::string findLiberationSans()
+{
+    for (const char* path : kLiberationSansPaths)
+        if (isFile(path)) return path;
+    return fontconfigLiberationSans();
 }
 
 }  // namespace
@@ -252,8 +463,7 @@ std::string SdlBackend::resolveFont(const std::string& name)
     if (file.empty()) {
         if (!systemFontLooked_) {
             systemFontLooked_ = true;
-            systemFont_ = fcMatchLiberationSans();
-            if (systemFont_.empty() && isFile(kSystemFontPath)) systemFont_ = kSystemFontPath;
+            systemFont_ = findLiberationSans();
         }
         file = systemFont_;
         // Arial is replaced by its metric twin on purpose; any other font that is missing is a fault.
@@ -311,7 +521,6 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     }
     sdlVideo_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "tradavoro: SDL_ttf failed (%s); labels stay blank\n", TTF_GetError());
     } else {
@@ -319,14 +528,20 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     }
 
     if (options_.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-                audioOpen_ = true;
-                Mix_AllocateChannels(16);
+        const Mixer& mix = mixer();
+        if (!mix.error().empty()) {
+            std::fprintf(stderr, "tradavoro: no audio (%s); playing silently\n", mix.error().c_str());
+        } else {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                mix.init(MIX_INIT_OGG | MIX_INIT_MP3);
+                if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+                    audioOpen_ = true;
+                    mix.allocateChannels(16);
+                }
             }
+            if (!audioOpen_)
+                std::fprintf(stderr, "tradavoro: no audio device (%s); playing silently\n", SDL_GetError());
         }
-        if (!audioOpen_) std::fprintf(stderr, "tradavoro: no audio device (%s); playing silently\n", SDL_GetError());
     }
 }
 
@@ -344,24 +559,22 @@ SdlBackend::~SdlBackend()
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
     if (audioOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        const Mixer& mix = mixer();
+        mix.haltChannel(-1);
+        mix.haltMusic();
         for (auto& kv : effects_)
-            if (kv.second) Mix_FreeChunk(kv.second);
+            if (kv.second) mix.freeChunk(kv.second);
         for (auto& kv : music_)
-            if (kv.second) Mix_FreeMusic(kv.second);
-        Mix_CloseAudio();
-        Mix_Quit();
+            if (kv.second) mix.freeMusic(kv.second);
+        mix.closeAudio();
+        mix.quit();
     }
     if (options_.audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     if (ttf_) TTF_Quit();
-    if (sdlVideo_) {
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlBackend::createView(const char* name)
@@ -526,7 +739,13 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     p->name = file;
     p->path = path;
     // A PNG tells its size in its header; its pixels wait for its first draw.
-    if (options_.plainPictures || !readPngSize(path, p->width, p->height)) {
+    PngLayout layout;
+    if (readPngLayout(path, layout)) {
+        p->width = layout.width;
+        p->height = layout.height;
+        p->stored = SDL_Rect{layout.storedX, layout.storedY, layout.storedWidth, layout.storedHeight};
+    }
+    if (options_.plainPictures || !p->width) {
         pictureTexture(*p, SdlPicture::Whole);
         if (p->broken) {
             delete p;
@@ -548,30 +767,47 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
         if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
     }
-    SDL_Surface* s = decodeArgb(p.path);
+    DecodedPixels d = p.ready.surface ? p.ready : decodePixels(p.path);
+    p.ready = DecodedPixels();
+    SDL_Surface* s = d.surface;
     // A file whose pixels do not match its header is as broken as one that does not decode.
-    if (!s || (p.width && (s->w != p.width || s->h != p.height))) {
-        if (s) SDL_FreeSurface(s);
+    if (!s || (p.width && (s->w != p.stored.w || s->h != p.stored.h))) {
+        freePixels(d);
         p.broken = true;
         reportMissing(p.name);
         return t;
     }
-    if (!p.decoded) {
-        p.decoded = true;
+    if (!p.width) {  // no PNG header to read: the file is the whole canvas
         p.width = s->w;
         p.height = s->h;
-        p.opaque = isOpaque(s);
-        p.box = visibleBox(s);
+        p.stored = SDL_Rect{0, 0, s->w, s->h};
     }
+    const bool whole = p.stored.w == p.width && p.stored.h == p.height;
+    if (!p.decoded) {
+        p.decoded = true;
+        p.opaque = d.opaque && whole;
+        p.box = d.box.w > 0 ? SDL_Rect{d.box.x + p.stored.x, d.box.y + p.stored.y, d.box.w, d.box.h} : d.box;
+    }
+    // The visible box in the stored pixels.
+    const SDL_Rect inStored{p.box.x - p.stored.x, p.box.y - p.stored.y, p.box.w, p.box.h};
     if (kind == SdlPicture::Whole) {
-        makeTexture(renderer_, s, SDL_Rect{0, 0, s->w, s->h}, t);
+        const SDL_Rect canvasRect{0, 0, p.width, p.height};
+        if (whole) {
+            makeTexture(renderer_, s, canvasRect, canvasRect, t);
+        } else if (SDL_Surface* canvas = canvasOf(p, s)) {
+            makeTexture(renderer_, canvas, canvasRect, canvasRect, t);
+            SDL_FreeSurface(canvas);
+        } else {
+            t.made = true;
+        }
     } else if (kind == SdlPicture::Trimmed) {
-        makeTexture(renderer_, s, p.box, t);
+        makeTexture(renderer_, s, inStored, p.box, t);
     } else {
         mirrorRows(s);
-        makeTexture(renderer_, s, SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
+        makeTexture(renderer_, s, SDL_Rect{s->w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
+                    SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
     }
-    SDL_FreeSurface(s);
+    freePixels(d);
     return t;
 }
 
@@ -599,6 +835,11 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
         destroyTexture(it->texture);
         it = scaledCopies_.erase(it);
     }
+    freePixels(p->ready);
+    if (p->queued)
+        decodeQueue_.erase(std::remove_if(decodeQueue_.begin(), decodeQueue_.end(),
+                                          [p](const QueuedDecode& q) { return q.picture == p; }),
+                           decodeQueue_.end());
     delete p;
 }
 
@@ -611,6 +852,7 @@ void SdlBackend::beginFrame()
         return;
     }
     if (!renderer_) return;
+    deferred_.clear();
     updateOutputSize();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -690,9 +932,15 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
     for (ScaledCopy& c : scaledCopies_)
         if (c.picture == &p && SDL_RectEquals(&c.source, &src) && c.width == at.w && c.height == at.h) copy = &c;
     if (!copy) {
-        // The picture's pixels as its whole texture holds them.
+        // The picture's pixels as its whole texture holds them: the canvas.
         SDL_Surface* whole = decodeArgb(p.path);
         if (!whole) return false;
+        if (whole->w != p.width || whole->h != p.height) {
+            SDL_Surface* canvas = whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, whole) : nullptr;
+            SDL_FreeSurface(whole);
+            whole = canvas;
+            if (!whole) return false;
+        }
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Texture* texture = nullptr;
         if (scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0)
@@ -711,6 +959,40 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
     return true;
 }
 
+// What a sprite is drawn from and where.
+struct SpriteGeometry {
+    SDL_Rect src;  // texture rectangle, picture pixels
+    SDL_FRect dst;
+    int flip;
+    int kind;  // SdlPicture::Kind
+};
+
+namespace {
+
+// False when the sprite draws nothing.
+bool spriteGeometry(const SdlPicture& p, const SpriteQuad& quad, float sx, float sy, int outW, int outH,
+                    bool plainPictures, SpriteGeometry& g)
+{
+    // The texture rectangle, kept inside the picture.
+    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p.width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p.height);
+    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, p.width);
+    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, p.height);
+    if (x1 <= x0 || y1 <= y0) return false;
+    g.src = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    g.flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx, sy, outW, outH, g.dst, g.flip)) return false;
+    // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
+    // copy. The pixels left out are fully transparent, so the frame comes out the same.
+    const bool exact = g.dst.w == g.src.w && g.dst.h == g.src.h && g.dst.x == std::floor(g.dst.x) &&
+                       g.dst.y == std::floor(g.dst.y) && (g.flip & SDL_FLIP_VERTICAL) == 0;
+    if (plainPictures || !exact) g.kind = SdlPicture::Whole;
+    else g.kind = g.flip == SDL_FLIP_HORIZONTAL ? SdlPicture::Mirrored : SdlPicture::Trimmed;
+    return true;
+}
+
+}  // namespace
+
 void SdlBackend::drawSprite(const SpriteQuad& quad)
 {
     if (gles_) {
@@ -719,47 +1001,114 @@ void SdlBackend::drawSprite(const SpriteQuad& quad)
     }
     SdlPicture* p = picture(quad.texture);
     if (!renderer_ || !p || p->broken || quad.opacity == 0) return;
-    // The texture rectangle, kept inside the picture.
-    const int x0 = std::clamp(static_cast<int>(std::lround(quad.source.x)), 0, p->width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(quad.source.y)), 0, p->height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(quad.source.x + quad.source.width)), 0, p->width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(quad.source.y + quad.source.height)), 0, p->height);
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-    SDL_FRect dst;
-    int flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (!toTarget(quad.x, quad.y, quad.width, quad.height, sx_, sy_, outW_, outH_, dst, flip)) return;
-    // 1:1 at whole pixels: only the visible box, mirrored beforehand if need be, with a plain
-    // copy. The pixels left out are fully transparent, so the frame comes out the same.
-    const bool exact = dst.w == src.w && dst.h == src.h && dst.x == std::floor(dst.x) &&
-                       dst.y == std::floor(dst.y) && (flip & SDL_FLIP_VERTICAL) == 0;
-    if (!options_.plainPictures && exact) {
-        const bool mirror = flip == SDL_FLIP_HORIZONTAL;
-        PictureTexture& t = pictureTexture(*p, mirror ? SdlPicture::Mirrored : SdlPicture::Trimmed);
-        if (p->broken) return;
-        ++spritesDrawn_;
-        if (!t.texture) return;  // nothing visible
-        const int sx0 = mirror ? p->width - src.x - src.w : src.x;
+    SpriteGeometry g;
+    if (!spriteGeometry(*p, quad, sx_, sy_, outW_, outH_, options_.plainPictures, g)) return;
+    // A picture drawn for the first time holds the frame back: this draw and every later one
+    // wait for endFrame, which first decodes all such pictures at once, on several threads.
+    if (!p->decoded && !p->queued) {
+        p->queued = true;
+        decodeQueue_.push_back(QueuedDecode{p, g.kind});
+    }
+    if (!decodeQueue_.empty()) {
+        deferred_.push_back(DeferredDraw{false, quad, LabelQuad()});
+        return;
+    }
+    drawSprite(*p, quad, g);
+}
+
+void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g)
+{
+    PictureTexture& t = pictureTexture(p, g.kind);
+    if (p.broken) return;
+    ++spritesDrawn_;
+    if (!t.texture) return;  // nothing visible
+    const SDL_Rect& src = g.src;
+    const SDL_FRect& dst = g.dst;
+    if (g.kind != SdlPicture::Whole) {
+        const bool mirror = g.kind == SdlPicture::Mirrored;
+        const int sx0 = mirror ? p.width - src.x - src.w : src.x;
         const int cx0 = std::max(sx0, t.box.x), cx1 = std::min(sx0 + src.w, t.box.x + t.box.w);
         const int cy0 = std::max(src.y, t.box.y), cy1 = std::min(src.y + src.h, t.box.y + t.box.h);
         if (cx1 <= cx0 || cy1 <= cy0) return;
         const SDL_Rect part{cx0 - t.box.x, cy0 - t.box.y, cx1 - cx0, cy1 - cy0};
         const SDL_FRect at{dst.x + (cx0 - sx0), dst.y + (cy0 - src.y), static_cast<float>(cx1 - cx0),
                            static_cast<float>(cy1 - cy0)};
-        prepare(t, quad.color, quad.opacity, !p->opaque || quad.opacity < 255);
+        prepare(t, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
         SDL_RenderCopyF(renderer_, t.texture, &part, &at);
         return;
     }
-    PictureTexture& t = pictureTexture(*p, SdlPicture::Whole);
-    if (p->broken) return;
-    ++spritesDrawn_;
-    if (!t.texture) return;
-    const bool blend = !p->opaque || quad.opacity < 255;
-    if (flip == SDL_FLIP_NONE && !options_.plainPictures && drawScaledCopy(*p, src, dst, quad.color, quad.opacity, blend))
+    const bool blend = !p.opaque || quad.opacity < 255;
+    if (g.flip == SDL_FLIP_NONE && !options_.plainPictures && drawScaledCopy(p, src, dst, quad.color, quad.opacity, blend))
         return;
     prepare(t, quad.color, quad.opacity, blend);
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (g.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(g.flip));
+}
+
+void SdlBackend::decodeQueued()
+{
+    const size_t n = decodeQueue_.size();
+    if (n == 0) return;
+    if (n == 1) {
+        decodeQueue_[0].picture->ready = decodePixels(decodeQueue_[0].picture->path);
+    } else {
+        // The largest first: the longest decode starts at once.
+        std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const QueuedDecode& a, const QueuedDecode& b) {
+            return a.picture->stored.w * a.picture->stored.h > b.picture->stored.w * b.picture->stored.h;
+        });
+        // Helpers decode, and only decode: this thread, the renderer's, makes each texture as its
+        // pixels come in and renders the frame's new texts while the first ones decode.
+        std::mutex m;
+        std::condition_variable decoded;
+        std::vector<size_t> done;
+        done.reserve(n);
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < n; i = next++) {
+                SdlPicture& p = *decodeQueue_[i].picture;
+                p.ready = decodePixels(p.path);
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    done.push_back(i);
+                }
+                decoded.notify_one();
+            }
+        };
+        std::vector<std::thread> pool;
+        const size_t helpers = std::min(n, kDecodeHelpers);
+        pool.reserve(helpers);
+        for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+        for (const DeferredDraw& d : deferred_)
+            if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
+        for (size_t made = 0; made < n; ++made) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                decoded.wait(lock, [&] { return done.size() > made; });
+                i = done[made];
+            }
+            pictureTexture(*decodeQueue_[i].picture, decodeQueue_[i].kind);
+        }
+        for (std::thread& t : pool) t.join();
+    }
+    for (const QueuedDecode& q : decodeQueue_) q.picture->queued = false;
+    decodeQueue_.clear();
+}
+
+void SdlBackend::drawDeferred()
+{
+    decodeQueued();
+    for (const DeferredDraw& d : deferred_) {
+        if (d.label) {
+            drawLabelNow(d.text);
+            continue;
+        }
+        SdlPicture* p = picture(d.sprite.texture);
+        SpriteGeometry g;
+        if (p && !p->broken && spriteGeometry(*p, d.sprite, sx_, sy_, outW_, outH_, options_.plainPictures, g))
+            drawSprite(*p, d.sprite, g);
+    }
+    deferred_.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -1153,6 +1502,15 @@ void SdlBackend::drawLabel(const LabelQuad& quad)
         return;
     }
     if (!renderer_ || !quad.label) return;
+    if (!deferred_.empty()) {
+        deferred_.push_back(DeferredDraw{true, SpriteQuad(), quad});
+        return;
+    }
+    drawLabelNow(quad);
+}
+
+void SdlBackend::drawLabelNow(const LabelQuad& quad)
+{
     const Label& label = *quad.label;
     if (label.getOpacity() == 0) return;
     LabelTexture* lt = labelTexture(label);
@@ -1211,7 +1569,9 @@ bool SdlBackend::savePng(const FramePixels& frame, const std::string& file)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.argb.data()), frame.width,
                                                         frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    const bool saved = IMG_SavePNG(s, file.c_str()) == 0;
+    const Image& img = image();
+    if (!img.error().empty()) SDL_SetError("%s", img.error().c_str());
+    const bool saved = img.error().empty() && img.savePng(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     return saved;
 }
@@ -1233,6 +1593,7 @@ void SdlBackend::endFrame()
 {
     if (gles_) gles_->endFrame();
     else if (!renderer_) return;
+    else if (!deferred_.empty()) drawDeferred();
     // Read back before presenting: after a present the back buffer is undefined.
     takeCaptures();
     if (!gles_) SDL_RenderPresent(renderer_);
@@ -1380,16 +1741,16 @@ void SdlBackend::playEffect(const char* file)
     if (it == effects_.end()) {
         requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
-        Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = path.empty() ? nullptr : mixer().loadWav(SDL_RWFromFile(path.c_str(), "rb"), 1);
         if (!chunk) reportMissing(name);
         it = effects_.emplace(std::string(name), chunk).first;
     }
-    if (it->second) Mix_PlayChannel(-1, it->second, 0);
+    if (it->second) mixer().playChannel(-1, it->second, 0, -1);
 }
 
 void SdlBackend::stopAllEffects()
 {
-    if (audioOpen_) Mix_HaltChannel(-1);
+    if (audioOpen_) mixer().haltChannel(-1);
 }
 
 void SdlBackend::playMusic(const char* file, bool loop)
@@ -1400,30 +1761,30 @@ void SdlBackend::playMusic(const char* file, bool loop)
     if (it == music_.end()) {
         requested_.emplace(name);
         const std::string path = resolveAsset(name, true);
-        Mix_Music* m = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        Mix_Music* m = path.empty() ? nullptr : mixer().loadMusic(path.c_str());
         if (!m) reportMissing(name);
         it = music_.emplace(std::string(name), m).first;
     }
-    Mix_HaltMusic();
+    mixer().haltMusic();
     playingMusic_ = it->second;
-    if (playingMusic_) Mix_PlayMusic(playingMusic_, loop ? -1 : 1);
+    if (playingMusic_) mixer().playMusic(playingMusic_, loop ? -1 : 1);
 }
 
 void SdlBackend::stopMusic()
 {
     if (!audioOpen_) return;
-    Mix_HaltMusic();
+    mixer().haltMusic();
     playingMusic_ = nullptr;
 }
 
 void SdlBackend::pauseMusic()
 {
-    if (audioOpen_) Mix_PauseMusic();
+    if (audioOpen_) mixer().pauseMusic();
 }
 
 void SdlBackend::resumeMusic()
 {
-    if (audioOpen_) Mix_ResumeMusic();
+    if (audioOpen_) mixer().resumeMusic();
 }
 
 // ---------------------------------------------------------------------------

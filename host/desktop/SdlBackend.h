@@ -39,6 +39,7 @@ class GlesBackend;
 
 struct SdlPicture;
 struct PictureTexture;
+struct SpriteGeometry;
 
 struct SdlOptions {
     std::string assetRoot;    // the generated pack (grp/, sound/, fonts/)
@@ -156,6 +157,12 @@ private:
     // Draws p's src part scaled to dst from a copy scaled once; false when SDL draws it.
     bool drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FRect& dst, Color3B color,
                         uint8_t opacity, bool blend);
+    void drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g);
+    void drawLabelNow(const LabelQuad& quad);
+    // The frame's pictures drawn for the first time, decoded side by side, with their textures.
+    void decodeQueued();
+    // The draws held back since the first such picture, in their order.
+    void drawDeferred();
 
     void reportMissing(std::string_view name);
     void updateOutputSize();
@@ -205,6 +212,17 @@ private:
     std::vector<std::string> screenshots_;
     int failedScreenshots_ = 0;
     int spritesDrawn_ = 0, labelsDrawn_ = 0, textRenders_ = 0, composedTexts_ = 0;
+    struct DeferredDraw {
+        bool label;
+        SpriteQuad sprite;
+        LabelQuad text;
+    };
+    std::vector<DeferredDraw> deferred_;
+    struct QueuedDecode {
+        SdlPicture* picture;
+        int kind;  // the texture its first draw wants
+    };
+    std::vector<QueuedDecode> decodeQueue_;
 
     std::set<std::string> missing_;
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's

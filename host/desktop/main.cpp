@@ -314,6 +314,8 @@ int main(int argc, char** argv)
     so.windowHeight = o.windowHeight;
     so.fullscreen = o.fullscreen;
     so.offscreen = o.offscreen;
+    // Offscreen nobody listens: no device and no audio thread to wait for at exit.
+    so.audio = !o.offscreen || o.audio;
     // A window draws through GL unless told otherwise; offscreen the software renderer stays
     // the reference that screenshots are compared with.
     const bool gl = o.renderer == "gl" || (o.renderer.empty() && !o.offscreen);

@@ -44,8 +44,11 @@ namespace engine {
 struct GlesPicture {
     std::string name;
     std::string path;
-    int width = 0;
+    int width = 0;  // the canvas
     int height = 0;
+    // Where the file's pixels sit on the canvas: a picture the pack trimmed stores only a part,
+    // the rest fully transparent.
+    int fileX = 0, fileY = 0, fileW = 0, fileH = 0;
     bool decoded = false;
     bool broken = false;
     int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // stored part, picture pixels
@@ -506,7 +509,16 @@ BackendTexture* GlesBackend::loadTexture(const std::string& file, int& width, in
     p->name = file;
     p->path = path;
     // A PNG tells its size in its header; its pixels wait for its first draw.
-    if (!readPngSize(path, p->width, p->height) && !decode(*p)) {
+    PngLayout layout;
+    if (readPngLayout(path, layout)) {
+        p->width = layout.width;
+        p->height = layout.height;
+        p->fileX = layout.storedX;
+        p->fileY = layout.storedY;
+        p->fileW = layout.storedWidth;
+        p->fileH = layout.storedHeight;
+    }
+    if (!p->width && !decode(*p)) {
         delete p;
         return nullptr;
     }
@@ -520,10 +532,10 @@ bool GlesBackend::decode(GlesPicture& p)
 {
     if (p.decoded) return true;
     if (p.broken) return false;
-    int w = 0, h = 0, n = 0;
-    unsigned char* rgba = stbi_load(p.path.c_str(), &w, &h, &n, 4);
+    int fw = 0, fh = 0, n = 0;
+    unsigned char* rgba = stbi_load(p.path.c_str(), &fw, &fh, &n, 4);
     // A file whose pixels do not match its header is as broken as one that does not decode.
-    if (!rgba || (p.width && (w != p.width || h != p.height))) {
+    if (!rgba || (p.width && (fw != p.fileW || fh != p.fileH))) {
         if (rgba) stbi_image_free(rgba);
         p.broken = true;
         report(p.name, "cannot decode the picture \"" + p.name + "\" (" +
@@ -531,18 +543,21 @@ bool GlesBackend::decode(GlesPicture& p)
                            ")");
         return false;
     }
-    p.width = w;
-    p.height = h;
+    if (!p.width) {  // no PNG header to read: the file is the whole canvas
+        p.width = p.fileW = fw;
+        p.height = p.fileH = fh;
+    }
+    const int w = p.width, h = p.height;
     // The box round the visible pixels, one pixel wider on each side where the picture goes on.
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = rgba + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < fh; ++y) {
+        const unsigned char* row = rgba + static_cast<size_t>(y) * fw * 4;
+        for (int x = 0; x < fw; ++x) {
             if (row[x * 4 + 3] == 0) continue;
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = y;
+            x0 = std::min(x0, p.fileX + x);
+            x1 = std::max(x1, p.fileX + x);
+            y0 = std::min(y0, p.fileY + y);
+            y1 = p.fileY + y;
         }
     }
     p.decoded = true;
@@ -558,6 +573,14 @@ bool GlesBackend::decode(GlesPicture& p)
     p.boxY = y0;
     p.boxW = x1 - x0 + 1;
     p.boxH = y1 - y0 + 1;
+    // A canvas pixel: the file's, or fully transparent round a trimmed file's pixels.
+    static const unsigned char kClear[4] = {0, 0, 0, 0};
+    auto texel = [&](int x, int y) -> const unsigned char* {
+        x -= p.fileX;
+        y -= p.fileY;
+        if (x < 0 || y < 0 || x >= fw || y >= fh) return kClear;
+        return rgba + (static_cast<size_t>(y) * fw + x) * 4;
+    };
 
     // Larger than this GPU's textures: stored shrunk to fit, drawn at its full size.
     int sw = p.boxW, sh = p.boxH;
@@ -584,7 +607,17 @@ bool GlesBackend::decode(GlesPicture& p)
     for (int y = 0; y < sh; ++y) {
         uint8_t* out = page.rgba.data() + (static_cast<size_t>(c.y + y) * page.w + c.x) * 4;
         if (p.scale == 1) {
-            std::memcpy(out, rgba + (static_cast<size_t>(p.boxY + y) * w + p.boxX) * 4, static_cast<size_t>(sw) * 4);
+            // The file's part of the row; the margin round it is see-through.
+            const int fy = p.boxY + y - p.fileY;
+            const int from = std::max(p.boxX, p.fileX), to = std::min(p.boxX + sw, p.fileX + fw);
+            if (fy < 0 || fy >= fh || to <= from) {
+                std::memset(out, 0, static_cast<size_t>(sw) * 4);
+                continue;
+            }
+            std::memset(out, 0, static_cast<size_t>(from - p.boxX) * 4);
+            std::memcpy(out + (from - p.boxX) * 4, rgba + (static_cast<size_t>(fy) * fw + (from - p.fileX)) * 4,
+                        static_cast<size_t>(to - from) * 4);
+            std::memset(out + (to - p.boxX) * 4, 0, static_cast<size_t>(p.boxX + sw - to) * 4);
             continue;
         }
         // Box filter over the picture pixels each stored texel covers.
@@ -594,7 +627,7 @@ bool GlesBackend::decode(GlesPicture& p)
             unsigned sum[4] = {0, 0, 0, 0};
             for (int yy = sy0; yy < sy1; ++yy)
                 for (int xx = sx0; xx < sx1; ++xx)
-                    for (int k = 0; k < 4; ++k) sum[k] += rgba[(static_cast<size_t>(yy) * w + xx) * 4 + k];
+                    for (int k = 0; k < 4; ++k) sum[k] += texel(xx, yy)[k];
             const unsigned count = static_cast<unsigned>((sy1 - sy0) * (sx1 - sx0));
             for (int k = 0; k < 4; ++k) out[x * 4 + k] = static_cast<uint8_t>(sum[k] / count);
         }

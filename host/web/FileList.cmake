@@ -1,6 +1,6 @@
 # Writes SITE/files.json: every file of the page with its size and SHA-256. The page checks
-# each download against it, and the service worker names its cache after it, so a new
-# build replaces the old cache as a whole.
+# each download against it, and the service worker keeps each file under its hash, so a
+# new build fetches only the files that changed.
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM names files.json sw.js)
 list(SORT names)

@@ -54,6 +54,7 @@ bool directContinue = false;
 EM_JS(void, jsWriteThrough, (const char* path), { Module.page && Module.page.writeThrough(UTF8ToString(path)); });
 
 bool storageRefuses = false;
+bool noStorage = false;
 
 bool writeThrough(const char* path)
 {
@@ -196,7 +197,19 @@ EMSCRIPTEN_KEEPALIVE void webKeepFailed()
 }
 
 // A write through to IndexedDB worked again.
-EMSCRIPTEN_KEEPALIVE void webKept() { storageRefuses = false; }
+EMSCRIPTEN_KEEPALIVE void webKept()
+{
+    if (!noStorage) storageRefuses = false;
+}
+
+// Before launch: the page has no IndexedDB (private mode) or cannot read it, so no save is
+// ever kept. Every save fails, and the player is told once, not at every turn.
+EMSCRIPTEN_KEEPALIVE void webNoStorage()
+{
+    noStorage = true;
+    storageRefuses = true;
+    setNoSaveCanBeKept(true);
+}
 
 // Before launch, with the page's data directory in memory only: plays a desktop record
 // (host/desktop/Recording.h) from its start files and seed. 0 when the record is not one

@@ -57,8 +57,10 @@ TEST(CommandLine, OptionsAreReadInBothSpellings)
     EXPECT_EQ(o.windowWidth, 1920);
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(o.renderer, "software");
+    EXPECT_FALSE(o.audio) << "offscreen means no audio device unless asked";
 
-    ASSERT_TRUE(parse({"--tutorial", "--offscreen"}, o, error)) << error;
+    ASSERT_TRUE(parse({"--tutorial", "--offscreen", "--audio"}, o, error)) << error;
+    EXPECT_TRUE(o.audio);
     EXPECT_TRUE(o.tutorial);
     EXPECT_EQ(o.frames, desktop::kDefaultOffscreenFrames) << "an offscreen run always ends";
     ASSERT_TRUE(parse({}, o, error));
@@ -204,9 +206,10 @@ TEST(CommandLine, ErrorsEchoControlCharactersEscaped)
 }
 
 // Runs the desktop program; returns its exit status, with its output in out and err.
-int run(const std::string& args, const std::string& dir, std::string& out, std::string& err)
+int run(const std::string& args, const std::string& dir, std::string& out, std::string& err,
+        const std::string& env = "")
 {
-    const std::string cmd = "XDG_DATA_HOME='" + dir + "xdg' '" + TRADAVORO_DESKTOP_BIN + "' " + args + " >'" + dir +
+    const std::string cmd = env + "XDG_DATA_HOME='" + dir + "xdg' '" + TRADAVORO_DESKTOP_BIN + "' " + args + " >'" + dir +
                             "out.txt' 2>'" + dir + "err.txt'";
     const int status = std::system(cmd.c_str());
     out = readText(dir + "out.txt");
@@ -303,6 +306,22 @@ TEST(DesktopProgram, ScriptedTapsReachTheGame)
     const engine::FramePixels menu = desktoptest::readPng(dir.path + "menu.png");
     ASSERT_EQ(logo.width, 960);
     EXPECT_GT(desktoptest::diffBox(logo, menu).count, 960 * 640 / 10);
+}
+
+// Offscreen no audio device is opened unless --audio asks for one: a driver that cannot open
+// is only ever tried, and said, with it.
+TEST(DesktopProgram, OffscreenOpensAnAudioDeviceOnlyWhenAsked)
+{
+    desktoptest::TempDir dir;
+    const std::string common = "--offscreen --stage 1 --seed 1 --frames 3 --data '" + dir.path + "data'";
+    const std::string noDriver = "SDL_AUDIODRIVER=no-such-audio-driver ";
+    std::string out, err;
+    ASSERT_EQ(run(common, dir.path, out, err, noDriver), 0) << err;
+    EXPECT_TRUE(err.empty()) << err;
+    ASSERT_EQ(run(common + " --audio", dir.path, out, err, noDriver), 0) << err;
+    EXPECT_NE(err.find("no audio device"), std::string::npos) << err;
+    ASSERT_EQ(run(common + " --audio", dir.path, out, err), 0) << err;
+    EXPECT_TRUE(err.empty()) << "SDL's dummy device always opens: " << err;
 }
 
 // The same scripted run drawn by the GL renderer through EGL, with no display: no notice of a

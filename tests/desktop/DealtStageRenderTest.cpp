@@ -81,8 +81,12 @@ TEST_F(DealtStageRender, DealtStoresShowTheirBuildingOnTheirBlockMirroredOnMirro
     GameVantoria* game = deal(1, 1);
     ASSERT_NE(game, nullptr);
     const desktoptest::Placement board = placementOf(game->boardPic);
-    // The board as the player sees it once the opening panel is tapped away.
+    // The board as the player sees it once the opening panel is tapped away, without the
+    // turn panel and the card beside it that shows the block under the piece.
     game->prologuePic->setVisible(false);
+    game->setVantPlayturnFrame(false);
+    game->showBlockCard();
+    ASSERT_FALSE(game->blockCardBase->isVisible());
 
     int stores = 0, mirroredStores = 0;
     for (int b = 0; b < kBlockCount; ++b) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/HostApi.h"
+#include "engine/PngSize.h"
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
@@ -55,6 +56,27 @@ void writePng(const std::string& file, int w, int h, const std::function<uint32_
     SDL_FreeSurface(s);
 }
 
+void writeTrimmedPng(const std::string& file, int canvasW, int canvasH, int x, int y, int w, int h,
+                     const std::function<uint32_t(int, int)>& fn)
+{
+    writePng(file, w, h, [&](int px, int py) { return fn(x + px, y + py); });
+    std::string png = readText(file);
+    ASSERT_GT(png.size(), 33u);
+    auto chunk = [](const char* type, int a, int b) {
+        std::string body = type;
+        for (int v : {a, b})
+            for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((v >> shift) & 0xff);
+        body += '\0';  // pixels
+        const uint32_t crc = SDL_crc32(0, body.data(), body.size());
+        std::string out("\0\0\0\x09", 4);
+        out += body;
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 0xff);
+        return out;
+    };
+    png.insert(33, chunk("vpAg", canvasW, canvasH) + chunk("oFFs", x, y));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << png;
+}
+
 engine::FramePixels readPng(const std::string& file)
 {
     engine::FramePixels out;
@@ -63,12 +85,18 @@ engine::FramePixels readPng(const std::string& file)
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!s) return out;
-    out.width = s->w;
-    out.height = s->h;
-    out.argb.resize(static_cast<size_t>(s->w) * s->h);
+    // A picture the pack trimmed: its pixels on its whole canvas, transparent round them.
+    engine::PngLayout layout;
+    if (!engine::readPngLayout(file, layout) || layout.storedWidth != s->w || layout.storedHeight != s->h) {
+        layout = engine::PngLayout{s->w, s->h, 0, 0, s->w, s->h};
+    }
+    out.width = layout.width;
+    out.height = layout.height;
+    out.argb.assign(static_cast<size_t>(out.width) * out.height, 0);
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-        std::copy(row, row + s->w, out.argb.begin() + static_cast<size_t>(y) * s->w);
+        std::copy(row, row + s->w,
+                  out.argb.begin() + static_cast<size_t>(layout.storedY + y) * out.width + layout.storedX);
     }
     SDL_FreeSurface(s);
     return out;

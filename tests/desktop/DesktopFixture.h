@@ -51,7 +51,11 @@ private:
 
 // Writes a w x h PNG whose pixel (x, y) (top-left origin) is fn(x, y) as 0xAARRGGBB.
 void writePng(const std::string& file, int w, int h, const std::function<uint32_t(int, int)>& fn);
-// Reads a PNG as 0xAARRGGBB; width 0 when it cannot.
+// Writes only the part (x, y, w, h) of a canvasW x canvasH picture, as the pack stores a
+// trimmed one: its canvas in a vpAg chunk, the part's corner in an oFFs chunk.
+void writeTrimmedPng(const std::string& file, int canvasW, int canvasH, int x, int y, int w, int h,
+                     const std::function<uint32_t(int, int)>& fn);
+// Reads a PNG as 0xAARRGGBB, a trimmed one on its whole canvas; width 0 when it cannot.
 engine::FramePixels readPng(const std::string& file);
 
 inline int red(uint32_t c) { return (c >> 16) & 0xff; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/HostApi.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
 #include "state/GameState.h"
@@ -95,11 +96,35 @@ TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDra
         {700, 300.5f, 0.6f, 0.6f, false, {}, 100}, {800.3f, 300, 1.5f, 1.25f, false, {5, 5, 30, 20}, 255},
         {940, 400, 2, 2, false, {}, 255},          {100.7f, 400.2f, 0.6f, 0.6f, false, {}, 255},
     };
-    FramePixels frames[2];
-    for (int plain = 0; plain < 2; ++plain) {
-        open(960, 640, std::string(), plain == 1);
+    desktoptest::writePng(assets_.path + "grp/other.png", 30, 30, [](int x, int y) {
+        return static_cast<uint32_t>(0x60 + x * 4) << 24 | static_cast<uint32_t>(y * 8) << 8 | 0x400000u;
+    });
+    // The same picture as the pack stores it, trimmed to its visible box.
+    desktoptest::writeTrimmedPng(assets_.path + "grp/trimmed.png", 40, 30, 10, 5, 20, 20, bordered);
+    // The reference first: the whole file, decoded at load and drawn whole.
+    const struct {
+        bool plain;
+        const char* file;
+    } runs[] = {{true, "grp/bordered.png"}, {false, "grp/bordered.png"}, {false, "grp/trimmed.png"},
+                {true, "grp/trimmed.png"}};
+    FramePixels frames[4][2];
+    for (int run = 0; run < 4; ++run) {
+        open(960, 640, std::string(), runs[run].plain);
+        int n = 0;
         for (const Case& c : cases) {
-            Sprite* s = Sprite::create("grp/bordered.png");
+            // A label and another picture among the sprites: a frame held back for its decodes
+            // keeps the order.
+            if (++n == 6) {
+                engine::Label* l = engine::Label::createWithTTF("Tradavoro", "fonts/arial.ttf", 40);
+                l->setPosition(520, 120);
+                l->setColor({20, 40, 250});
+                scene()->addChild(l);
+                Sprite* other = Sprite::create("grp/other.png");
+                other->setAnchorPoint(0, 0);
+                other->setPosition(505, 110);
+                scene()->addChild(other);
+            }
+            Sprite* s = Sprite::create(runs[run].file);
             if (c.rect.width > 0) s->setTextureRect(c.rect);
             s->setAnchorPoint(0, 0);  // whole design units stay whole pixels
             s->setPosition(c.x, c.y);
@@ -110,17 +135,27 @@ TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDra
             s->setColor({255, 200, 120});
             scene()->addChild(s);
         }
-        render();
-        frames[plain] = render();  // the second frame reuses what the first made
+        frames[run][0] = render();  // decodes first
+        frames[run][1] = render();  // reuses what the first made
         close();
     }
-    ASSERT_EQ(frames[0].width, 960);
-    ASSERT_EQ(frames[1].width, 960);
-    const DiffBox d = desktoptest::diffBox(frames[0], frames[1]);
-    EXPECT_EQ(d.count, 0) << "differs in (" << d.x0 << ", " << d.y0 << ") .. (" << d.x1 << ", " << d.y1 << ")";
-    long lit = 0;
-    for (uint32_t c : frames[1].argb) lit += (c & 0xffffff) != 0;
+    ASSERT_EQ(frames[0][0].width, 960);
+    for (int run = 0; run < 4; ++run) {
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(testing::Message() << runs[run].file << (runs[run].plain ? " drawn whole" : "") << ", frame "
+                                            << frame);
+            ASSERT_EQ(frames[run][frame].width, 960);
+            const DiffBox d = desktoptest::diffBox(frames[0][0], frames[run][frame]);
+            EXPECT_EQ(d.count, 0) << "differs in (" << d.x0 << ", " << d.y0 << ") .. (" << d.x1 << ", " << d.y1 << ")";
+        }
+    }
+    long lit = 0, blue = 0;
+    for (uint32_t c : frames[0][0].argb) {
+        lit += (c & 0xffffff) != 0;
+        blue += desktoptest::blue(c) > 200 && desktoptest::red(c) < 60;
+    }
     EXPECT_GT(lit, 16 * 150) << "the sprites were drawn";
+    EXPECT_GT(blue, 100) << "the label was drawn";
 }
 
 TEST_F(PictureCache, ABrokenPictureIsReportedOnceAtItsFirstDrawAndDrawsNothing)

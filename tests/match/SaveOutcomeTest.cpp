@@ -18,6 +18,7 @@
 
 #include "app/GameApp.h"
 #include "match/GameVantoria.h"
+#include "match/SaveNotice.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
 #include "persistence/SaveFile.h"
@@ -140,6 +141,7 @@ public:
     {
         bzFile::resetHooks();
         faulty::disk = Disk::fine;
+        setNoSaveCanBeKept(false);
         fixedSeed = -1;
         resetShopGlobals();
     }
@@ -332,6 +334,30 @@ TEST_F(SaveOutcome, ARefusedTurnStartSaveIsToldOnce)
     faulty::disk = Disk::fine;
     ASSERT_TRUE(playToHumanTurn(h, *g, 1, 0));
     EXPECT_NE(readFile(sav), save0) << "the next turn start saves again";
+}
+
+// Where no save can ever be kept (a browser without storage), every kind of save fails: the
+// turn start's, the profile's, the win's. The player is told once for all of them, in the
+// words for this case, and nothing is tried again.
+TEST_F(SaveOutcome, WhereNothingCanBeKeptEverySaveFailsAndIsToldOnce)
+{
+    static int writes;
+    writes = 0;
+    bzFile::afterDurableChange = [](const char*) { return ++writes, false; };
+    setNoSaveCanBeKept(true);
+    ASSERT_TRUE(playToHumanTurn(h, *g, 2, 0));
+    const int turnWrites = writes;
+    EXPECT_GE(turnWrites, 2) << "each turn start wrote its save";
+    EXPECT_FALSE(saveConfig());
+    kWins[0].end(*g);
+    ASSERT_EQ(toldNotSaved(), 1);
+    EXPECT_EQ(h.backend().messageBoxes.back().text, kNothingKept);
+    EXPECT_TRUE(profileSaveOwed());
+    const int endWrites = writes;
+    EXPECT_GT(endWrites, turnWrites + 1) << "the win wrote the profile";
+    h.step(400);
+    EXPECT_EQ(writes, endWrites) << "nothing is tried again";
+    EXPECT_EQ(toldNotSaved(), 1);
 }
 
 // A consumed pack on a full disk: its box, then the word that it is not saved; the jewels

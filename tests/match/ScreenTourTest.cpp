@@ -247,10 +247,12 @@ TourRun play(const Tour& t)
             const int held = now[key] = streak.count(key) ? streak[key] + 1 : 1;
             if (held == kSettleFrames) run.firstSeen.emplace(key, static_cast<long>(director.getTotalFrames()) - 1);
         };
-        for (const std::string& look : looksOnScreen(*g)) seen(t.stage == 0 ? look : look + who);
-        // The hand once all three cards lie (no look of its own: the tour player does not wait for it).
-        if (shown(g->diceBase3) && shown(g->diceBase) && record.spinCardLeft > 0 && record.spinCardRight > 0)
-            seen("spin-hand-dealt" + who);
+        // The start picture covers the first turn's panel.
+        if (shown(g->prologuePic)) seen("stage-start");
+        else
+            for (const std::string& look : looksOnScreen(*g)) seen(t.stage == 0 ? look : look + who);
+        // The hand named with the turn's profit (no look of its own: the tour player does not wait for it).
+        if (shown(g->diceBase) && shown(g->spinFaceLabel2)) seen("spin-hand-profit" + who);
         streak.swap(now);
     }
     if (const GameVantoria* g = TouchPlayer::runningMatch()) {
@@ -332,16 +334,16 @@ std::string readText(const std::string& file)
 // a lucky stop, and moves its store money without the slider), both ends of a match by the
 // goal and by bankruptcy, and the tutorial's refusals.
 const Tour kTours[] = {
-    {"stage1", 1, 52, true, {"turn-start-you", "card-browser-you", "map-pick-you", "own-store-you",
+    {"stage1", 1, 52, true, {"stage-start", "turn-start-you", "card-browser-you", "map-pick-you", "own-store-you",
                              "own-store-slider-you", "willpower-you", "event-card-you", "event-you", "refused-you",
                              "salary-you", "jewel-chamber-card-you", "jewel-chamber-you", "duel-deal-you",
                              "duel-press-you", "duel-spin-you", "duel-lost-you", "jewel-chamber-card-rival",
                              "jewel-chamber-rival", "empty-lot-rival", "salary-rival", "forced-sale-rival",
                              "toll-rival", "result-won-bankrupt"}},
-    {"stage9", 9, 51, true, {"spin-you", "spin-hand-you", "spin-hand-dealt-you", "toll-you", "store-bonus-you", "pause-x4-you", "pause-x1-you",
+    {"stage9", 9, 51, true, {"spin-you", "spin-hand-you", "spin-hand-profit-you", "toll-you", "store-bonus-you", "pause-x4-you", "pause-x1-you",
                              "pause-x2-you", "give-up-you", "empty-lot-you", "forced-sale-you", "hq-you", "duel-won-you",
                              "jail-you", "turn-start-rival", "card-browser-rival", "map-pick-rival", "spin-rival",
-                             "spin-hand-rival", "spin-hand-dealt-rival", "own-store-rival", "event-card-rival", "event-rival", "store-bonus-rival",
+                             "spin-hand-rival", "spin-hand-profit-rival", "own-store-rival", "event-card-rival", "event-rival", "store-bonus-rival",
                              "jail-rival", "hq-rival", "result-lost-bankrupt"}},
     {"stage1-goal", 1, 16, true, {"result-won"}},
     {"stage7-goal", 7, 40, true, {"result-lost"}},

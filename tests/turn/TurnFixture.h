@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
@@ -17,6 +18,9 @@ inline int diceCardFor(int face) { return face <= 6 ? face - 1 : face + 9; }
 
 class TurnTest : public ::testing::Test {
 protected:
+    // assetRoot: a pack whose picture sizes the match takes (by default every picture is 64 x 64).
+    explicit TurnTest(const std::string& assetRoot = std::string()) : h(assetRoot) {}
+
     GameHarness h;
     GameVantoria* g = nullptr;
 

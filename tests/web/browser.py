@@ -15,12 +15,13 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 
 
 class Server:
-    """The page's server (scripts/serve-web.py) on a free port of 127.0.0.1."""
+    """The page's server (scripts/serve-web.py) on a free port of 127.0.0.1; with log, the
+    paths it was asked for are appended to that file."""
 
-    def __init__(self, site, port=0):
+    def __init__(self, site, port=0, log=None):
         self.site = site
-        self.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, 'scripts', 'serve-web.py'), site, str(port)],
-                                     stdout=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen([sys.executable, os.path.join(ROOT, 'scripts', 'serve-web.py'), site, str(port),
+                                      *([log] if log else [])], stdout=subprocess.PIPE, text=True)
         self.url = self.proc.stdout.readline().strip()
         if not self.url.startswith('http://127.0.0.1:'):
             raise RuntimeError('the server did not start')

@@ -45,6 +45,7 @@ def read_taps(path, shift=0):
 MENU_TAPS = os.path.join(HERE, '..', '..', 'scripts', 'play-from-logo.taps')
 MATCH_FROM = 131  # the frame of the stage select's Start
 MATCH_RECORD = os.path.join(HERE, '..', 'desktop', 'data', 'stage1-game.rec')
+FOUR_TURNS = os.path.join(HERE, 'four-turns.taps')
 SEED = 7
 
 
@@ -153,10 +154,13 @@ class WebHost(unittest.TestCase):
 
     def test_a_match_played_by_touches_continues_after_a_reload(self):
         page = Page(self, query='manual-clock&seed=%d' % SEED).open(self.server)
-        taps = read_taps(MENU_TAPS) + read_taps(MATCH_RECORD, shift=MATCH_FROM)
-        page.play(taps, MATCH_FROM + 1300)
+        taps = read_taps(MENU_TAPS) + read_taps(FOUR_TURNS, shift=MATCH_FROM)
+        page.play(taps, MATCH_FROM + 2850)
         before = page.dump()
-        self.assertEqual(before['record']['curPlayer'], 0, 'the match is in its second human turn')
+        # Two turns each played as the desktop plays these taps: the human on the store it
+        # opened at block 11, the rival on 13, and the human's third turn begun.
+        self.assertEqual(before['record']['curPlayer'], 0)
+        self.assertEqual([(p['position'], p['cash']) for p in before['vantplayer']], [(11, 1040), (13, 230)])
         page.wait_saves_kept()
         page.b.driver.refresh()
         page.b.wait('return window.tradavoro && tradavoro.state.phase == "running"', 60, 'the reloaded game')
@@ -439,8 +443,8 @@ class WebHostAlone(unittest.TestCase):
                 os.symlink(os.path.join(SITE, name), os.path.join(tmp.name, name))
         return tmp.name
 
-    def serve(self, site, port=0):
-        server = browser.Server(site, port)
+    def serve(self, site, port=0, log=None):
+        server = browser.Server(site, port, log)
         self.addCleanup(server.stop)
         return server
 
@@ -467,18 +471,29 @@ class WebHostAlone(unittest.TestCase):
                 self.assertFalse(page.js('return tradavoro.state.launched'))
                 server.stop()
 
-    def test_without_indexeddb_the_game_runs_and_says_progress_is_not_kept(self):
+    def test_without_indexeddb_the_game_runs_says_progress_is_not_kept_and_no_save_is_done(self):
         server = self.serve(SITE)
         page = Page(self, query='manual-clock&seed=%d' % SEED)
         page.b.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
                                       {'source': 'Object.defineProperty(window, "indexedDB", {value: undefined});'})
         page.open(server)
-        page.play(read_taps(MENU_TAPS), 200)
+        page.b.js('window.boxes = []; const real = Module.page.messageBox; '
+                  'Module.page.messageBox = (title, text) => { boxes.push([title, text]); real(title, text); };')
+        page.play(read_taps(MENU_TAPS), MATCH_FROM + 10)
+        # The match start's save fails: the game says so once, and the player closes its box.
+        self.assertEqual(page.b.js('return boxes'),
+                         [['Not Saved', 'Nothing can be saved here: your progress is lost when the game closes.']])
+        page.b.js('document.querySelector("#message-buttons button").click()')
+        started = page.b.js('return tradavoro.state')
+        # Turns go on, each start's save fails as well, and nobody is told again.
+        page.play(read_taps(MATCH_RECORD, shift=MATCH_FROM), MATCH_FROM + 1300)
         state = page.b.js('return tradavoro.state')
+        self.assertEqual(page.dump()['record']['curPlayer'], 0, 'the match is in its second human turn')
         self.assertEqual(state['phase'], 'running')
         self.assertFalse(state['persistent'])
         self.assertEqual(state['savesKept'], 0)
-        self.assertGreater(state['savesFailed'], 0, 'the match start saves')
+        self.assertGreaterEqual(state['savesFailed'], started['savesFailed'] + 2, 'the turn starts save')
+        self.assertEqual(len(page.b.js('return boxes')), 1)
         self.assertIn('Progress will not be kept', page.b.js('return document.getElementById("notice").textContent'))
         self.assertTrue(page.b.js('return !document.getElementById("notice").classList.contains("hidden")'))
         self.assertEqual(page.b.console_errors(), [])
@@ -508,24 +523,74 @@ class WebHostAlone(unittest.TestCase):
         self.assertLessEqual(ran, allowed + 2)
         page.b.wait('return tradavoro.sound().musicPlaying', 10, 'the music again')
 
-    def test_offline_the_page_starts_from_the_service_worker_cache(self):
-        server = self.serve(SITE)
+    def test_offline_the_page_starts_from_the_cache_and_a_new_build_fetches_only_its_changed_files(self):
+        site = self.site_copy()
+        log = os.path.join(site, '..', os.path.basename(site) + '.log')
+        self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
+        server = self.serve(site, log=log)
         page = Page(self, query='').open(server)
         page.b.driver.set_script_timeout(60)
-        with open(os.path.join(SITE, 'files.json')) as f:
-            files = json.load(f)
-        page.b.driver.execute_async_script("""
+        cached = """
+            const done = arguments[arguments.length - 1];
+            (async () => {
+              const cache = await caches.open('tradavoro-files');
+              while (!(await cache.match('files.json?build=' + arguments[0]))) await new Promise((t) => setTimeout(t, 50));
+              done((await cache.keys()).map((r) => r.url.slice(location.origin.length + 1)).sort());
+            })();"""
+        a = self.listing(site)
+        self.assertEqual(page.b.driver.execute_async_script(cached, a['version']), self.cache_keys(a))
+        page.b.driver.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+
+        # Build B: only the code's script changed; its list and worker written as the build writes them.
+        with open(os.path.join(SITE, 'tradavoro.js'), 'rb') as f:
+            code = f.read()
+        for name in ('tradavoro.js', 'files.json', 'sw.js'):
+            os.remove(os.path.join(site, name))
+        with open(os.path.join(site, 'tradavoro.js'), 'wb') as f:
+            f.write(code + b'\n// build B\n')
+        subprocess.run(['cmake', '-DSITE=' + site, '-DSW_TEMPLATE=' + os.path.join(HERE, '..', '..', 'host', 'web', 'sw.js.in'),
+                        '-P', os.path.join(HERE, '..', '..', 'host', 'web', 'FileList.cmake')], check=True)
+        b = self.listing(site)
+        self.assertNotEqual(b['version'], a['version'])
+        open(log, 'w').close()
+        # The new worker registered at once under its build's address (the browser looks for
+        # a new sw.js in its own time, seconds to a minute), and waited for as it takes over.
+        self.assertEqual(page.b.driver.execute_async_script("""
             const done = arguments[1];
-            navigator.serviceWorker.ready.then(async () => {
-              while (!(await caches.keys()).includes('tradavoro-' + arguments[0])) await new Promise((t) => setTimeout(t, 50));
-              done();
-            });""", files['version'])
+            (async () => {
+              const r = await navigator.serviceWorker.register('sw.js?build=' + arguments[0]);
+              const w = r.installing || r.waiting;
+              if (!w) return done('no new worker');
+              while (w.state !== 'activated' && w.state !== 'redundant')
+                await new Promise((t) => w.addEventListener('statechange', t, {once: true}));
+              done(w.state);
+            })();""", b['version']), 'activated')
+        self.assertEqual(page.b.driver.execute_async_script(cached, b['version']), self.cache_keys(b),
+                         "build A's entries are gone")
+        with open(log) as f:
+            fetched = f.read().split()
+        code_b = [f for f in b['files'] if f['name'] == 'tradavoro.js'][0]
+        self.assertIn('/tradavoro.js?v=' + code_b['sha256'][:16], fetched)
+        self.assertEqual([p for p in fetched if p.split('?')[0] not in ('/sw.js', '/files.json', '/tradavoro.js')], [],
+                         'only the changed file is downloaded again')
+
         server.stop()
         page.b.driver.refresh()
         page.b.wait('return window.tradavoro && tradavoro.state.phase != "loading"', 60, 'the game offline')
         self.assertEqual(page.b.js('return tradavoro.state.phase'), 'running')
         page.b.wait('return tradavoro.frames() > 5', 20, 'frames offline')
-        self.assertEqual(len(page.b.js('return tradavoro.state.download.files')), len(files['files']))
+        self.assertEqual(page.b.js('return tradavoro.state.download.files'), b['files'], "build B's files")
+
+    @staticmethod
+    def listing(site):
+        with open(os.path.join(site, 'files.json')) as f:
+            return json.load(f)
+
+    @staticmethod
+    def cache_keys(listing):
+        return sorted(['files.json?build=' + listing['version']] +
+                      ['%s?v=%s' % (f['name'], f['sha256'][:16]) for f in listing['files']])
+
 
 def main():
     global SITE, DESKTOP

@@ -103,8 +103,11 @@
       if (syncAgain) { syncAgain = false; if (waiting) sync(); }
     });
   }
+  // No IndexedDB, or one that cannot be read: nothing is kept, and the game is told so.
+  let keepsNothing = false;
   function lostPersistence(text) {
     state.persistent = false;
+    keepsNothing = true;
     notice(text);
   }
 
@@ -394,6 +397,7 @@
     fit();
     if (params.has('seed')) Module._webSetSeed(Number(params.get('seed')));
     if (params.has('demo-store')) Module._webSetDemoStore(1);
+    if (keepsNothing) Module._webNoStorage();
     if (!Module._webLaunch(canvas.width, canvas.height)) {
       if (state.phase !== 'failed') fail('The game cannot draw in this browser.');
       return;
