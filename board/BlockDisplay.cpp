@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 
 using engine::Label;
 using engine::Sprite;
@@ -106,11 +107,11 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
     for (int o = 0; o < 2; ++o) b.building[o] = place(Sprite::create(plain[o]), x, y, depth + 5);
     for (int o = 0; o < 2; ++o) b.buildingMirror[o] = place(Sprite::create(plainMirror[o]), x, y, depth + 5);
     for (int n = 0; n < 10; ++n) {
-        std::snprintf(name, sizeof name, "grp/building_franchise%d.png", n + 1);
+        numberedName(name, sizeof name, "grp/building_franchise%d.png", n + 1);
         b.franchise[n] = place(Sprite::create(name), x, y, depth + 5);
     }
     for (int n = 0; n < 10; ++n) {
-        std::snprintf(name, sizeof name, "grp/building_franchise%d_r.png", n + 1);
+        numberedName(name, sizeof name, "grp/building_franchise%d_r.png", n + 1);
         b.franchiseMirror[n] = place(Sprite::create(name), x, y, depth + 5);
     }
 
@@ -137,14 +138,14 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
                                    depth + 7 - row);
 
     for (int n = 0; n < 5; ++n) {
-        std::snprintf(name, sizeof name, "grp/info_salestall_%d.png", n + 1);
+        numberedName(name, sizeof name, "grp/info_salestall_%d.png", n + 1);
         b.salesStall[n] = place(Sprite::create(name), x + costpanX(block), y - costpanY(block), 99);
     }
 
     float mx = 0, my = 0;
     stepMarkerOffset(block, mx, my);
     for (int n = 0; n < 10; ++n) {
-        std::snprintf(name, sizeof name, "grp/num%d.png", n + 1);
+        numberedName(name, sizeof name, "grp/num%d.png", n + 1);
         b.stepMarker[n] = place(Sprite::create(name), x + mx, y + my, 5);
     }
 

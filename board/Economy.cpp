@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kClassIncome[6] = {6, 10, 12, 14, 16, 20};
+// The store levels of each class that count towards the profit, lowest and highest.
+constexpr int kClassLevels[6][2] = {{0, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}};
 
 bool ownedStore(const BlockState& b, int player) { return b.inUse && b.kind == store && b.owner == player; }
 
@@ -124,12 +126,12 @@ int GameVantoria::getHowmanyStore(int player)
 
 int GameVantoria::getHowmanyStoreTarget(int player, int storeClass)
 {
-    static const int lo[6] = {0, 6, 8, 10, 12, 14};
-    static const int hi[6] = {5, 7, 9, 11, 13, 15};
     if (storeClass < 0 || storeClass > 5) return 0;
     int n = 0;
     for (const BlockState& b : mapblock)
-        if (ownedStore(b, player) && b.storeLevel >= lo[storeClass] && b.storeLevel <= hi[storeClass]) ++n;
+        if (ownedStore(b, player) && b.storeLevel >= kClassLevels[storeClass][0] &&
+            b.storeLevel <= kClassLevels[storeClass][1])
+            ++n;
     return n;
 }
 
@@ -137,8 +139,16 @@ void GameVantoria::calcBusinessProfits(int player)
 {
     if (player != 0 && player != 1) return;
     long long profit = 0;
-    if (getHowmanyStore(player) > 0) {
-        for (int c = 0; c < 6; ++c) profit += kClassIncome[c] * getHowmanyStoreTarget(player, c);
+    // The stores of each class (getHowmanyStoreTarget), counted in one pass.
+    int stores = 0, ofClass[6] = {};
+    for (const BlockState& b : mapblock) {
+        if (!ownedStore(b, player)) continue;
+        ++stores;
+        for (int c = 0; c < 6; ++c)
+            if (b.storeLevel >= kClassLevels[c][0] && b.storeLevel <= kClassLevels[c][1]) ++ofClass[c];
+    }
+    if (stores > 0) {
+        for (int c = 0; c < 6; ++c) profit += kClassIncome[c] * ofClass[c];
         profit += 2LL * vantplayer[player].statC;
         const int triple = vantplayer[player].cardEffect[profitTripleCard];
         if (triple == 3) profit *= 3;

@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
+#include "match/MatchHelpers.h"
 #include "rules/ChanceCards.h"
 
 using engine::Color3B;
@@ -47,7 +48,7 @@ void makePicRow(engine::Node* layer, Sprite* (&out)[N], const char* fmt, int fir
 {
     char name[64];
     for (size_t i = 0; i < N; ++i) {
-        std::snprintf(name, sizeof name, fmt, first + static_cast<int>(i));
+        numberedName(name, sizeof name, fmt, first + static_cast<int>(i));
         out[i] = makePic(layer, name, x, y, z);
     }
 }
@@ -57,7 +58,7 @@ void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int 
 {
     char name[48];
     for (int k = 0; k < 40; ++k) {
-        std::snprintf(name, sizeof name, "grp/card%d_%d.png", k / 10 + 1, k % 10 + 1);
+        numberedName(name, sizeof name, "grp/card%d_%d.png", k / 10 + 1, k % 10 + 1);
         row[k] = makePic(layer, name, x, y, z);
     }
 }
@@ -71,13 +72,14 @@ struct PoolLayout {
 };
 
 template <size_t N>
-void makePool(engine::Node* layer, EffectSlot (&pool)[N], const PoolLayout& layout)
+void makePool(GameVantoria& layer, EffectSlot (&pool)[N], EffectPool kind, const PoolLayout& layout)
 {
     char name[64];
     for (EffectSlot& slot : pool) {
+        slot.active.countIn(&layer.liveEffects[kind], &layer.liveEffectsTotal);
         for (int i = 0; i < layout.pictures && i < kMaxEffectPictures; ++i) {
-            std::snprintf(name, sizeof name, layout.fmt, i + 1);
-            Sprite* s = makePic(layer, name, layout.x, layout.y, layout.z);
+            numberedName(name, sizeof name, layout.fmt, i + 1);
+            Sprite* s = makePic(&layer, name, layout.x, layout.y, layout.z);
             s->setAnchorPoint(layout.anchorX, layout.anchorY);
             slot.pictures[i] = s;
         }
@@ -131,8 +133,8 @@ void GameVantoria::buildMatchScreen()
 
     char name[48];
     for (int k = 0; k < kCardKinds; ++k) {
-        if (k < franchiseCard1) std::snprintf(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
-        else std::snprintf(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
+        if (k < franchiseCard1) numberedName(name, sizeof name, "grp/chancecard_n%d.png", k + 1);
+        else numberedName(name, sizeof name, "grp/chancecard_f%d.png", k - 23);
         cardPic[k] = makePic(this, name, 480, 347, 128);
     }
     cardCountLabel = makeLabel(this, "", 20, 480, 464, 129);
@@ -168,19 +170,20 @@ void GameVantoria::buildMatchScreen()
     for (int i = 0; i < 5; ++i) storeBonusPanel[i] = makePic(this, bonus[i], 480, 320, 127);
 
     // ---- effect pools ----
-    makePool(this, fungFx, {"grp/movement%d.png", 7, 0.5f, 0.125f, 480, 320, 130});
-    makePool(this, remodelFx, {"grp/franchiseremo%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, poisonFx, {"grp/bad_poibrak%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, drawFx, {"grp/good_drawtavo%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, financeFx, {"grp/powerupfinance%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, storeBombFx, {"grp/storebomb%d.png", 10, 0.5f, 0.12f, 480, 320, 130});
-    makePool(this, tollBombFx, {"grp/tollbomb%d.png", 10, 0.5f, 0.21f, 480, 320, 130});
-    makePool(this, jewelFx, {"grp/jewel_bonus%d.png", 10, 0.5f, 0.5f, 480, 595, 120});
-    makePool(this, moneyAFx, {"grp/money_a%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, moneyBigFx, {"grp/money_big%d.png", 12, 0.5f, 0.23f, 480, 320, 130});
-    makePool(this, lightFx, {"grp/effect_open%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
-    makePool(this, upgradeFx, {"grp/effect_upgrade%d.png", 5, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, fungFx, fungPool, {"grp/movement%d.png", 7, 0.5f, 0.125f, 480, 320, 130});
+    makePool(*this, remodelFx, remodelPool, {"grp/franchiseremo%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, poisonFx, poisonPool, {"grp/bad_poibrak%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, drawFx, drawPool, {"grp/good_drawtavo%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, financeFx, financePool, {"grp/powerupfinance%d.png", 6, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, storeBombFx, storeBombPool, {"grp/storebomb%d.png", 10, 0.5f, 0.12f, 480, 320, 130});
+    makePool(*this, tollBombFx, tollBombPool, {"grp/tollbomb%d.png", 10, 0.5f, 0.21f, 480, 320, 130});
+    makePool(*this, jewelFx, jewelPool, {"grp/jewel_bonus%d.png", 10, 0.5f, 0.5f, 480, 595, 120});
+    makePool(*this, moneyAFx, moneyAPool, {"grp/money_a%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, moneyBigFx, moneyBigPool, {"grp/money_big%d.png", 12, 0.5f, 0.23f, 480, 320, 130});
+    makePool(*this, lightFx, lightPool, {"grp/effect_open%d.png", 7, 0.5f, 0.5f, 480, 320, 130});
+    makePool(*this, upgradeFx, upgradePool, {"grp/effect_upgrade%d.png", 5, 0.5f, 0.5f, 480, 320, 130});
     for (FloatTextSlot& slot : floatText) {
+        slot.active.countIn(&liveTexts);
         slot.shadow = makeLabel(this, "", 20, 0, 0, 131, kBlack);
         slot.text = makeLabel(this, "", 20, 0, 0, 132, kWhite);
     }

@@ -9,12 +9,6 @@
 
 namespace engine {
 
-Director& Director::getInstance()
-{
-    static Director director;
-    return director;
-}
-
 void Director::createView(const char* name)
 {
     viewName_ = name;
@@ -83,8 +77,9 @@ void Director::runFrame(bool draw)
 {
     if (frameHook_) frameHook_();
     if (!animating_) return;
-    applyPendingScene();
-    compactListeners();
+    // Most frames switch no scene and drop no listener: tested here, not in a call.
+    if (pending_) applyPendingScene();
+    if (listenersDirty_) compactListeners();
     const float dt = static_cast<float>(interval_);
     // Nodes may unschedule (or be destroyed) during the loop: entries are nulled, then compacted.
     for (size_t i = 0; i < updates_.size(); ++i) {
@@ -95,8 +90,8 @@ void Director::runFrame(bool draw)
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
-    if (draw) {
-        if (skipUnchanged_ && !visibleChange && backend_ && backend_->keepLastPicture())
+    if (draw && backend_ && !backend_->drawsNothing()) {
+        if (skipUnchanged_ && !visibleChange && backend_->keepLastPicture())
             ++skipped_;
         else
             drawScene();

@@ -24,7 +24,12 @@ struct ContextAttributes {
 
 class Director {
 public:
-    static Director& getInstance();
+    // Inline: asked several times in every frame.
+    static Director& getInstance()
+    {
+        static Director director;
+        return director;
+    }
 
     void setBackend(Backend* backend)
     {

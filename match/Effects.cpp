@@ -43,13 +43,16 @@ void startEffect(EffectSlot (&pool)[N], const EffectShape& shape, int x, int y, 
     }
 }
 
+// live: the pool's count of playing slots; the scan stops after the last of them.
 template <size_t N>
-void advanceEffect(EffectSlot (&pool)[N], const EffectShape& shape)
+void advanceEffect(EffectSlot (&pool)[N], const EffectShape& shape, int live)
 {
     const int p = shape.framesPerPicture;
     const int last = shape.pictures * p - 1;
     for (EffectSlot& slot : pool) {
+        if (live <= 0) return;
         if (!slot.active) continue;
+        --live;
         if (--slot.delay >= 1) continue;
         slot.delay = 0;
         if (slot.frame > p - 1) setShown(slot.pictures[slot.frame / p - 1], false);
@@ -126,6 +129,7 @@ void GameVantoria::setNewMessage(int kind, int x, int y, int amount, int)
 
 void GameVantoria::updateMessages()
 {
+    if (liveTexts == 0) return;
     for (FloatTextSlot& t : floatText) {
         if (!t.active) continue;
         ++t.y;
@@ -154,16 +158,20 @@ void GameVantoria::setJewelEffect(int x, int y, int delay) { startEffect(jewelFx
 
 void GameVantoria::updateEffects()
 {
-    advanceEffect(fungFx, kFung);
-    advanceEffect(remodelFx, kRemodel);
-    advanceEffect(poisonFx, kPoison);
-    advanceEffect(drawFx, kDraw);
-    advanceEffect(financeFx, kFinance);
-    advanceEffect(storeBombFx, kStoreBomb);
-    advanceEffect(tollBombFx, kTollBomb);
-    advanceEffect(jewelFx, kJewel);
-    advanceEffect(moneyAFx, kMoneyA);
-    advanceEffect(moneyBigFx, kMoneyBig);
-    advanceEffect(lightFx, kLight);
-    advanceEffect(upgradeFx, kUpgrade);
+    if (liveEffectsTotal == 0) return;
+    const auto advance = [this](auto& pool, const EffectShape& shape, EffectPool kind) {
+        if (liveEffects[kind] > 0) advanceEffect(pool, shape, liveEffects[kind]);
+    };
+    advance(fungFx, kFung, fungPool);
+    advance(remodelFx, kRemodel, remodelPool);
+    advance(poisonFx, kPoison, poisonPool);
+    advance(drawFx, kDraw, drawPool);
+    advance(financeFx, kFinance, financePool);
+    advance(storeBombFx, kStoreBomb, storeBombPool);
+    advance(tollBombFx, kTollBomb, tollBombPool);
+    advance(jewelFx, kJewel, jewelPool);
+    advance(moneyAFx, kMoneyA, moneyAPool);
+    advance(moneyBigFx, kMoneyBig, moneyBigPool);
+    advance(lightFx, kLight, lightPool);
+    advance(upgradeFx, kUpgrade, upgradePool);
 }

@@ -20,15 +20,50 @@
 
 constexpr int kMaxEffectPictures = 12;
 
+// Whether a pooled slot (an effect, a rising text) is playing. Every write keeps its pool's
+// count of playing slots up to date, so a frame skips the pools with none playing.
+class LiveFlag {
+public:
+    operator bool() const { return on_; }
+    LiveFlag& operator=(bool on)
+    {
+        if (on != on_ && count_) {
+            const int step = on ? 1 : -1;
+            *count_ += step;
+            if (total_) *total_ += step;
+        }
+        on_ = on;
+        return *this;
+    }
+    LiveFlag& operator=(const LiveFlag&) = delete;
+    // count: the pool's; total (optional): that of every pool together.
+    void countIn(int* count, int* total = nullptr)
+    {
+        count_ = count;
+        total_ = total;
+    }
+
+private:
+    bool on_;
+    int* count_;
+    int* total_;
+};
+
+// The effect pools, each with its count of playing slots in liveEffects.
+enum EffectPool {
+    fungPool, remodelPool, poisonPool, drawPool, financePool, storeBombPool, tollBombPool, jewelPool,
+    moneyAPool, moneyBigPool, lightPool, upgradePool, effectPools
+};
+
 struct EffectSlot {
-    bool active;
+    LiveFlag active;
     int frame;
     int delay;
     engine::Sprite* pictures[kMaxEffectPictures];
 };
 
 struct FloatTextSlot {
-    bool active;
+    LiveFlag active;
     int x;
     int y;
     int kind;
@@ -148,11 +183,14 @@ struct VantoriaMembers {
     int moveDest;
     bool spinArmed;
 
-    // Effect pools.
+    // Effect pools, and how many slots of each (and of all) are playing.
+    int liveEffects[effectPools];
+    int liveEffectsTotal;
     EffectSlot fungFx[2];
     EffectSlot lightFx[2];
     EffectSlot upgradeFx[2];
     FloatTextSlot floatText[8];
+    int liveTexts;
     EffectSlot remodelFx[2];
     EffectSlot poisonFx[2];
     EffectSlot drawFx[2];

@@ -50,7 +50,7 @@ void GameVantoria::updateGame(float)
 
     if (frameCounter % 10 == 0)
         for (int b = 0; b < boardSize(); ++b)
-            if (mapblock[b].kind == store) resetStoreMoney(b);
+            if (mapblock[b].kind == store && mapblock[b].shownMoney != mapblock[b].storeMoney) resetStoreMoney(b);
 
     if (loseMoneyTimer > 0 && --loseMoneyTimer == 0) {
         setShown(loseMoneyLabel, false);
@@ -379,12 +379,15 @@ void GameVantoria::markRivalTurn()
     // Marks go on the spin table once it has come to rest.
     const bool spin = shown(diceBase) && diceBase->getPositionY() == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
-    bool panel = shown(mapControl);
-    for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel, chamberPanel,
-                                    jailPanel, eventPanel, hqPanel})
-        panel = panel || shown(p);
+    bool panel = false;
+    if (rival && !spin) {
+        panel = shown(mapControl);
+        for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel,
+                                        chamberPanel, jailPanel, eventPanel, hqPanel})
+            panel = panel || shown(p);
+    }
     setShown(rivalSpinVeil, rival && spin);
-    setShown(rivalVeil, rival && !spin && panel);
+    setShown(rivalVeil, panel);
     setShown(rivalSalaryVeil, rival && !spin && shown(salaryPanel));
     // The players' own figures stand in the frames of these pictures.
     setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));

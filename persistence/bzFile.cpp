@@ -248,6 +248,12 @@ bool bzFile::flushBuffer()
 
 bool bzFile::putBytes(const void* data, size_t n)
 {
+    // A save is hundreds of small values: most fit the buffer as they are.
+    if (mode_ == Mode::writing && !failed_ && n <= kBufferSize - bufLen_) {
+        std::memcpy(buf_ + bufLen_, data, n);
+        bufLen_ += n;
+        return true;
+    }
     if (mode_ != Mode::writing) {
         failed_ = true;
         return false;

@@ -33,9 +33,10 @@ def percentile(values, p):
     return s[lo] + (s[hi] - s[lo]) * (k - lo)
 
 
-def run_once(binary, assets, stage, probe, tmp):
+def run_once(index, binary, assets, stage, probe, tmp):
     log = os.path.join(tmp, 'present.log')
-    data = os.path.join(tmp, 'data')
+    # A data directory per binary: builds may keep their files in different forms.
+    data = os.path.join(tmp, 'data%d' % index)
     if os.path.exists(log):
         os.remove(log)
     env = dict(os.environ, LD_PRELOAD=probe, TRADAVORO_PRESENT_LOG=log)
@@ -69,10 +70,10 @@ def main():
     results = {i: ([], [], []) for i in range(len(targets))}
     with tempfile.TemporaryDirectory(prefix='tradavoro-start-') as tmp:
         for i, (binary, assets) in enumerate(targets):
-            run_once(binary, assets, o.stage, probe, tmp)  # warm the file cache
+            run_once(i, binary, assets, o.stage, probe, tmp)  # warm the file cache
         for _ in range(o.runs):
             for i, (binary, assets) in enumerate(targets):
-                for series, value in zip(results[i], run_once(binary, assets, o.stage, probe, tmp)):
+                for series, value in zip(results[i], run_once(i, binary, assets, o.stage, probe, tmp)):
                     series.append(value)
     load = os.getloadavg()
     print(f'{o.runs} alternating runs each, stage {o.stage}, load {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}')

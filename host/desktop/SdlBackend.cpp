@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <initializer_list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -93,8 +94,9 @@ struct SdlBackend::ScaledCopy {
 namespace {
 
 constexpr int kMissingPictureSize = 64;
-// Threads that decode a frame's new pictures.
-constexpr size_t kDecodeHelpers = 4;
+// Threads that decode a frame's new pictures: the largest (the board) on one, the rest on the
+// other in its shadow. More hold more decoded pictures at once for little gain.
+constexpr size_t kDecodeHelpers = 2;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -1077,7 +1079,14 @@ void SdlBackend::decodeQueued()
         std::vector<std::thread> pool;
         const size_t helpers = std::min(n, kDecodeHelpers);
         pool.reserve(helpers);
-        for (size_t i = 0; i < helpers; ++i) pool.emplace_back(work);
+        for (size_t i = 0; i < helpers; ++i) {
+            try {
+                pool.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are do the rest
+            }
+        }
+        if (pool.empty()) work();
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (size_t made = 0; made < n; ++made) {

@@ -97,6 +97,7 @@ const char* headlessUsage()
            "  --frame-cap N            frames after which a match is unfinished (default 400000)\n"
            "  --watchdog N             frames without a hand-over after which a match is stuck (default 36000)\n"
            "  --stuck-dir DIR          where stuck matches are written as desktop recordings (default .)\n"
+           "  --assets DIR             the asset pack the pictures' sizes come from (default: this build's)\n"
            "  --check-invariants       check the records' invariants after every frame\n"
            "  --json FILE              the whole report as JSON\n"
            "  --chart FILE.png         the win rates and the campaign curve as a chart\n"

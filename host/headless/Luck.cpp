@@ -133,10 +133,13 @@ void Observer::afterFrame(const GameVantoria& g)
         if (hand >= 0 && hand < kHands) ++side.hands[hand];
         moveFromDeck_ = false;
     }
-    armedDice_ = false;
-    for (int k : kDiceKinds) armedDice_ = armedDice_ || pl.cardEffect[k] == 1;
-    armedSure_ = pl.cardEffect[sureHitCard] == 1;
-    statA_ = pl.statA;
+    // What the stop above reads, as it stood while the roulette was held.
+    if (g.spinStep == 1) {
+        armedDice_ = false;
+        for (int k : kDiceKinds) armedDice_ = armedDice_ || pl.cardEffect[k] == 1;
+        armedSure_ = pl.cardEffect[sureHitCard] == 1;
+        statA_ = pl.statA;
+    }
     panelShown_ = panel;
     previousStep_ = spinning ? g.spinStep : -1;
 }

@@ -401,7 +401,7 @@ void removeDir(const std::string& dir)
 int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, int jobsCount, const std::string& dir,
            int fd)
 {
-    engine::HeadlessBackend backend(dir);
+    engine::HeadlessBackend backend(dir, o.assetRoot);
     backend.recordEffects = false;
     game::launch(backend);
     game::frame();

@@ -123,6 +123,9 @@ struct SimulationOptions {
     bool checkInvariants = false;
     ProfileChoice profile;
     std::string stuckRecordDir = ".";
+    // The asset pack the workers read picture sizes from (the board's size sets how far the
+    // camera scrolls, as on the desktop); empty: every picture at the headless default size.
+    std::string assetRoot;
     // Test hook: worker 0 kills itself with SIGKILL as it starts its job of this number.
     int killWorkerAtJob = -1;
 };

@@ -56,6 +56,19 @@ int simulateAndReport(const HeadlessOptions& options)
     o.profile.statC = options.statC;
     o.profile.level = options.level;
     o.stuckRecordDir = options.stuckDir;
+    // The pictures' sizes from the pack the desktop plays with, so that the board scrolls as
+    // there and a stuck match's record replays to the same positions.
+    o.assetRoot = options.assets.empty() ? TRADAVORO_ASSET_DIR : options.assets;
+    struct stat board {};
+    if (stat((o.assetRoot + "/grp/map_basepan.png").c_str(), &board) != 0) {
+        if (!options.assets.empty()) return refuse("--assets: no asset pack in " + options.assets);
+        std::fprintf(stderr,
+                     "tradavoro_headless: no asset pack in %s (a build without the desktop host): every picture "
+                     "plays at the default size, so the board does not scroll and a stuck match's record "
+                     "replays on the desktop with other positions\n",
+                     o.assetRoot.c_str());
+        o.assetRoot.clear();
+    }
 
     SimulationRun run;
     const bool complete = runSimulation(o, run, options.quiet ? nullptr : stderr);

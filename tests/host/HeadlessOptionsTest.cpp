@@ -163,6 +163,9 @@ TEST(HeadlessProgram, HelpPrintsTheUsageAndBadInputEndsWithStatusTwo)
     EXPECT_TRUE(out.empty()) << "a refused simulation plays no match: " << out;
     EXPECT_EQ(run("--simulate 1 --player grandmaster", out, err), 2);
     EXPECT_EQ(err.rfind("tradavoro_headless: unknown player 'grandmaster'", 0), 0u) << err;
+    EXPECT_EQ(run("--simulate 1 --stages 1-1 --assets /no/such/pack", out, err), 2);
+    EXPECT_EQ(err.rfind("tradavoro_headless: --assets: no asset pack in /no/such/pack", 0), 0u) << err;
+    EXPECT_TRUE(out.empty()) << out;
 }
 
 TEST(HeadlessProgram, AReportThatCannotBeWrittenIsRefusedBeforeAnyMatch)
