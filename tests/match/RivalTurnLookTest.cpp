@@ -123,15 +123,21 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
     fixedSeed = -1;
 }
 
-// The end of the match covers the computer's turn: its veils, ribbons and tags go.
-TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
+// A stage-3 match at its first frame, for the cases below that set the screen up themselves.
+GameVantoria* startStage3(GameHarness& h)
 {
-    GameHarness h;
     h.boot();
     fixedSeed = 7;
     MenuScene::startMatch(3, false);
     h.step();
-    GameVantoria* g = h.layer<GameVantoria>();
+    return h.layer<GameVantoria>();
+}
+
+// The end of the match covers the computer's turn: its veils, ribbons and tags go.
+TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
+{
+    GameHarness h;
+    GameVantoria* g = startStage3(h);
     ASSERT_NE(g, nullptr);
     record.curPlayer = 1;
     const struct {
@@ -166,11 +172,7 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
 TEST(RivalTurnLook, EachPanelOfTheRivalsTurnHasAVeilFittedToIt)
 {
     GameHarness h;
-    h.boot();
-    fixedSeed = 7;
-    MenuScene::startMatch(3, false);
-    h.step();
-    GameVantoria* g = h.layer<GameVantoria>();
+    GameVantoria* g = startStage3(h);
     ASSERT_NE(g, nullptr);
     std::vector<engine::Sprite*> panels = {g->turnPanel,    g->cardPanel, g->ownStorePanel, g->enemyStorePanel,
                                            g->emptyLotPanel, g->chamberPanel, g->jailPanel, g->eventPanel,
