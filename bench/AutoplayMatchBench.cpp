@@ -2,18 +2,19 @@
 // autoplay, from the set-up to the picture that ends it, through the director's frames.
 // Argument 0: the headless backend as it runs (it draws nothing, so nothing is walked);
 // argument 1: the same match with the scene walked every frame, as a drawing host walks it
-// (the baseline, run first). Counters: frames of the match, ms per match (wall clock, with
-// the saves' syncs to disk), cpu_ms per match (without them), and for argument 0 the ratio
-// of its cpu time to the walked run's.
+// (the baseline, run first). The saves go to a memory-backed directory, so a save costs its
+// own work and not a disk's sync. Counters: frames of the match, ms_per_match (wall clock),
+// cpu_ms_per_match (the process's cpu time), and for argument 0 the ratio of its cpu time to
+// the walked run's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
-#include <ftw.h>
 #include <string>
 
 #include "app/HostApi.h"
+#include "bench/BenchMatch.h"
 #include "engine/Director.h"
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
@@ -51,8 +52,7 @@ void BM_AutoplayedStage10Match(benchmark::State& st)
 {
     static double walkedCpuMs = 0;
     const bool walk = st.range(0) != 0;
-    char dirTemplate[] = "/tmp/tradavoro-bench-XXXXXX";
-    const std::string dir = std::string(mkdtemp(dirTemplate)) + "/";
+    const std::string dir = makeMemoryBenchDir();
     engine::HeadlessBackend backend(dir);
     backend.recordEffects = false;
     backend.walkTree = walk;
@@ -79,8 +79,7 @@ void BM_AutoplayedStage10Match(benchmark::State& st)
     else if (walkedCpuMs > 0) st.counters["vs_walked"] = cpuPerMatch / walkedCpuMs;
     game::end();
     fixedSeed = -1;
-    nftw(dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 8,
-         FTW_DEPTH | FTW_PHYS);
+    removeBenchDir(dir);
 }
 BENCHMARK(BM_AutoplayedStage10Match)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(8);
 

@@ -1,12 +1,22 @@
 // Time to build a match scene (every node of the match screen, the blocks, the pieces and
-// the deal) and tear it down, against a baseline of as many plain sprites of one picture
-// built and torn down in the same run. Prints the number of nodes a set-up creates.
+// the deal, the saves a new match makes, its first frame) and tear it down, against a
+// baseline of as many plain sprites of one picture built, ordered and torn down, the two
+// alternating in the same run. Saves go to a memory-backed directory. Prints the number of
+// nodes a set-up creates.
+//
+// Counters: median_ms one set-up and tear-down (the median; Time is the mean),
+// baseline_ms the plain sprites' median, ratio median_ms / baseline_ms, allocs heap
+// allocations (operator new) of one set-up and tear-down, baseline_allocs those of the
+// plain sprites.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "app/HostApi.h"
+#include "bench/BenchMatch.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
@@ -16,6 +26,7 @@
 #include "menu/MenuScene.h"
 #include "state/GameState.h"
 #include "state/Random.h"
+#include "tests/harness/CountingNew.h"
 
 namespace {
 
@@ -34,29 +45,56 @@ void countNodes(const engine::Node* n, NodeCount& c)
 }
 
 // Plain sprites of one picture in a layer: what the set-up would cost with no work per node.
-double baselineSeconds(engine::Director& d, size_t sprites, int rounds)
+void plainSprites(engine::Director& d, size_t sprites)
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < rounds; ++r) {
-        engine::Scene* s = engine::Scene::create();
-        engine::Layer* layer = new engine::Layer();
-        s->addChild(layer);
-        for (size_t i = 0; i < sprites; ++i) {
-            engine::Sprite* sp = engine::Sprite::create("grp/map_basepan.png");
-            sp->setPosition(static_cast<float>(i % 960), static_cast<float>(i % 640));
-            sp->setVisible(false);
-            layer->addChild(sp, static_cast<int>(i % 200));
-        }
-        d.runWithScene(s);
-        d.mainLoop();
-        d.end();
+    engine::Scene* s = engine::Scene::create();
+    engine::Layer* layer = new engine::Layer();
+    s->addChild(layer);
+    for (size_t i = 0; i < sprites; ++i) {
+        engine::Sprite* sp = engine::Sprite::create("grp/map_basepan.png");
+        sp->setPosition(static_cast<float>(i % 960), static_cast<float>(i % 640));
+        sp->setVisible(false);
+        layer->addChild(sp, static_cast<int>(i % 200));
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / rounds;
+    d.runWithScene(s);
+    d.mainLoop();
+    d.end();
+}
+
+void matchSetUp(engine::Director& d, long seed)
+{
+    fixedSeed = seed;
+    MenuScene::prepareMatch(10, false);
+    d.runWithScene(GameVantoria::scene());
+    d.mainLoop();
+    d.end();
+}
+
+// Milliseconds and allocations of one call.
+template <class F>
+double measured(F&& f, long& allocations)
+{
+    alloccount::allocations = 0;
+    alloccount::counting = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    alloccount::counting = false;
+    allocations = alloccount::allocations.load();
+    return ms;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
 {
-    engine::HeadlessBackend backend("/tmp/");
+    const std::string dir = makeMemoryBenchDir();
+    engine::HeadlessBackend backend(dir);
     backend.walkTree = true;  // the first frame orders every child list, as a drawing host does
     // A match set up straight from the launch defaults, without the logo and the menu.
     game::resetToLaunchDefaults();
@@ -73,25 +111,25 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     countNodes(d.getRunningScene(), count);
     d.end();
 
-    double total = 0;
+    std::vector<double> setUpMs, plainMs;
+    long allocs = 0, plainAllocs = 0;
     long rounds = 0;
     for (auto _ : st) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fixedSeed = 1 + rounds;
-        MenuScene::prepareMatch(10, false);
-        d.runWithScene(GameVantoria::scene());
-        d.mainLoop();
-        d.end();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = measured([&] { matchSetUp(d, 1 + rounds); }, allocs);
+        st.SetIterationTime(ms / 1000);
+        setUpMs.push_back(ms);
+        plainMs.push_back(measured([&] { plainSprites(d, count.sprites); }, plainAllocs));
         ++rounds;
     }
-    const double baseline = baselineSeconds(d, count.sprites, 20);
-    const double setUp = total / (rounds ? rounds : 1);
+    const double setUp = median(setUpMs), baseline = median(plainMs);
     st.counters["nodes"] = static_cast<double>(count.nodes);
     st.counters["sprites"] = static_cast<double>(count.sprites);
     st.counters["labels"] = static_cast<double>(count.labels);
-    st.counters["baseline_ms"] = baseline * 1e3;
+    st.counters["median_ms"] = setUp;
+    st.counters["baseline_ms"] = baseline;
     st.counters["ratio"] = baseline > 0 ? setUp / baseline : 0;
+    st.counters["allocs"] = static_cast<double>(allocs);
+    st.counters["baseline_allocs"] = static_cast<double>(plainAllocs);
     static bool printed = false;
     if (!printed)
         std::printf("match set-up (stage 10): %zu nodes (%zu sprites, %zu labels) in the scene\n", count.nodes,
@@ -99,7 +137,8 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     printed = true;
     fixedSeed = -1;
     game::end();
+    removeBenchDir(dir);
 }
-BENCHMARK(BM_MatchSceneCreateAndTearDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchSceneCreateAndTearDown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

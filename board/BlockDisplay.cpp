@@ -45,6 +45,39 @@ int salesStallBadge(int level)
     return 0;
 }
 
+// The numbered pictures every block shows, named once instead of once per block.
+struct BlockPictureNames {
+    std::string franchise[10], franchiseMirror[10], salesStall[5], stepMarker[10];
+};
+
+const BlockPictureNames& blockPictureNames()
+{
+    static const BlockPictureNames names = [] {
+        BlockPictureNames n;
+        char name[64];
+        for (int k = 0; k < 10; ++k) {
+            std::snprintf(name, sizeof name, "grp/building_franchise%d.png", k + 1);
+            n.franchise[k] = name;
+            std::snprintf(name, sizeof name, "grp/building_franchise%d_r.png", k + 1);
+            n.franchiseMirror[k] = name;
+            std::snprintf(name, sizeof name, "grp/num%d.png", k + 1);
+            n.stepMarker[k] = name;
+        }
+        for (int k = 0; k < 5; ++k) {
+            std::snprintf(name, sizeof name, "grp/info_salestall_%d.png", k + 1);
+            n.salesStall[k] = name;
+        }
+        return n;
+    }();
+    return names;
+}
+
+// The same picture as shared (a sprite of a block built before), or the file looked up.
+Sprite* blockPicture(const Sprite* shared, std::string_view file)
+{
+    return shared ? Sprite::createSharing(*shared) : Sprite::create(file);
+}
+
 void setShown(engine::Node* n, int mode)
 {
     if (!n) return;
@@ -59,14 +92,15 @@ void GameVantoria::setMapBlockInfo(int shape)
     record.blockCount = kBlockCount;
     boardObjectsPlaced = false;
     for (BlockState& b : mapblock) b.inUse = false;
-    for (int b = 0; b < kBlockCount; ++b) setMapBlockDetails(shape, b);
+    // Every block shows the same pictures: the first looks them up, the others share them.
+    for (int b = 0; b < kBlockCount; ++b) setMapBlockDetails(shape, b, b > 0 ? &mapblock[0] : nullptr);
     if (shape == 2) {
         mapblock[0].kind = headquarters;
         mapblock[16].kind = jail;
     }
 }
 
-void GameVantoria::setMapBlockDetails(int shape, int block)
+void GameVantoria::setMapBlockDetails(int shape, int block, const BlockState* like)
 {
     if (!validBlock(block)) return;
     BlockState& b = mapblock[block];
@@ -100,54 +134,55 @@ void GameVantoria::setMapBlockDetails(int shape, int block)
         addChild(s, z);
         return s;
     };
-    char name[64];
+    const BlockPictureNames& names = blockPictureNames();
+    // A picture of like's, when there is one to share.
+    auto of = [like](Sprite* BlockState::*one) { return like ? like->*one : nullptr; };
+    auto ofRow = [like](auto BlockState::*row, int k) -> const Sprite* { return like ? (like->*row)[k] : nullptr; };
 
     static const char* const plain[2] = {"grp/building_am_normal.png", "grp/building_ar_normal.png"};
     static const char* const plainMirror[2] = {"grp/building_am_normalr.png", "grp/building_ar_normalr.png"};
-    for (int o = 0; o < 2; ++o) b.building[o] = place(Sprite::create(plain[o]), x, y, depth + 5);
-    for (int o = 0; o < 2; ++o) b.buildingMirror[o] = place(Sprite::create(plainMirror[o]), x, y, depth + 5);
-    for (int n = 0; n < 10; ++n) {
-        numberedName(name, sizeof name, "grp/building_franchise%d.png", n + 1);
-        b.franchise[n] = place(Sprite::create(name), x, y, depth + 5);
-    }
-    for (int n = 0; n < 10; ++n) {
-        numberedName(name, sizeof name, "grp/building_franchise%d_r.png", n + 1);
-        b.franchiseMirror[n] = place(Sprite::create(name), x, y, depth + 5);
-    }
+    for (int o = 0; o < 2; ++o)
+        b.building[o] = place(blockPicture(ofRow(&BlockState::building, o), plain[o]), x, y, depth + 5);
+    for (int o = 0; o < 2; ++o)
+        b.buildingMirror[o] =
+            place(blockPicture(ofRow(&BlockState::buildingMirror, o), plainMirror[o]), x, y, depth + 5);
+    for (int n = 0; n < 10; ++n)
+        b.franchise[n] = place(blockPicture(ofRow(&BlockState::franchise, n), names.franchise[n]), x, y, depth + 5);
+    for (int n = 0; n < 10; ++n)
+        b.franchiseMirror[n] =
+            place(blockPicture(ofRow(&BlockState::franchiseMirror, n), names.franchiseMirror[n]), x, y, depth + 5);
 
     static const char* const tiles[3] = {"grp/dice_store_mbase.png", "grp/dice_store_ebase.png",
                                          "grp/dice_olab_base.png"};
     for (int o = 0; o < 3; ++o) {
-        b.baseTile[o] = place(Sprite::create(tiles[o]), x, y, depth + 4);
+        b.baseTile[o] = place(blockPicture(ofRow(&BlockState::baseTile, o), tiles[o]), x, y, depth + 4);
         b.baseTile[o]->setFlippedX(b.flipped);
     }
     static const char* const special[2] = {"grp/building_neut_labbs.png", "grp/building_neut_jail.png"};
     for (int k = 0; k < 2; ++k) {
-        b.specialBuilding[k] = place(Sprite::create(special[k]), x, y, depth + 5);
+        b.specialBuilding[k] = place(blockPicture(ofRow(&BlockState::specialBuilding, k), special[k]), x, y, depth + 5);
         b.specialBuilding[k]->setFlippedX(b.flipped);
     }
 
-    b.infoPlate = place(Sprite::create("grp/info_salestall3.png"), x + costpanX(block), y - costpanY(block), 98);
+    b.infoPlate = place(blockPicture(of(&BlockState::infoPlate), "grp/info_salestall3.png"), x + costpanX(block),
+                        y - costpanY(block), 98);
 
     static const char* const chips[3] = {"grp/chip_10.png", "grp/chip_100.png", "grp/chip_1000.png"};
     const int dx[3] = {chipDx0, chipDx1, chipDx2};
     const int dy[3] = {chipDy0, chipDy1, chipDy2};
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 9; ++c)
-            b.chip[row][c] = place(Sprite::create(chips[row]), x + dx[row] * b.facing, y + dy[row] + chipStep * c,
-                                   depth + 7 - row);
+            b.chip[row][c] = place(blockPicture(like ? like->chip[row][c] : nullptr, chips[row]),
+                                   x + dx[row] * b.facing, y + dy[row] + chipStep * c, depth + 7 - row);
 
-    for (int n = 0; n < 5; ++n) {
-        numberedName(name, sizeof name, "grp/info_salestall_%d.png", n + 1);
-        b.salesStall[n] = place(Sprite::create(name), x + costpanX(block), y - costpanY(block), 99);
-    }
+    for (int n = 0; n < 5; ++n)
+        b.salesStall[n] = place(blockPicture(ofRow(&BlockState::salesStall, n), names.salesStall[n]),
+                                x + costpanX(block), y - costpanY(block), 99);
 
     float mx = 0, my = 0;
     stepMarkerOffset(block, mx, my);
-    for (int n = 0; n < 10; ++n) {
-        numberedName(name, sizeof name, "grp/num%d.png", n + 1);
-        b.stepMarker[n] = place(Sprite::create(name), x + mx, y + my, 5);
-    }
+    for (int n = 0; n < 10; ++n)
+        b.stepMarker[n] = place(blockPicture(ofRow(&BlockState::stepMarker, n), names.stepMarker[n]), x + mx, y + my, 5);
 
     for (Label*& l : b.infoLabel) {
         l = Label::createWithTTF("0", kFont, 11);

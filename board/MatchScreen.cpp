@@ -22,13 +22,17 @@ constexpr const char* kFont = "fonts/arial.ttf";
 constexpr Color3B kBlack{0, 0, 0};
 constexpr Color3B kWhite{255, 255, 255};
 
-Sprite* makePic(engine::Node* layer, const char* file, float x, float y, int z)
+Sprite* placePic(engine::Node* layer, Sprite* s, float x, float y, int z)
 {
-    Sprite* s = Sprite::create(file);
     s->setPosition(x, y);
     s->setVisible(false);
     layer->addChild(s, z);
     return s;
+}
+
+Sprite* makePic(engine::Node* layer, const char* file, float x, float y, int z)
+{
+    return placePic(layer, Sprite::create(file), x, y, z);
 }
 
 Label* makeLabel(engine::Node* layer, const char* text, float size, float x, float y, int z,
@@ -53,11 +57,16 @@ void makePicRow(engine::Node* layer, Sprite* (&out)[N], const char* fmt, int fir
     }
 }
 
-// The 40 playing cards in deck order: card k is suit k / 10 + 1, rank k mod 10 + 1.
-void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int z)
+// The 40 playing cards in deck order: card k is suit k / 10 + 1, rank k mod 10 + 1. A row
+// after the first shares the first row's pictures.
+void makeDeckRow(engine::Node* layer, Sprite* (&row)[40], float x, float y, int z, Sprite* const* first = nullptr)
 {
     char name[48];
     for (int k = 0; k < 40; ++k) {
+        if (first) {
+            row[k] = placePic(layer, Sprite::createSharing(*first[k]), x, y, z);
+            continue;
+        }
         numberedName(name, sizeof name, "grp/card%d_%d.png", k / 10 + 1, k % 10 + 1);
         row[k] = makePic(layer, name, x, y, z);
     }
@@ -74,12 +83,19 @@ struct PoolLayout {
 template <size_t N>
 void makePool(GameVantoria& layer, EffectSlot (&pool)[N], EffectPool kind, const PoolLayout& layout)
 {
+    // Every slot shows the same pictures: the first slot's are looked up, the others share them.
     char name[64];
-    for (EffectSlot& slot : pool) {
+    for (size_t k = 0; k < N; ++k) {
+        EffectSlot& slot = pool[k];
         slot.active.countIn(&layer.liveEffects[kind], &layer.liveEffectsTotal);
         for (int i = 0; i < layout.pictures && i < kMaxEffectPictures; ++i) {
-            numberedName(name, sizeof name, layout.fmt, i + 1);
-            Sprite* s = makePic(&layer, name, layout.x, layout.y, layout.z);
+            Sprite* s = nullptr;
+            if (k == 0) {
+                numberedName(name, sizeof name, layout.fmt, i + 1);
+                s = makePic(&layer, name, layout.x, layout.y, layout.z);
+            } else {
+                s = placePic(&layer, Sprite::createSharing(*pool[0].pictures[i]), layout.x, layout.y, layout.z);
+            }
             s->setAnchorPoint(layout.anchorX, layout.anchorY);
             slot.pictures[i] = s;
         }
@@ -247,13 +263,13 @@ void GameVantoria::buildSpinScreen()
     spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
-    for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123);
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123, r ? spinCardPic[0] : nullptr);
     makePicRow(this, diceCPic, "grp/dicec_%d.png", 1, 480, 475, 135);
     makePicRow(this, diceFloPic, "grp/dice_flo%d.png", 1, 471, 504, 170);
 
     makePicRow(this, chamberBase, "grp/jewelchamber_base%d.png", 1, 480, 420, 124);
     static const float chamberRowX[3] = {387, 479, 571};
-    for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123);
+    for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123, spinCardPic[0]);
     chamberLabel = makeLabel(this, "", 18, 629, 356, 125, kWhite);
     makePicRow(this, diceBoomPic, "grp/dice_boom%d.png", 1, 480, 590, 135);
 }

@@ -118,18 +118,26 @@ void Director::visit(const Node* node, float px, float py, float psx, float psy)
     const float sy = psy * node->getScaleY();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], x, y, sx, sy);
+    // Most children of a screen are hidden at any time: they are passed over by the parent's
+    // list of which are shown, without a call or a look at the child.
+    const uint8_t* shown = node->childShown_.data();
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (shown[i]) visit(children[i], x, y, sx, sy);
     node->draw(x, y, sx, sy);
-    for (; i < children.size(); ++i) visit(children[i], x, y, sx, sy);
+    for (; i < children.size(); ++i)
+        if (shown[i]) visit(children[i], x, y, sx, sy);
 }
 
 void Director::registerUpdate(Node* node)
 {
     if (std::find(updates_.begin(), updates_.end(), node) == updates_.end()) updates_.push_back(node);
+    node->inUpdates_ = true;
 }
 
 void Director::unregisterUpdate(Node* node)
 {
+    if (!node->inUpdates_) return;
+    node->inUpdates_ = false;
     for (auto& n : updates_) {
         if (n == node) {
             n = nullptr;
@@ -157,10 +165,13 @@ void Director::Registered::release(int id)
 void Director::addTouchListener(Node* owner, const TouchListener& listener)
 {
     listeners_.push_back(std::make_unique<Registered>(owner, listener));
+    if (owner) owner->ownsListeners_ = true;
 }
 
 void Director::removeTouchListeners(Node* owner)
 {
+    if (owner && !owner->ownsListeners_) return;
+    if (owner) owner->ownsListeners_ = false;
     // Nulled, not erased: a handler may be running over this list right now.
     for (auto& r : listeners_) {
         if (r->owner == owner) {

@@ -10,14 +10,47 @@ namespace engine {
 
 namespace {
 unsigned nextArrival = 0;
+
+using Keyed = std::pair<uint64_t, Node*>;
+
+// Sorts by key. A long list goes by bytes, least significant first, skipping the bytes every
+// key shares (most of the z and the arrival's high bytes): linear in the children, where a
+// comparison sort grows faster than the scene.
+void sortByKey(std::vector<Keyed>& v, std::vector<Keyed>& spare)
+{
+    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+    if (v.size() < 256) {
+        std::sort(v.begin(), v.end(), byKey);
+        return;
+    }
+    uint32_t counts[8][256] = {};
+    for (const Keyed& k : v)
+        for (int b = 0; b < 8; ++b) ++counts[b][(k.first >> (8 * b)) & 0xff];
+    spare.resize(v.size());
+    for (int b = 0; b < 8; ++b) {
+        uint32_t* c = counts[b];
+        if (c[(v[0].first >> (8 * b)) & 0xff] == v.size()) continue;
+        uint32_t sum = 0;
+        for (int i = 0; i < 256; ++i) {
+            const uint32_t here = c[i];
+            c[i] = sum;
+            sum += here;
+        }
+        for (const Keyed& k : v) spare[c[(k.first >> (8 * b)) & 0xff]++] = k;
+        v.swap(spare);
+    }
 }
+}  // namespace
 
 Node::Node() = default;
 
 Node::~Node()
 {
-    Director::getInstance().unregisterUpdate(this);
-    Director::getInstance().removeTouchListeners(this);
+    if (inUpdates_ || ownsListeners_) {
+        Director& d = Director::getInstance();
+        d.unregisterUpdate(this);
+        d.removeTouchListeners(this);
+    }
     for (Node* child : children_) {
         if (!child) continue;
         child->parent_ = nullptr;
@@ -34,8 +67,9 @@ void Node::addChild(Node* child, int zOrder)
     child->parent_ = this;
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival++;
-    child->slot_ = children_.size();
+    child->slot_ = static_cast<uint32_t>(children_.size());
     children_.push_back(child);
+    childShown_.push_back(child->visible_);
     markVisibleChange();
     // Appending in order, the common case, keeps the list sorted.
     if (children_.size() > 1) {
@@ -56,6 +90,7 @@ void Node::removeChild(Node* child, bool cleanup)
     const size_t i = child->slot_;
     if (i >= children_.size() || children_[i] != child) return;
     children_[i] = nullptr;
+    childShown_[i] = 0;
     ++holes_;
     markVisibleChange();
     // The others are still in order among themselves.
@@ -101,12 +136,15 @@ void Node::closeGaps() const
 {
     if (!holes_) return;
     size_t kept = 0;
-    for (Node* c : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* c = children_[i];
         if (!c) continue;
-        c->slot_ = kept;
+        c->slot_ = static_cast<uint32_t>(kept);
+        childShown_[kept] = childShown_[i];
         children_[kept++] = c;
     }
     children_.resize(kept);
+    childShown_.resize(kept);
     holes_ = 0;
 }
 
@@ -122,20 +160,24 @@ void Node::onExit()
 {
     for (size_t i = 0; i < children_.size(); ++i)
         if (Node* c = children_[i]) c->onExit();
-    Director::getInstance().unregisterUpdate(this);
+    if (inUpdates_) Director::getInstance().unregisterUpdate(this);
     running_ = false;
 }
 
 void Node::scheduleUpdate(std::function<void(float)> fn)
 {
-    update_ = std::move(fn);
+    if (!fn) {
+        unscheduleUpdate();
+        return;
+    }
+    update_ = std::make_unique<std::function<void(float)>>(std::move(fn));
     if (running_) Director::getInstance().registerUpdate(this);
 }
 
 void Node::unscheduleUpdate()
 {
-    Director::getInstance().unregisterUpdate(this);
-    update_ = nullptr;
+    if (inUpdates_) Director::getInstance().unregisterUpdate(this);
+    update_.reset();
 }
 
 void Node::sortChildrenIfNeeded()
@@ -144,19 +186,19 @@ void Node::sortChildrenIfNeeded()
     if (childrenDirty_) {
         // Sorted by one packed key per child, z then arrival: arrival breaks the ties, so the
         // order is stable, and the keys sit side by side instead of behind each pointer.
-        // The scratch list is shared and only grows, so after the set-up it never allocates.
-        using Keyed = std::pair<uint64_t, Node*>;
-        static std::vector<Keyed> keyed;
+        // The scratch lists are shared and only grow, so after the set-up they never allocate.
+        static std::vector<Keyed> keyed, spare;
         keyed.clear();
         keyed.reserve(children_.size());
         for (Node* c : children_) {
             const uint64_t z = static_cast<uint32_t>(c->zOrder_) ^ 0x80000000u;  // signed order
             keyed.emplace_back(z << 32 | c->arrival_, c);
         }
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+        sortByKey(keyed, spare);
         for (size_t i = 0; i < keyed.size(); ++i) {
             children_[i] = keyed[i].second;
-            children_[i]->slot_ = i;
+            children_[i]->slot_ = static_cast<uint32_t>(i);
+            childShown_[i] = children_[i]->visible_;
         }
     } else if (misplaced_) {
         moveIntoPlace(misplaced_);
@@ -180,7 +222,10 @@ void Node::moveIntoPlace(Node* child)
         to = static_cast<size_t>(place - begin) - 1;
         std::rotate(at, at + 1, place);
     }
-    for (size_t i = from; i <= to; ++i) children_[i]->slot_ = i;
+    for (size_t i = from; i <= to; ++i) {
+        children_[i]->slot_ = static_cast<uint32_t>(i);
+        childShown_[i] = children_[i]->visible_;
+    }
 }
 
 void Node::draw(float, float, float, float) const {}

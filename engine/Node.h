@@ -1,7 +1,9 @@
 // The scene graph: a node owns its children; removing a child destroys it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Types.h"
@@ -79,6 +81,7 @@ public:
     {
         if (v == visible_) return;
         visible_ = v;
+        if (parent_) parent_->childShown_[slot_] = v;
         markVisibleChange();
     }
     bool isVisible() const { return visible_; }
@@ -109,7 +112,7 @@ public:
     // Runs fn once per frame while the node is in the running scene.
     void scheduleUpdate(std::function<void(float)> fn);
     void unscheduleUpdate();
-    bool isScheduled() const { return static_cast<bool>(update_); }
+    bool isScheduled() const { return update_ && *update_; }
 
     // Called by the director's traversal: children in z order, equal z in order of arrival.
     void sortChildrenIfNeeded();
@@ -117,7 +120,10 @@ public:
 
 private:
     friend class Director;
-    void runUpdate(float dt) { update_(dt); }
+    void runUpdate(float dt)
+    {
+        if (update_) (*update_)(dt);
+    }
     virtual void onColorChanged() {}
 
     // Order of drawing: z, then arrival (unique, so the order is total and stable).
@@ -129,26 +135,36 @@ private:
     void moveIntoPlace(Node* child);
     void closeGaps() const;
 
+    // What every walk of the tree reads, together at the front of the object (one cache
+    // line): a scene holds thousands of nodes, and a set-up or a frame walks them all.
     Node* parent_ = nullptr;
     // Removed children leave nullptr until closeGaps runs; slot_ is a child's index here.
     mutable std::vector<Node*> children_;
-    mutable size_t holes_ = 0;
-    size_t slot_ = 0;
+    uint32_t slot_ = 0;
+    mutable uint32_t holes_ = 0;
+    int zOrder_ = 0;
+    unsigned arrival_ = 0;
+    bool visible_ = true;
+    bool childrenDirty_ = false;
+    bool running_ = false;
+    // In the director's update list, or owner of a touch listener there: only then does the
+    // node's end have to look through those lists.
+    bool inUpdates_ = false;
+    bool ownsListeners_ = false;
+
+    // The children's visible_, by slot: a frame's walk reads these side by side instead of
+    // every child, most of which a screen keeps hidden.
+    mutable std::vector<uint8_t> childShown_;
+    std::unique_ptr<std::function<void(float)>> update_;  // few nodes have one
     // Out of order since the last sort: one child (moved into place in linear time) or,
     // with childrenDirty_, any number (sorted in full).
     Node* misplaced_ = nullptr;
-    bool childrenDirty_ = false;
     Vec2 position_;
     Vec2 anchor_{0.5f, 0.5f};
     float scaleX_ = 1;
     float scaleY_ = 1;
-    bool visible_ = true;
     Color3B color_;
     uint8_t opacity_ = 255;
-    int zOrder_ = 0;
-    unsigned arrival_ = 0;
-    bool running_ = false;
-    std::function<void(float)> update_;
 };
 
 // Null-safe: a screen's handles are null before it is built, and rules may run on a partial

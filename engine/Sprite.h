@@ -1,7 +1,9 @@
 // A picture from a file, drawn with its texture rectangle, anchor, scale and flip.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/Node.h"
 
@@ -12,7 +14,10 @@ struct Texture;
 class Sprite : public Node {
 public:
     // Never fails: a missing picture gives a sprite that draws nothing (the backend records it).
-    static Sprite* create(const std::string& file);
+    static Sprite* create(std::string_view file);
+    // A sprite of the same picture as other, at its whole texture rectangle, without looking
+    // the file up again: for the many copies of one picture a screen builds.
+    static Sprite* createSharing(const Sprite& other);
     ~Sprite() override;
 
     const std::string& getFile() const;
@@ -36,6 +41,11 @@ public:
     bool hasTexture() const;
 
     void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const override;
+
+    // A screen makes and drops sprites by the thousand: their memory comes from blocks kept
+    // for the next screen rather than from one heap allocation each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
 private:
     Sprite() = default;

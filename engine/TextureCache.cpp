@@ -2,44 +2,50 @@
 
 namespace engine {
 
-Texture* TextureCache::acquire(Backend& backend, const std::string& file)
+Texture* TextureCache::acquire(Backend& backend, std::string_view file)
 {
     auto it = textures_.find(file);
     if (it == textures_.end()) {
-        Texture* t = new Texture();
-        t->file = file;
-        t->handle = backend.loadTexture(file, t->width, t->height);
-        it = textures_.emplace(file, t).first;
+        auto t = std::make_unique<Texture>();
+        t->file.assign(file.data(), file.size());
+        const std::string_view key = t->file;
+        it = textures_.emplace(key, std::move(t)).first;
     }
-    ++it->second->users;
-    return it->second;
+    Texture& t = *it->second;
+    if (!t.loaded) {
+        t.handle = backend.loadTexture(t.file, t.width, t.height);
+        t.loaded = true;
+        ++loaded_;
+    }
+    ++t.users;
+    return &t;
 }
 
-void TextureCache::release(Texture* texture)
+bool TextureCache::contains(std::string_view file) const
 {
-    if (texture && texture->users > 0) --texture->users;
+    const auto it = textures_.find(file);
+    return it != textures_.end() && it->second->loaded;
+}
+
+void TextureCache::unload(Backend& backend, Texture& t)
+{
+    if (!t.loaded) return;
+    if (t.handle) backend.releaseTexture(t.handle);
+    t.handle = nullptr;
+    t.width = t.height = 0;
+    t.loaded = false;
+    --loaded_;
 }
 
 void TextureCache::removeUnusedTextures(Backend& backend)
 {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->users == 0) {
-            if (it->second->handle) backend.releaseTexture(it->second->handle);
-            delete it->second;
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto& kv : textures_)
+        if (kv.second->users == 0) unload(backend, *kv.second);
 }
 
 void TextureCache::removeAll(Backend& backend)
 {
-    for (auto& kv : textures_) {
-        if (kv.second->handle) backend.releaseTexture(kv.second->handle);
-        delete kv.second;
-    }
-    textures_.clear();
+    for (auto& kv : textures_) unload(backend, *kv.second);
 }
 
 }  // namespace engine

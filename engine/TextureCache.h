@@ -1,7 +1,9 @@
 // Loads each picture file once and shares it among sprites.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/Backend.h"
@@ -14,20 +16,31 @@ struct Texture {
     int width = 0;
     int height = 0;
     int users = 0;
+    bool loaded = false;
 };
 
 class TextureCache {
 public:
-    Texture* acquire(Backend& backend, const std::string& file);
-    void release(Texture* texture);
+    Texture* acquire(Backend& backend, std::string_view file);
+    // A user less; the texture stays until the next removeUnusedTextures.
+    static void release(Texture* texture)
+    {
+        if (texture && texture->users > 0) --texture->users;
+    }
     // Frees every texture no sprite uses any more.
     void removeUnusedTextures(Backend& backend);
     void removeAll(Backend& backend);
-    size_t size() const { return textures_.size(); }
-    bool contains(const std::string& file) const { return textures_.count(file) != 0; }
+    // Textures loaded now.
+    size_t size() const { return loaded_; }
+    bool contains(std::string_view file) const;
 
 private:
-    std::unordered_map<std::string, Texture*> textures_;
+    void unload(Backend& backend, Texture& t);
+    // A freed texture keeps its entry (its name, not its picture): the next match asks for
+    // the same files, and finds them without allocating. The names are those of the asset
+    // pack, so the entries stay few. Keys view the entry's own file.
+    std::unordered_map<std::string_view, std::unique_ptr<Texture>> textures_;
+    size_t loaded_ = 0;
 };
 
 }  // namespace engine

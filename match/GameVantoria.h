@@ -368,7 +368,8 @@ public:
 
     // ---- board/BlockDisplay.cpp: block and store display ----
     void setMapBlockInfo(int shape);
-    void setMapBlockDetails(int shape, int block);
+    // like: a block built before in this screen, whose pictures the new one shares.
+    void setMapBlockDetails(int shape, int block, const BlockState* like = nullptr);
     void resetStoreGrp(int block, int level, float x, float y, bool visible, float scale);
     void resetStoreInfo(int block, int mode);
     // The texts of resetStoreInfo alone: no visibility, no position.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     long effectsPlayed = 0;                  // counted whether recorded or not
     MusicState music;
     std::vector<MessageBox> messageBoxes;
-    std::set<std::string> requestedPictures;  // every picture file asked for
+    std::unordered_set<std::string> requestedPictures;  // every picture file asked for
     std::set<std::string> missingPictures;    // asked for and not found under the asset root
     int liveTextures = 0;
     int purgeCalls = 0;

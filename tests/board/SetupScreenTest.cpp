@@ -108,7 +108,7 @@ TEST_F(SetupScreenTest, RequestedPicturesExistInTheAssetPack)
             start(stage, false, stage * 2 + variant);
         }
     start(1, true);
-    const std::set<std::string> pictures = h.backend().requestedPictures;
+    const std::set<std::string> pictures(h.backend().requestedPictures.begin(), h.backend().requestedPictures.end());
 
     std::printf("[ pictures ] %zu pictures requested by the match set-up\n", pictures.size());
     for (const std::string& p : pictures) std::printf("[ pictures ] %s\n", p.c_str());

@@ -111,16 +111,30 @@ TEST(ChildOrder, RemovalsDestroyAtOnceInTheCallersOrderAndTheRestGoWithTheParent
     EXPECT_EQ(log, (std::vector<int>{8, 6, 5, 4, 1}));
 }
 
-// The walk a drawing backend gets follows the same order, also right after removals.
-TEST(ChildOrder, DrawnOrderFollowsZAfterRemovals)
-{
-    engine::HeadlessBackend backend("/tmp/");
-    backend.recordQuads = true;
+// A running scene on a backend that keeps the quads of the last frame.
+class DrawnChildOrder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend.recordQuads = true;
+        d.end();
+        d.setBackend(&backend);
+        scene = engine::Scene::create();
+        d.runWithScene(scene);
+    }
+    void TearDown() override
+    {
+        d.end();
+        d.setBackend(nullptr);
+    }
+    engine::HeadlessBackend backend{"/tmp/"};
     engine::Director& d = engine::Director::getInstance();
-    d.end();
-    d.setBackend(&backend);
-    engine::Scene* scene = engine::Scene::create();
-    d.runWithScene(scene);
+    engine::Scene* scene = nullptr;
+};
+
+// The walk a drawing backend gets follows the same order, also right after removals.
+TEST_F(DrawnChildOrder, FollowsZAfterRemovals)
+{
     std::vector<engine::Sprite*> sprites;
     for (int i = 0; i < 6; ++i) {
         sprites.push_back(engine::Sprite::create("p.png"));
@@ -133,8 +147,55 @@ TEST(ChildOrder, DrawnOrderFollowsZAfterRemovals)
     std::vector<float> xs;
     for (const engine::SpriteQuad& q : backend.lastFrameSprites) xs.push_back(q.x + 32);
     EXPECT_EQ(xs, (std::vector<float>{300, 100, 0, 500, 400}));
-    d.end();
-    d.setBackend(nullptr);
+}
+
+// Hidden children are passed over by the parent's record of which are shown: after any mix
+// of appends, z changes, removals and shows and hides, a frame draws exactly the shown ones,
+// in order.
+TEST_F(DrawnChildOrder, DrawsTheShownThroughAnyMixOfChanges)
+{
+    struct Entry {
+        engine::Sprite* sprite;
+        int z;
+        bool shown;
+    };
+    std::vector<Entry> model;
+    std::mt19937 rng(7);
+    int id = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (int k = static_cast<int>(rng() % 6); k > 0; --k) {
+            auto* s = engine::Sprite::create("p.png");
+            s->setPosition(static_cast<float>(id++), 0);  // the position names the sprite
+            const bool shown = rng() % 3 != 0;
+            s->setVisible(shown);
+            const int z = static_cast<int>(rng() % 9) - 3;
+            scene->addChild(s, z);
+            model.push_back({s, z, shown});
+        }
+        for (int k = static_cast<int>(rng() % 4); k > 0 && !model.empty(); --k) {
+            Entry& e = model[rng() % model.size()];
+            e.shown = !e.shown;
+            e.sprite->setVisible(e.shown);
+        }
+        if (rng() % 2 && !model.empty()) {
+            Entry& e = model[rng() % model.size()];
+            e.z = static_cast<int>(rng() % 9) - 3;
+            e.sprite->setLocalZOrder(e.z);
+        }
+        if (rng() % 3 == 0 && !model.empty()) {
+            const size_t i = rng() % model.size();
+            scene->removeChild(model[i].sprite);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        d.mainLoop();
+        std::vector<Entry> order = model;
+        std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+        std::vector<float> expected, drawn;
+        for (const Entry& e : order)
+            if (e.shown) expected.push_back(e.sprite->getPositionX());
+        for (const engine::SpriteQuad& q : backend.lastFrameSprites) drawn.push_back(q.x + 32);
+        ASSERT_EQ(drawn, expected) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -88,6 +88,30 @@ TEST_F(SceneGraph, TexturesAreSharedAndDroppedWhenUnused)
     scene->removeChild(b);
     Director::getInstance().removeUnusedTextures();
     EXPECT_EQ(backend.liveTextures, 0);
+    EXPECT_FALSE(Director::getInstance().getTextureCache().contains("same.png"));
+
+    // Asked for again, the freed picture is loaded again; a sharing copy takes the same one
+    // and keeps it alive after the sprite it was copied from.
+    auto* c = engine::Sprite::create("same.png");
+    scene->addChild(c);
+    EXPECT_EQ(backend.liveTextures, 1);
+    EXPECT_TRUE(c->hasTexture());
+    auto* d = engine::Sprite::createSharing(*c);
+    d->setTextureRect({0, 0, 8, 8});
+    scene->addChild(d);
+    EXPECT_EQ(backend.liveTextures, 1);
+    EXPECT_EQ(d->getFile(), "same.png");
+    auto* e = engine::Sprite::createSharing(*d);  // the whole picture, not d's rectangle
+    scene->addChild(e);
+    EXPECT_FLOAT_EQ(e->getContentSize().x, c->getContentSize().x);
+    scene->removeChild(c);
+    scene->removeChild(d);
+    Director::getInstance().removeUnusedTextures();
+    EXPECT_EQ(backend.liveTextures, 1);
+    EXPECT_TRUE(e->hasTexture());
+    scene->removeChild(e);
+    Director::getInstance().removeUnusedTextures();
+    EXPECT_EQ(backend.liveTextures, 0);
 }
 
 TEST_F(SceneGraph, SwallowedTouchGoesOnlyToTheClaimingListener)
