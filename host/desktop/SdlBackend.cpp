@@ -83,6 +83,14 @@ struct SdlPicture {
     bool queued = false;  // to be decoded before the deferred frame is drawn
 };
 
+// A picture's part scaled once to a size it is drawn at (see drawScaledCopy).
+struct SdlBackend::ScaledCopy {
+    SdlPicture* picture;
+    SDL_Rect source;
+    int width, height;
+    PictureTexture texture;
+};
+
 namespace {
 
 constexpr int kMissingPictureSize = 64;
@@ -302,6 +310,17 @@ DecodedPixels decodePixels(const std::string& path)
     d.opaque = isOpaque(d.surface);
     d.box = d.opaque ? SDL_Rect{0, 0, d.surface->w, d.surface->h} : visibleBox(d.surface);
     return d;
+}
+
+// The canvas as the untrimmed file holds it: transparent round the stored pixels s.
+SDL_Surface* canvasOf(const SdlPicture& p, const SDL_Surface* s)
+{
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
+                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    return canvas;
 }
 
 void freePixels(DecodedPixels& d)
@@ -535,10 +554,9 @@ SdlBackend::~SdlBackend()
         Director::getInstance().end();
         Director::getInstance().setBackend(nullptr);
     }
-    for (LabelTexture* lt : std::vector<LabelTexture*>(labelTextures_.begin(), labelTextures_.end()))
-        destroyLabelTexture(lt);
-    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
-    spareTextTextures_.clear();
+    dropLabelTextures();
+    for (ScaledCopy& c : scaledCopies_) destroyTexture(c.texture);
+    scaledCopies_.clear();
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -778,12 +796,7 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         const SDL_Rect canvasRect{0, 0, p.width, p.height};
         if (whole) {
             makeTexture(renderer_, s, canvasRect, canvasRect, t);
-        } else if (SDL_Surface* canvas =
-                       SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            // The canvas as the untrimmed file holds it: transparent round the stored pixels.
-            for (int y = 0; y < s->h; ++y)
-                std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
-                            static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+        } else if (SDL_Surface* canvas = canvasOf(p, s)) {
             makeTexture(renderer_, canvas, canvasRect, canvasRect, t);
             SDL_FreeSurface(canvas);
         } else {
@@ -816,6 +829,14 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
     SdlPicture* p = picture(texture);
     if (!p) return;
     for (PictureTexture& t : p->textures) destroyTexture(t);
+    for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
+        if (it->picture != p) {
+            ++it;
+            continue;
+        }
+        destroyTexture(it->texture);
+        it = scaledCopies_.erase(it);
+    }
     freePixels(p->ready);
     if (p->queued)
         decodeQueue_.erase(std::remove_if(decodeQueue_.begin(), decodeQueue_.end(),
@@ -893,6 +914,52 @@ void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Co
 }
 
 }  // namespace
+
+// SDL's software renderer scales a blended or tinted picture through a surface it makes and
+// frees at every draw. A picture drawn scaled to one size frame after frame (a figure in a
+// banner) is scaled once the way SDL does it (SDL_SoftStretchLinear of the picture's pixels
+// into a surface of the target size) and that copy drawn 1:1 with the same blend and tint:
+// the same pixels without the allocations. Clipped or unscaled draws stay SDL's.
+bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FRect& dst, Color3B color,
+                                uint8_t opacity, bool blend)
+{
+    // The renderer's own rounding of the target rectangle (it truncates).
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w == src.w && at.h == src.h) return false;
+    if (at.w <= 0 || at.h <= 0 || at.x < 0 || at.y < 0 || at.x + at.w > outW_ || at.y + at.h > outH_) return false;
+    // Neither blended nor tinted, SDL stretches straight into the target, allocating nothing.
+    if (!blend && opacity == 255 && color.r == 255 && color.g == 255 && color.b == 255) return false;
+    ScaledCopy* copy = nullptr;
+    for (ScaledCopy& c : scaledCopies_)
+        if (c.picture == &p && SDL_RectEquals(&c.source, &src) && c.width == at.w && c.height == at.h) copy = &c;
+    if (!copy) {
+        // The picture's pixels as its whole texture holds them: the canvas.
+        SDL_Surface* whole = decodeArgb(p.path);
+        if (!whole) return false;
+        if (whole->w != p.width || whole->h != p.height) {
+            SDL_Surface* canvas = whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, whole) : nullptr;
+            SDL_FreeSurface(whole);
+            whole = canvas;
+            if (!whole) return false;
+        }
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture = nullptr;
+        if (scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0)
+            texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        if (scaled) SDL_FreeSurface(scaled);
+        SDL_FreeSurface(whole);
+        if (!texture) return false;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        scaledCopies_.push_back({&p, src, at.w, at.h, {}});
+        copy = &scaledCopies_.back();
+        copy->texture.texture = texture;
+        copy->texture.made = true;
+    }
+    prepare(copy->texture, color, opacity, blend);
+    SDL_RenderCopy(renderer_, copy->texture.texture, nullptr, &at);
+    return true;
+}
 
 // What a sprite is drawn from and where.
 struct SpriteGeometry {
@@ -972,7 +1039,10 @@ void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteG
         SDL_RenderCopyF(renderer_, t.texture, &part, &at);
         return;
     }
-    prepare(t, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
+    const bool blend = !p.opaque || quad.opacity < 255;
+    if (g.flip == SDL_FLIP_NONE && !options_.plainPictures && drawScaledCopy(p, src, dst, quad.color, quad.opacity, blend))
+        return;
+    prepare(t, quad.color, quad.opacity, blend);
     if (g.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(g.flip));
 }
@@ -1342,13 +1412,27 @@ _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
     return f;
 }
 
+void SdlBackend::dropLabelTextures()
+{
+    for (LabelTexture* lt : labelTextures_) {
+        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        delete lt;
+    }
+    labelTextures_.clear();
+    freeLabelTextures_.clear();
+    for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
+    spareTextTextures_.clear();
+}
+
 void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
-    labelTextures_.erase(lt);
     if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
     else if (lt->texture) SDL_DestroyTexture(lt->texture);
-    delete lt;
+    // Kept (and still known) for the next label: labels come and go with every screen.
+    *lt = LabelTexture{nullptr, nullptr, 0, 0, 0, {}, 255};
+    if (freeLabelTextures_.capacity() == 0) freeLabelTextures_.reserve(256);
+    freeLabelTextures_.push_back(lt);
 }
 
 SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
@@ -1362,8 +1446,14 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     if (!ttf_) return nullptr;
 
     if (!lt) {
-        lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
-        labelTextures_.insert(lt);
+        if (freeLabelTextures_.empty()) {
+            lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
+            labelTextures_.insert(lt);
+        } else {
+            lt = freeLabelTextures_.back();
+            freeLabelTextures_.pop_back();
+            lt->label = &label;
+        }
         label.backendCache = lt;
     }
     lt->width = lt->height = 0;
@@ -1722,6 +1812,7 @@ void SdlBackend::purgeCachedData()
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw; fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
+        if (!lt->label) continue;  // free
         if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
         else if (lt->texture) SDL_DestroyTexture(lt->texture);
         lt->texture = nullptr;

@@ -22,6 +22,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 union SDL_Event;
 struct _TTF_Font;
 struct Mix_Chunk;
@@ -152,6 +154,9 @@ private:
     // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
     // yet; a picture that does not decode is reported and marked broken.
     PictureTexture& pictureTexture(SdlPicture& p, int kind);
+    // Draws p's src part scaled to dst from a copy scaled once; false when SDL draws it.
+    bool drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FRect& dst, Color3B color,
+                        uint8_t opacity, bool blend);
     void drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g);
     void drawLabelNow(const LabelQuad& quad);
     // The frame's pictures drawn for the first time, decoded side by side, with their textures.
@@ -174,6 +179,8 @@ private:
     // not one line of glyphs the set has (SDL_ttf renders it then).
     bool composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text);
     void destroyLabelTexture(LabelTexture* lt);
+    // Every label texture and spare text texture, at the end.
+    void dropLabelTextures();
     void enterBackground(bool& changed);
     void leaveBackground(bool& changed);
     void cancelPress();
@@ -224,7 +231,10 @@ private:
     std::map<std::string, std::string> fontFiles_;
     std::string systemFont_;
     bool systemFontLooked_ = false;
-    std::unordered_set<LabelTexture*> labelTextures_;
+    std::unordered_set<LabelTexture*> labelTextures_;  // in use (label set) or free
+    std::vector<LabelTexture*> freeLabelTextures_;
+    struct ScaledCopy;
+    std::vector<ScaledCopy> scaledCopies_;
     // Kept when the caches are purged (a few kilobytes a size): a new screen's numbers are
     // composed at once, with no font to open.
     std::map<std::pair<std::string, int>, std::unique_ptr<GlyphSet>> glyphSets_;

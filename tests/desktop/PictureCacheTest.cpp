@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "app/HostApi.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
@@ -92,6 +93,8 @@ TEST_F(PictureCache, TrimmedAndMirroredPicturesDrawExactlyWhatTheWholePictureDra
         {100, 500, 1, 1, true, {12, 6, 21, 10}, 255}, {200, 500, 1, 1, true, {25, 0, 15, 30}, 255},
         {300, 500, 1, 1, false, {0, 0, 11, 7}, 255},  {400, 500.5f, 1, 1, true, {12, 6, 21, 10}, 255},
         {950, 635, 1, 1, false, {}, 255},          {600, 300, 1.5f, 1, true, {5, 5, 30, 20}, 255},
+        {700, 300.5f, 0.6f, 0.6f, false, {}, 100}, {800.3f, 300, 1.5f, 1.25f, false, {5, 5, 30, 20}, 255},
+        {940, 400, 2, 2, false, {}, 255},          {100.7f, 400.2f, 0.6f, 0.6f, false, {}, 255},
     };
     desktoptest::writePng(assets_.path + "grp/other.png", 30, 30, [](int x, int y) {
         return static_cast<uint32_t>(0x60 + x * 4) << 24 | static_cast<uint32_t>(y * 8) << 8 | 0x400000u;
@@ -219,6 +222,35 @@ TEST_F(PictureCacheGame, APlayedStageLooksTheSameAsWithWholePictures)
         EXPECT_EQ(d.count, 0) << "frame " << i << " differs in (" << d.x0 << ", " << d.y0 << ") .. (" << d.x1
                               << ", " << d.y1 << ")";
     }
+}
+
+// A tinted picture drawn scaled frame after frame (a figure in a banner) is scaled once: SDL's
+// renderer would make and free a surface for it at every draw.
+TEST_F(PictureCache, AScaledTintedPictureDrawnEveryFrameAllocatesNothing)
+{
+    countSdlAllocations();
+    desktoptest::writePng(assets_.path + "grp/bordered.png", 40, 30, bordered);
+    open();
+    Sprite* s = Sprite::create("grp/bordered.png");
+    s->setPosition(300.4f, 200.6f);
+    s->setScale(0.6f);
+    s->setColor({255, 200, 120});
+    scene()->addChild(s);
+    // A change in every frame, so that every frame is drawn (and not captured: a capture
+    // allocates its copy).
+    const auto frames = [&](int n) {
+        for (int f = 0; f < n; ++f) {
+            s->setOpacity(f % 2 ? 200 : 201);
+            game::frame();
+        }
+    };
+    frames(3);
+    allocations = 0;
+    counting = true;
+    frames(60);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(backend().spritesDrawn(), 1);
 }
 
 // After its first second a running match allocates nothing per frame, money effects and all.
