@@ -146,13 +146,22 @@ void GameVantoria::showBlockCard()
     const int side = overlaps(blockCardRect(spots[0]), blockScreenRect(b.posX, b.posY, b.facing < 0 ? -1 : 1)) ? 1 : 0;
     placeBlockCard(block, spots[side]);
     // The texts are written again only when what they say changes.
-    const int key[4] = {b.kind, b.owner, b.storeLevel, b.storeMoney};
+    const int key[4] = {b.kind, b.owner, b.storeLevel, cardStoreMoney(block)};
     bool same = blockCardBlock == block;
     for (int i = 0; i < 4; ++i) same = same && blockCardKey[i] == key[i];
     if (same) return;
     blockCardBlock = block;
     for (int i = 0; i < 4; ++i) blockCardKey[i] = key[i];
     writeBlockCard(block);
+}
+
+int GameVantoria::cardStoreMoney(int block)
+{
+    // On the own-store panel the money put in or taken out moves at OK; the card shows the
+    // store as it will be, as the panel's own figures do.
+    const int money = mapblock[block].storeMoney;
+    if (shown(ownStorePanel) && block == record.targetBlock) return money - fundDelta;
+    return money;
 }
 
 void GameVantoria::placeBlockCard(int block, const BlockCardSpot& spot)
@@ -235,7 +244,7 @@ void GameVantoria::writeBlockCard(int block)
         kind->setColor(b.owner == 0 ? kHumanColour : kRivalColour);
         if (b.storeLevel < 6) first->setFormat("Level %d, +%d G a turn", b.storeLevel + 1, getStoreIncome(b.storeLevel));
         else first->setFormat("Franchise %d, +%d G a turn", b.storeLevel - 5, getStoreIncome(b.storeLevel));
-        second->setFormat("Toll %d G", b.storeMoney);
+        second->setFormat("Toll %d G", cardStoreMoney(block));
         break;
     case emptyLot:
         kind->setString("Empty lot");

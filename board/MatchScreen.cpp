@@ -292,5 +292,5 @@ void GameVantoria::buildTutorialPictures()
     }
     // Over the middle line of the refusal notice (420 x 140 on the centre).
     tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
-    tutorNote = makeLabel(this, "", 16, 480, 318, 152);
+    tutorNote = makeLabel(this, "", 14, 480, 318, 152);
 }

@@ -13,6 +13,9 @@ bool GameVantoria::checkOutOfCash()
 
     forcedSaleBlock = getRandomExpensiveStore(p);
     if (forcedSaleBlock < 0) {
+        // The end picture stops the frame update that refreshes the plates: the payment that
+        // ended the match must reach them first.
+        refreshStatusLabels();
         if (p == 0) {
             setShown(gameOverPic, true);
             if (config.soundOn) {

@@ -175,3 +175,42 @@ void GameVantoria::updateEffects()
     advance(lightFx, kLight, lightPool);
     advance(upgradeFx, kUpgrade, upgradePool);
 }
+
+// ---- effects under the panels -------------------------------------------------------
+
+bool GameVantoria::panelOverBoard()
+{
+    for (const engine::Sprite* p :
+         {turnPanel, cardPanel, dicePanel, ownStorePanel, enemyStorePanel, emptyLotPanel, chamberPanel, jailPanel,
+          eventPanel, hqPanel, mapControl, salaryPanel, diceBase, diceBase1, willpowerPanel, forcedSaleNotice,
+          impossibleNotice, pausePanel})
+        if (shown(p)) return true;
+    for (const engine::Sprite* p : storeBonusPanel)
+        if (shown(p)) return true;
+    return false;
+}
+
+void GameVantoria::holdEffectsUnderPanels()
+{
+    if (liveEffectsTotal == 0 && liveTexts == 0) return;
+    const bool hold = panelOverBoard();
+    // A held text shows again when the panel goes; a held picture is shown again by the
+    // next frame of its effect.
+    if (liveTexts > 0) {
+        for (FloatTextSlot& t : floatText) {
+            if (!t.active) continue;
+            setShown(t.shadow, !hold);
+            setShown(t.text, !hold);
+        }
+    }
+    if (!hold || liveEffectsTotal == 0) return;
+    const auto hide = [this](auto& pool) {
+        for (EffectSlot& slot : pool) {
+            if (!slot.active) continue;
+            for (engine::Sprite* s : slot.pictures) setShown(s, false);
+        }
+    };
+    // The jewel sparkle belongs to the jewel figure at the bottom, not to the board.
+    hide(fungFx), hide(remodelFx), hide(poisonFx), hide(drawFx), hide(financeFx), hide(storeBombFx);
+    hide(tollBombFx), hide(moneyAFx), hide(moneyBigFx), hide(lightFx), hide(upgradeFx);
+}

@@ -311,6 +311,10 @@ public:
     void setJewelEffect(int x, int y, int delay);
     void updateMessages();
     void updateEffects();
+    // While a panel, the pad, the spin table or a notice is up, the board's effects and
+    // rising texts are hidden (they still run their frames), so none covers its words.
+    void holdEffectsUnderPanels();
+    bool panelOverBoard();
 
     // ---- board/BoardSetup.cpp: construction and deal ----
     void initNewVantoria();
@@ -349,6 +353,7 @@ public:
     void showBlockCard();
     void placeBlockCard(int block, const BlockCardSpot& spot);
     void writeBlockCard(int block);
+    int cardStoreMoney(int block);
 
     // ---- board/Geometry.cpp: board geometry and camera ----
     int getMapBlockPosX(int shape, int block);

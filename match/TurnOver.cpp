@@ -112,6 +112,8 @@ void GameVantoria::endUnwonMatch()
 void GameVantoria::checkGameEnds()
 {
     if (vantplayer[record.curPlayer].cash < record.goalCash) return;
+    // The end picture stops the plates' refresh: they show the winning figures first.
+    refreshStatusLabels();
     if (config.soundOn) engine::Audio::stopBackgroundMusic();
     if (record.curPlayer == 1) {
         setShown(gameOverPic, true);

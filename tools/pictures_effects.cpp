@@ -14,20 +14,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A faint frame number in the corner, handy when stepping through frames.
-void frameTag(cairo_t* cr, double w, double h, int frame) {
-    TextStyle t;
-    t.size = 9;
-    t.color = palette::kWhite;
-    t.align = Align::Right;
-    t.outline = true;
-    t.outlineColor = hexRgb(0x555555);
-    cairo_push_group(cr);
-    drawText(cr, format("%d", frame), w - 3, h - 7, t);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.45);
-}
-
 void puff(cairo_t* cr, double w, double h, double t) {
     // Warp puff rising from the feet (anchor 0.5, 0.125).
     double baseY = h * 0.875;
@@ -218,10 +204,8 @@ void addEffectPictures(PictureList& list) {
         for (int i = 1; i <= e.frames; ++i) {
             double t = (i - 1) / double(e.frames - 1);
             auto draw = e.draw;
-            list.push_back({format(e.pattern, i), e.width, e.height, [draw, t, i](Canvas& cv) {
-                                draw(cv.cr(), cv.width(), cv.height(), t);
-                                frameTag(cv.cr(), cv.width(), cv.height(), i);
-                            }});
+            list.push_back({format(e.pattern, i), e.width, e.height,
+                            [draw, t](Canvas& cv) { draw(cv.cr(), cv.width(), cv.height(), t); }});
         }
     }
 }

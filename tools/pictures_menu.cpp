@@ -711,11 +711,12 @@ void addMenuPictures(PictureList& list) {
     list.push_back({"grp/tutor_vela4_1.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
     list.push_back({"grp/tutor_vela4_2.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
     list.push_back({"grp/tutor_vela8_1.png", 300, 120, drawTutorRollPointer});
-    // The plate of a lesson's reason, over the middle line of the refusal notice.
-    list.push_back({"grp/tutor_note.png", 600, 40, [](Canvas& cv) {
+    // The plate of a lesson's reason, over the middle line of the refusal notice and inside
+    // its body (400 wide), so the reason reads as the notice's own line.
+    list.push_back({"grp/tutor_note.png", 392, 36, [](Canvas& cv) {
                         cairo_t* cr = cv.cr();
-                        fillRoundRect(cr, 0, 0, 600, 40, 10, palette::kRival);
-                        fillRoundRect(cr, 3, 3, 594, 34, 8, hexRgb(0xfff1d6));
+                        fillRoundRect(cr, 0, 0, 392, 36, 9, palette::kRival);
+                        fillRoundRect(cr, 2, 2, 388, 32, 7, hexRgb(0xfff1d6));
                     }});
 }
 

@@ -303,6 +303,32 @@ TEST_F(BlockCard, EveryArrivalAndTurnStartPanelShowsTheBlockUnderThePiece)
     }
 }
 
+TEST_F(BlockCard, TheTollFollowsTheMoneyMovedOnTheOwnStorePanel)
+{
+    openStore(21, 0, 2, 71);
+    vantplayer[0].cash = 500;
+    placePiece(0, 21);
+    g->arrivingAction(21);
+    h.step();
+    ASSERT_TRUE(g->ownStorePanel->isVisible());
+    EXPECT_EQ(g->blockCardLine[2]->getString(), "Toll 71 G");
+    // Put 10 three times, then take 10 five times: the card says what the panel's store figure says.
+    const struct {
+        float x;
+        int times;
+        const char* toll;
+    } steps[] = {{547, 3, "Toll 101 G"}, {417, 5, "Toll 51 G"}};
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.times; ++i) h.tap(s.x, 320);
+        h.step();
+        EXPECT_EQ(g->blockCardLine[2]->getString(), s.toll);
+        EXPECT_EQ("Toll " + g->fundStoreLabel->getString() + " G", s.toll);
+        EXPECT_EQ(mapblock[21].storeMoney, 71) << "the money moves at OK";
+    }
+    h.tap(480, 240);  // OK
+    EXPECT_EQ(mapblock[21].storeMoney, 51);
+}
+
 TEST_F(BlockCard, NoCardWithoutAPanelOrOverAPictureThatCoversThePanels)
 {
     h.step();

@@ -242,7 +242,7 @@ engine::FramePixels SdlGameFixture::renderStill()
     return backend_->capturedFrame();
 }
 
-engine::FramePixels SdlGameFixture::renderAlone(engine::Sprite* keep)
+engine::FramePixels SdlGameFixture::renderAlone(engine::Node* keep)
 {
     std::vector<std::pair<engine::Node*, bool>> saved;
     for (engine::Node* n = keep; n; n = n->getParent()) {

@@ -127,7 +127,7 @@ protected:
     // that two pictures of one moment can be compared.
     engine::FramePixels renderStill();
     // Renders (still) with only `keep` and its parents shown, then restores every visibility.
-    engine::FramePixels renderAlone(engine::Sprite* keep);
+    engine::FramePixels renderAlone(engine::Node* keep);
     void shutdown();
 
     engine::SdlBackend& backend() { return *backend_; }

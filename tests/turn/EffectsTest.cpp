@@ -85,6 +85,8 @@ using EffectPools = TurnTest;
 
 TEST_F(EffectPools, FrameCountsAnchorsAndFullPools)
 {
+    // On the open board: the turn panel would hold the effects out of sight.
+    g->setVantPlayturnFrame(false);
     struct Row {
         const char* name;
         void (*start)(GameVantoria&, int, int, int);  // null: no rule starts it
@@ -165,6 +167,56 @@ TEST_F(EffectPools, FrameCountsAnchorsAndFullPools)
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(g->storeBombFx[0].pictures[i]->isVisible());
     h.step();
     EXPECT_TRUE(g->storeBombFx[0].pictures[0]->isVisible());
+}
+
+// A panel or notice up over the board hides the board's effects and rising texts, which
+// run their frames all the same and show again when it goes.
+TEST_F(EffectPools, APanelHidesTheEffectsAndTextsWithoutStoppingThem)
+{
+    g->setVantPlayturnFrame(false);
+    h.step();
+    struct Over {
+        const char* what;
+        engine::Sprite* picture;
+    } const overs[] = {
+        {"own-store panel", g->ownStorePanel}, {"map pad", g->mapControl},
+        {"spin table", g->diceBase},           {"store bonus", g->storeBonusPanel[2]},
+        {"forced sale", g->forcedSaleNotice},
+    };
+    for (const Over& o : overs) {
+        SCOPED_TRACE(o.what);
+        g->setFungEffect(400, 300, 0);
+        g->setTollBombEffect(480, 320, 0);
+        g->setNewMessage(5, 480, 320, 381, 0);
+        EffectSlot& fung = g->fungFx[0];
+        const FloatTextSlot& text = g->floatText[0];
+        h.step(3);
+        ASSERT_TRUE(fung.active && text.active);
+        EXPECT_TRUE(fung.pictures[0]->isVisible() && text.text->isVisible());
+
+        o.picture->setVisible(true);
+        h.step(10);
+        for (const EffectSlot* slot : {&g->fungFx[0], &g->tollBombFx[0]})
+            for (const engine::Sprite* s : slot->pictures)
+                if (s) {
+                    EXPECT_FALSE(s->isVisible()) << s->getFile();
+                }
+        EXPECT_FALSE(text.text->isVisible() || text.shadow->isVisible());
+        EXPECT_EQ(fung.frame, 13) << "the effect runs on under the panel";
+        EXPECT_EQ(text.timer, 47);
+
+        o.picture->setVisible(false);
+        h.step();
+        EXPECT_TRUE(fung.pictures[2]->isVisible());
+        EXPECT_TRUE(text.text->isVisible() && text.shadow->isVisible());
+        h.step(60);
+        EXPECT_FALSE(fung.active || text.active);
+        for (const engine::Sprite* s : fung.pictures)
+            if (s) {
+                EXPECT_FALSE(s->isVisible());
+            }
+        EXPECT_FALSE(text.text->isVisible());
+    }
 }
 
 }  // namespace

@@ -336,4 +336,53 @@ TEST_F(MatchEnd, WinRewardStopsAtTheCaps)
     EXPECT_EQ(config.experience, 19);
 }
 
+struct EndFiguresCase {
+    const char* what;
+    int mover;
+    int moverCash;   // the cash the last payment leaves the mover with
+    bool bankrupt;   // ended by the shortfall, not by the goal
+};
+
+// The end picture stops the frame update: the plates must already show the payment that
+// ended the match, not the figures of the last periodic refresh.
+TEST_F(MatchEnd, TheEndScreenShowsTheFiguresOfTheRecords)
+{
+    const EndFiguresCase cases[] = {
+        {"the human goes bankrupt", 0, -187, true},
+        {"the computer goes bankrupt", 1, -40, true},
+        {"the human reaches the goal", 0, 0, false},
+        {"the computer reaches the goal", 1, 0, false},
+    };
+    for (const EndFiguresCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startStage(1);
+        // The bankrupt player's last store goes before the end, the winner's new one comes.
+        if (c.bankrupt) openStore(3, c.mover, 0, 100);
+        vantplayer[0].cash = 757;
+        vantplayer[1].cash = 640;
+        g->refreshStatusLabels();
+        if (!c.bankrupt) openStore(3, c.mover, 0, 100);
+        record.curPlayer = c.mover;
+        PlayerState& payer = vantplayer[c.mover];
+        PlayerState& payee = vantplayer[1 - c.mover];
+        const int cash = c.bankrupt ? c.moverCash : record.goalCash + 25;
+        payee.cash += payer.cash - cash;
+        payer.cash = cash;
+        if (c.bankrupt) {
+            g->setStoreToEmpty(3);
+            EXPECT_TRUE(g->checkOutOfCash());
+        } else {
+            g->checkGameEnds();
+        }
+        ASSERT_TRUE(g->epiloguePic->isVisible() || g->gameOverPic->isVisible());
+        h.step(130);
+        EXPECT_EQ(g->cashLabel[0]->getString(), std::to_string(vantplayer[0].cash));
+        EXPECT_EQ(g->cashLabel[1]->getString(), std::to_string(vantplayer[1].cash));
+        g->calcBusinessProfits(c.mover);
+        const int profit = c.mover == 0 ? g->bizProfit0 : g->bizProfit1;
+        EXPECT_EQ(profit == 0, c.bankrupt);
+        EXPECT_EQ(g->profitLabel[c.mover]->getString(), std::to_string(profit));
+    }
+}
+
 }  // namespace
