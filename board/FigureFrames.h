@@ -9,7 +9,6 @@ struct FigureFrame {
 };
 
 constexpr FigureFrame kTurnBannerFigure{266, 320, 44};       // "grp/infoturn_%d.png" at (480, 320)
-constexpr FigureFrame kRivalPanelFigure{362, 528, 30};       // "grp/rival_veil.png" at (480, 320)
 constexpr FigureFrame kRivalSpinFigure{362, 578, 30};        // "grp/rival_spin_veil.png" at (480, 320)
 constexpr FigureFrame kRivalSalaryFigure{358, 460, 30};      // "grp/rival_salary_veil.png" at (480, 320)
 

@@ -219,7 +219,8 @@ void GameVantoria::buildMatchScreen()
     // Under the portraits (z 110) and every figure, over the board.
     statusPlates = makePic(this, "grp/status_plates.png", 480, 320, 105);
     statusPlates->setVisible(true);
-    rivalVeil = makePic(this, "grp/rival_veil.png", 480, 320, 126);
+    for (int k = 0; k < kRivalVeilCount; ++k)
+        rivalVeils[k] = makePic(this, kRivalVeils[k].picture, 480, 320, kRivalVeils[k].z);
     rivalSpinVeil = makePic(this, "grp/rival_spin_veil.png", 480, 320, 126);
     rivalSalaryVeil = makePic(this, "grp/rival_salary_veil.png", 480, 320, 126);
     turnMarker[0] = makePic(this, "grp/map_basepancors.png", 93, 568, 132);

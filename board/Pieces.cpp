@@ -96,7 +96,7 @@ void GameVantoria::setVantPlayer(int p)
     }
     standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
     if (p == 1) {
-        standFigure(this, rivalVeil, rivalVeilFigure, name, kRivalPanelFigure);
+        standFigure(this, rivalVeils[0], rivalVeilFigure, name, kRivalVeils[0].figure());
         standFigure(this, rivalSpinVeil, rivalSpinVeilFigure, name, kRivalSpinFigure);
         standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryFigure);
     }

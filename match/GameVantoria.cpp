@@ -143,7 +143,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, turnBanner);
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
-    drop(this, rivalVeil), drop(this, rivalSpinVeil), drop(this, rivalSalaryVeil), drop(this, spinBackOff);
+    drop(this, rivalVeils), drop(this, rivalSpinVeil), drop(this, rivalSalaryVeil), drop(this, spinBackOff);
     drop(this, turnBannerFigure), drop(this, rivalVeilFigure), drop(this, rivalSpinVeilFigure);
     drop(this, rivalSalaryVeilFigure);
     drop(this, blockCardBase), drop(this, blockCardView), drop(this, blockCardTile), drop(this, blockCardRing);

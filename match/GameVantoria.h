@@ -12,6 +12,7 @@
 //   input/*.cpp              touches and the action dispatcher
 #pragma once
 
+#include "board/RivalVeils.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -208,14 +209,15 @@ struct VantoriaMembers {
     engine::Sprite* turnMarker[2];
     // Plates and captions under the status figures, the players' frames (always shown).
     engine::Sprite* statusPlates;
-    // The computer's turn: a veil over the buttons of its panels and of its spin, with its title.
-    engine::Sprite* rivalVeil;
+    // The computer's turn: a veil over each of its panels and notices (board/RivalVeils.h) and
+    // over its spin, with its title.
+    engine::Sprite* rivalVeils[kRivalVeilCount];
     engine::Sprite* rivalSpinVeil;
     engine::Sprite* rivalSalaryVeil;  // the salary notice is wider than the panels
     // Each player's own figure in its turn banner, and the rival's in the ribbons of its two
     // veils, shown with those pictures (board/FigureFrames.h).
     engine::Sprite* turnBannerFigure[2];
-    engine::Sprite* rivalVeilFigure;
+    engine::Sprite* rivalVeilFigure;  // in the ribbon of whichever panel veil is up
     engine::Sprite* rivalSpinVeilFigure;
     engine::Sprite* rivalSalaryVeilFigure;
     // Over the spin screen's Back while it would do nothing.
@@ -351,6 +353,9 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+    // The computer's veil over this panel or notice (nullptr: it has none).
+    const engine::Sprite* rivalVeilOver(const engine::Sprite* panel) const;
+    int rivalVeilIndex(const engine::Sprite* panel) const;
 
     // ---- board/BlockCard.cpp: the card of the block in question ----
     void buildBlockCard();

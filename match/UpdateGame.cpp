@@ -384,23 +384,55 @@ void GameVantoria::markRivalTurn()
     // Marks go on the spin table once it has come to rest.
     const bool spin = shown(diceBase) && spinY == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
-    bool panel = false;
-    if (rival && !spin) {
-        panel = shown(mapControl);
-        for (const engine::Sprite* p : {turnPanel, cardPanel, ownStorePanel, enemyStorePanel, emptyLotPanel,
-                                        chamberPanel, jailPanel, eventPanel, hqPanel})
-            panel = panel || shown(p);
+    // The end of the match stands over everything of the turn it ended.
+    const bool result = shown(gameOverPic) || shown(epiloguePic);
+    // Each shown panel of the rival's under its own veil; the figure in the topmost one's ribbon.
+    bool up[kRivalVeilCount] = {};
+    int top = -1;
+    if (rival && !spin && !result) {
+        const engine::Sprite* panels[] = {turnPanel,   cardPanel,  ownStorePanel, enemyStorePanel,  emptyLotPanel,
+                                          chamberPanel, jailPanel, eventPanel,    hqPanel,          mapControl,
+                                          forcedSaleNotice};
+        auto mark = [&](const engine::Sprite* p) {
+            if (!shown(p)) return;
+            const int k = rivalVeilIndex(p);
+            if (k < 0) return;
+            up[k] = true;
+            if (top < 0 || kRivalVeils[k].z >= kRivalVeils[top].z) top = k;
+        };
+        for (const engine::Sprite* p : panels) mark(p);
+        for (const engine::Sprite* p : storeBonusPanel) mark(p);
     }
-    setShown(rivalSpinVeil, rival && spin);
-    setShown(rivalVeil, panel);
-    setShown(rivalSalaryVeil, rival && !spin && shown(salaryPanel));
+    for (int k = 0; k < kRivalVeilCount; ++k) setShown(rivalVeils[k], up[k]);
+    if (top >= 0 && rivalVeilFigure) {
+        const FigureFrame at = kRivalVeils[top].figure();
+        rivalVeilFigure->setPosition(at.x, at.y - 4.5f * figureScale(at));
+        if (rivalVeilFigure->getLocalZOrder() != kRivalVeils[top].z)
+            rivalVeilFigure->setLocalZOrder(kRivalVeils[top].z);
+    }
+    setShown(rivalSpinVeil, rival && spin && !result);
+    setShown(rivalSalaryVeil, rival && !spin && !result && shown(salaryPanel));
     // The players' own figures stand in the frames of these pictures.
     setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
-    setShown(rivalVeilFigure, shown(rivalVeil));
+    setShown(rivalVeilFigure, top >= 0);
     setShown(rivalSalaryVeilFigure, shown(rivalSalaryVeil));
     for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
     rivalMarksStamp = engine::shownChanges;
     rivalMarksPlayer = record.curPlayer;
     rivalMarksSpinY = spinY;
     rivalMarksBackWorks = spinBackWorks;
+}
+
+int GameVantoria::rivalVeilIndex(const engine::Sprite* panel) const
+{
+    if (!panel) return -1;
+    for (int k = 0; k < kRivalVeilCount; ++k)
+        if (panel->getFile() == kRivalVeils[k].panel) return k;
+    return -1;
+}
+
+const engine::Sprite* GameVantoria::rivalVeilOver(const engine::Sprite* panel) const
+{
+    const int k = rivalVeilIndex(panel);
+    return k < 0 ? nullptr : rivalVeils[k];
 }

@@ -13,6 +13,7 @@
 #include "tutorial_lessons.h"
 #include "status_plates.h"
 #include "board/FigureFrames.h"
+#include "board/RivalVeils.h"
 
 #include "board/BlockCard.h"
 
@@ -155,7 +156,7 @@ void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title, const 
     drawFigureFrame(cr, cv.px(figure.x), cv.py(figure.y), figure.radius);
 }
 
-void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
+void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note, double tagY) {
     cairo_t* cr = cv.cr();
     roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 14);
     setColor(cr, hexRgb(0x5a1a14), 0.38);
@@ -172,13 +173,65 @@ void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    drawBadge(cr, cv.px((x0 + x1) / 2), cv.py(y0) - 14, 230, 24, palette::kInk, note, 13);
+    drawBadge(cr, cv.px((x0 + x1) / 2), cv.py(tagY) - 14, 230, 24, palette::kInk, note, 13);
 }
 
-void drawRivalPanelVeil(Canvas& cv) {
-    // Every state panel's buttons lie inside x 362..604, y 132..506.
-    drawRivalVeil(cv, 362, 604, 150, 506, "The rival taps for itself");
-    drawRivalRibbon(cv, 480, 528, "RIVAL'S TURN", kRivalPanelFigure);
+void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
+    drawRivalVeil(cv, x0, x1, y0, y1, note, y0);
+}
+
+// A panel's title bar written anew, where its own title speaks to the human.
+void retitle(Canvas& cv, const RivalVeil& v, Rgb color, const char* title) {
+    cairo_t* cr = cv.cr();
+    const double x = cv.px(v.x0), y = cv.py(v.y1), w = v.x1 - v.x0, h = v.y1 - v.y0;
+    cairo_save(cr);
+    roundRectPath(cr, x + 4, y + 4, w - 8, h - 8, 14);
+    cairo_clip(cr);
+    cairo_rectangle(cr, x, y, w, v.titleHeight + 4);
+    setColor(cr, color);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    TextStyle t = bigWhite(std::min(24.0, v.titleHeight * 0.62));
+    t.maxWidth = w - 24;
+    drawText(cr, title, x + w / 2, y + 4 + v.titleHeight / 2, t);
+}
+
+// The rival's words on a paper plate over the human's, centred on (cx, cy).
+void rivalWords(Canvas& cv, double cx, double cy, double w, double h, const char* text, double size = 16) {
+    fillRoundRect(cv.cr(), cv.px(cx - w / 2), cv.py(cy + h / 2), w, h, 10, palette::kPaper, 0.96);
+    drawLines(cv.cr(), text, cv.px(cx), cv.py(cy), size + 6, caption(size));
+}
+
+// The veil of one panel or notice: over its body, its title bar clear; the ribbon above it;
+// where the panel's words are the human's, the rival's written over them.
+void drawRivalPanelVeil(Canvas& cv, const RivalVeil& v) {
+    const std::string pic = v.panel;
+    // The panels' own "Tap to go on" lines: the tag stands there instead.
+    double tagY = v.y0;
+    if (pic == "grp/mapui12_jail.png") tagY = 268 - 14;
+    if (pic == "grp/info_forcedsale.png") tagY = 255 - 14;
+    if (pic.rfind("grp/infof", 0) == 0) tagY = 194 - 14;
+    if (pic == "grp/mapui5_enemyland.png") {
+        // The rival pays the human: the button is the rival's.
+        ButtonRect pay = tableButton(v.panel, "Pay toll");
+        pay.caption = "Rival pays you";
+        drawButton(cv, pay, palette::kRival);
+    }
+    drawRivalVeil(cv, v.x0, v.x1, v.y0, v.y1 - v.titleHeight - 7, "The rival taps for itself", tagY);
+    if (pic == "grp/mapui4_myland.png") retitle(cv, v, palette::kRival, "Rival's store");
+    if (pic == "grp/mapui5_enemyland.png") retitle(cv, v, palette::kHuman, "Your store");
+    if (pic == "grp/info_forcedsale.png") {
+        retitle(cv, v, palette::kRival, "Rival out of cash!");
+        rivalWords(cv, 480, 314, 400, 56, "The rival must sell a store\nto pay its debt.", 17);
+    }
+    static const char* const kBonusWords[5] = {
+        "The rival's franchise store\ndeals it a free card!", "The rival's cash grows\nby 10 percent!",
+        "You lose 10 percent\nof your cash!", "Every store of the rival's\ngets +100 G!",
+        "The rival warps to an empty lot\nor one of its stores!"};
+    for (int n = 1; n <= 5; ++n)
+        if (pic.rfind("grp/infof" + std::to_string(n), 0) == 0)
+            rivalWords(cv, 480, 248, 400, 56, kBonusWords[n - 1], 17);
+    drawRivalRibbon(cv, v.ribbonX(), v.ribbonY(), "RIVAL'S TURN", v.figure());
 }
 
 void drawRivalSpinVeil(Canvas& cv) {
@@ -823,10 +876,11 @@ void addPanelPictures(PictureList& list) {
     addPlaced(list, "grp/mapui3_dice.png", drawDicePanel);
     addPlaced(list, "grp/mapui4_myland.png", drawOwnStorePanel);
     addPlaced(list, "grp/mapui5_enemyland.png", drawEnemyStorePanel);
-    list.push_back({"grp/rival_veil.png", 960, 640, [](Canvas& cv) {
-                        cv.setPlacement(480, 320);
-                        drawRivalPanelVeil(cv);
-                    }});
+    for (const RivalVeil& v : kRivalVeils)
+        list.push_back({v.picture, 960, 640, [&v](Canvas& cv) {
+                            cv.setPlacement(480, 320);
+                            drawRivalPanelVeil(cv, v);
+                        }});
     list.push_back({"grp/rival_spin_veil.png", 960, 640, [](Canvas& cv) {
                         cv.setPlacement(480, 320);
                         drawRivalSpinVeil(cv);

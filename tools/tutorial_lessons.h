@@ -28,7 +28,7 @@ inline constexpr TutorStep kTutorSteps[17] = {
     {"Willpower outburst! Tap anywhere, then\ntap the panel to draw your reward\nand tap again to close it.", false},
     {"Your own store: move money between\nthe store and your purse.\nTap anywhere to go on.", false},
     {"Tap PUT 10 until the store holds\nat least 100 G, then tap OK.", false},
-    {"The computer stopped on your store:\nit pays you the toll.\nTap anywhere to go on.", false},
+    {"The rival stopped on your store:\nit pays you the toll.\nTap anywhere to go on.", false},
     {"Tap USE CARD to play\na chance card.", false},
     {"Tap USE to play the franchise card\n(free in this lesson).", false},
     {"Tap OK to open your franchise on the\nmarked block (the arrows pick another).", false},

@@ -120,7 +120,7 @@ protected:
         const engine::Node* cardNodes[] = {g->blockCardBase, g->blockCardView, g->blockCardRing, g->blockCardTitle};
         for (const engine::Node* n : cardNodes) {
             EXPECT_GT(n->getLocalZOrder(), g->mapControl->getLocalZOrder());
-            EXPECT_GT(n->getLocalZOrder(), g->rivalVeil->getLocalZOrder());
+            EXPECT_GT(n->getLocalZOrder(), g->rivalVeilOver(g->mapControl)->getLocalZOrder());
             EXPECT_LT(n->getLocalZOrder(), g->impossibleNotice->getLocalZOrder());
         }
 
@@ -233,7 +233,7 @@ TEST_F(BlockCard, TheMapPickShowsTheBlockItWouldChooseForEitherPlayer)
             clearBoard();
             if (c.owner >= 0) openStore(c.block, c.owner, c.level, c.money);
             pickOnMap(player, c.block);
-            EXPECT_EQ(g->rivalVeil->isVisible(), player == 1);
+            EXPECT_EQ(g->rivalVeilOver(g->mapControl)->isVisible(), player == 1);
             expectCardShows(c.block, true);
             g->salesCutMode = false;
             setShown(g->mapControl, false);
@@ -293,7 +293,9 @@ TEST_F(BlockCard, EveryArrivalAndTurnStartPanelShowsTheBlockUnderThePiece)
             g->aiTimer = 600;  // the rival waits with its tap
             h.step();
             ASSERT_TRUE(g->isFrameInfoBtnShow());
-            EXPECT_EQ(g->rivalVeil->isVisible(), player == 1);
+            bool veiled = false;
+            for (const engine::Sprite* v : g->rivalVeils) veiled = veiled || v->isVisible();
+            EXPECT_EQ(veiled, player == 1);
             expectCardShows(c.block, false);
             for (int k = 0; k < kCardKinds; ++k) setShown(g->cardPic[k], false);
             g->setVantPlayturnFrame(false);

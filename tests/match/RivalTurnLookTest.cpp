@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/FigureFrames.h"
+#include "board/RivalVeils.h"
 #include "engine/Director.h"
 #include "host/headless/ReferencePlayer.h"
 #include "match/GameVantoria.h"
@@ -16,6 +17,7 @@
 #include "state/GameState.h"
 #include "state/Random.h"
 #include "tests/harness/GameHarness.h"
+#include "tools/panel_rects.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
         if (!g) break;
         const bool rival = record.curPlayer == 1;
         const bool spin = g->diceBase->isVisible() && g->diceBase->getPositionY() == 282;
-        const std::pair<const engine::Node*, const char*> panels[] = {
+        const std::pair<const engine::Sprite*, const char*> panels[] = {
             {g->turnPanel, "turn-start"},      {g->cardPanel, "card-browser"}, {g->ownStorePanel, "own-store"},
             {g->enemyStorePanel, "toll"},      {g->emptyLotPanel, "empty-lot"}, {g->hqPanel, "hq"},
             {g->chamberPanel, "jewel-chamber"}, {g->jailPanel, "jail"},        {g->eventPanel, "event"},
@@ -45,7 +47,8 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
             if (!node->isVisible() || spin) continue;
             const std::string key = std::string(name) + (rival ? "-rival" : "-you");
             firstSeen.emplace(key, static_cast<long>(engine::Director::getInstance().getTotalFrames()) - 1);
-            const engine::Sprite* veil = node == g->salaryPanel ? g->rivalSalaryVeil : g->rivalVeil;
+            const engine::Sprite* veil = node == g->salaryPanel ? g->rivalSalaryVeil : g->rivalVeilOver(node);
+            ASSERT_NE(veil, nullptr) << key;
             if (veil->isVisible() != rival && wrong++ < 5)
                 ADD_FAILURE() << key << " at frame " << frame << ": veil " << veil->isVisible();
         }
@@ -62,8 +65,11 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
             EXPECT_FALSE(g->rivalSpinVeil->isVisible());
         }
         // The players' own figures come and go with the pictures they stand in.
+        bool panelVeil = false;
+        for (const engine::Sprite* v : g->rivalVeils) panelVeil = panelVeil || v->isVisible();
+        if (g->rivalVeilFigure->isVisible() != panelVeil && wrong++ < 5)
+            ADD_FAILURE() << "the panel veils' figure at frame " << frame << ": " << !panelVeil;
         const std::pair<const engine::Sprite*, const engine::Sprite*> figures[] = {
-            {g->rivalVeilFigure, g->rivalVeil},
             {g->rivalSpinVeilFigure, g->rivalSpinVeil},
             {g->rivalSalaryVeilFigure, g->rivalSalaryVeil},
             {g->turnBannerFigure[0], g->turnBanner[0]},
@@ -97,7 +103,7 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
     } cases[] = {
         {g->turnBannerFigure[0], g->turnBanner[0], kTurnBannerFigure, 0},
         {g->turnBannerFigure[1], g->turnBanner[1], kTurnBannerFigure, 1},
-        {g->rivalVeilFigure, g->rivalVeil, kRivalPanelFigure, 1},
+        {g->rivalVeilFigure, g->rivalVeils[0], kRivalVeils[0].figure(), 1},
         {g->rivalSpinVeilFigure, g->rivalSpinVeil, kRivalSpinFigure, 1},
         {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryFigure, 1},
     };
@@ -114,6 +120,109 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         EXPECT_LE(45 * c.figure->getScale(), c.at.radius);
         EXPECT_GE(45 * c.figure->getScale(), c.at.radius * 0.8f) << "as large as the frame allows";
     }
+    fixedSeed = -1;
+}
+
+// A stage-3 match at its first frame, for the cases below that set the screen up themselves.
+GameVantoria* startStage3(GameHarness& h)
+{
+    h.boot();
+    fixedSeed = 7;
+    MenuScene::startMatch(3, false);
+    h.step();
+    return h.layer<GameVantoria>();
+}
+
+// The end of the match covers the computer's turn: its veils, ribbons and tags go.
+TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
+{
+    GameHarness h;
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    record.curPlayer = 1;
+    const struct {
+        engine::Sprite* under;
+        const engine::Sprite* veil;
+    } turns[] = {
+        {g->turnPanel, g->rivalVeils[0]},
+        {g->salaryPanel, g->rivalSalaryVeil},
+        {g->diceBase, g->rivalSpinVeil},
+    };
+    for (engine::Sprite* result : {g->gameOverPic, g->epiloguePic}) {
+        for (const auto& t : turns) {
+            SCOPED_TRACE(result->getFile() + " over " + t.under->getFile());
+            engine::setShown(t.under, true);
+            g->markRivalTurn();
+            EXPECT_TRUE(t.veil->isVisible()) << "the rival's turn is veiled";
+            engine::setShown(result, true);
+            g->markRivalTurn();
+            for (const engine::Sprite* v : {g->rivalVeils[0], g->rivalSalaryVeil, g->rivalSpinVeil, g->rivalVeilFigure,
+                                            g->rivalSalaryVeilFigure, g->rivalSpinVeilFigure})
+                EXPECT_FALSE(v->isVisible()) << v->getFile();
+            engine::setShown(result, false);
+            engine::setShown(t.under, false);
+        }
+    }
+    fixedSeed = -1;
+}
+
+// Every panel and notice of the computer's turn has its own veil, fitted to it: the panel's
+// buttons inside, its title bar left clear, the ribbon above it, the figure in the ribbon.
+// In the human's turn none shows.
+TEST(RivalTurnLook, EachPanelOfTheRivalsTurnHasAVeilFittedToIt)
+{
+    GameHarness h;
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    std::vector<engine::Sprite*> panels = {g->turnPanel,    g->cardPanel, g->ownStorePanel, g->enemyStorePanel,
+                                           g->emptyLotPanel, g->chamberPanel, g->jailPanel, g->eventPanel,
+                                           g->hqPanel,       g->mapControl, g->forcedSaleNotice};
+    for (engine::Sprite* p : g->storeBonusPanel) panels.push_back(p);
+    for (engine::Sprite* p : panels) {
+        SCOPED_TRACE(p->getFile());
+        const int k = g->rivalVeilIndex(p);
+        ASSERT_GE(k, 0) << "no veil";
+        const RivalVeil& v = kRivalVeils[k];
+        // Over the panel, under the block card and the notices that may come over it.
+        EXPECT_GT(v.z, p->getLocalZOrder() - 1);
+        EXPECT_LT(v.z, g->impossibleNotice->getLocalZOrder());
+        // The panel's buttons (but the pause button in the corner) lie under the veil, below
+        // the title bar it leaves clear.
+        int buttons = 0;
+        for (const auto& b : tradavoro_assets::kButtonRects) {
+            if (std::string(b.picture) != p->getFile() || std::string(b.caption) == "Pause") continue;
+            ++buttons;
+            EXPECT_TRUE(b.x0 >= v.x0 && b.x1 <= v.x1 && b.y0 >= v.y0 && b.y1 <= v.y1 - v.titleHeight - 7)
+                << b.caption;
+        }
+        const bool tapAnywhere = p == g->jailPanel || p->getLocalZOrder() > 120;
+        EXPECT_EQ(buttons > 0, !tapAnywhere);
+        // Clear of the screen's edges and of the status plates at the top left.
+        EXPECT_LE(v.ribbonY() + 20, 640);
+        EXPECT_GE(v.figure().x - v.figure().radius, 185);
+        for (int player : {0, 1}) {
+            record.curPlayer = player;
+            engine::setShown(p, true);
+            g->markRivalTurn();
+            for (int j = 0; j < kRivalVeilCount; ++j)
+                EXPECT_EQ(g->rivalVeils[j]->isVisible(), player == 1 && j == k) << kRivalVeils[j].picture;
+            EXPECT_EQ(g->rivalVeilFigure->isVisible(), player == 1);
+            if (player == 1) {
+                EXPECT_NEAR(g->rivalVeilFigure->getPositionX(), v.figure().x, 0.5f);
+                EXPECT_EQ(g->rivalVeilFigure->getLocalZOrder(), v.z);
+            }
+            engine::setShown(p, false);
+        }
+    }
+    // A store bonus over the rival's panel: the figure stands in the bonus's ribbon.
+    record.curPlayer = 1;
+    engine::setShown(g->ownStorePanel, true);
+    engine::setShown(g->storeBonusPanel[2], true);
+    g->markRivalTurn();
+    EXPECT_TRUE(g->rivalVeilOver(g->ownStorePanel)->isVisible());
+    EXPECT_NEAR(g->rivalVeilFigure->getPositionX(), kRivalVeils[g->rivalVeilIndex(g->storeBonusPanel[2])].figure().x,
+                0.5f);
+    EXPECT_EQ(g->rivalVeilFigure->getLocalZOrder(), g->storeBonusPanel[2]->getLocalZOrder());
     fixedSeed = -1;
 }
 
