@@ -204,7 +204,7 @@ void GameVantoria::holdEffectsUnderPanels()
         }
     }
     if (!hold || liveEffectsTotal == 0) return;
-    const auto hide = [this](auto& pool) {
+    const auto hide = [](auto& pool) {
         for (EffectSlot& slot : pool) {
             if (!slot.active) continue;
             for (engine::Sprite* s : slot.pictures) setShown(s, false);
