@@ -59,11 +59,11 @@ void* Sprite::operator new(std::size_t size)
 void Sprite::operator delete(void* p, std::size_t size)
 {
 #ifdef TRADAVORO_PLAIN_SPRITE_HEAP
-    ::operator delete(p, size);
+    ::operator delete(p);
 #else
     if (!p) return;
     if (size != sizeof(Sprite)) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     spritePool().free.push_back(p);  // never grows here: it was reserved for every slot
