@@ -59,6 +59,7 @@ void* Sprite::operator new(std::size_t size)
 void Sprite::operator delete(void* p, std::size_t size)
 {
 #ifdef TRADAVORO_PLAIN_SPRITE_HEAP
+    (void)size;
     ::operator delete(p);
 #else
     if (!p) return;
