@@ -123,6 +123,7 @@ void GameVantoria::runLuckyDraw()
     if (luckyDrawTimer == 58 && validBlock(b)) {
         BlockState& block = mapblock[b];
         block.storeMoney = block.storeMoney * 2 > block.capacity ? block.capacity : block.storeMoney * 2;
+        platesStale = true;
         setGoodDrawtavoEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
         playSound(kSndDrawTradavoro);
     }
