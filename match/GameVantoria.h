@@ -327,6 +327,11 @@ public:
     // rising texts are hidden (they still run their frames), so none covers its words.
     void holdEffectsUnderPanels();
     bool panelOverBoard();
+    unsigned long long overBoardStamp;  // shownChanges when overBoard was found (0: not yet)
+    bool overBoard;
+    // Has every picture panelOverBoard, the block card and the rival's marks look at counted
+    // in shownChanges, so that their answers are kept while none of those changed.
+    void watchPanels();
 
     // ---- board/BoardSetup.cpp: construction and deal ----
     void initNewVantoria();

@@ -1,0 +1,61 @@
+// The checks that keep their answer while none of the pictures they look at was shown or
+// hidden (whether a panel stands over the board, the block in question, the rival's marks)
+// must give, on every frame, the answer they would give if asked afresh. Played matches
+// with panels, the pad, spins, the pause panel and both players' turns.
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "match/GameVantoria.h"
+#include "menu/MenuScene.h"
+#include "state/GameState.h"
+#include "state/Random.h"
+#include "tests/harness/Autoplay.h"
+#include "tests/harness/GameHarness.h"
+
+namespace {
+
+TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
+{
+    GameHarness h;
+    h.boot();
+    long frames = 0;
+    for (int seed : {11, 12}) {
+        fixedSeed = seed;
+        MenuScene::startMatch(seed == 11 ? 2 : 6, false);
+        h.step();
+        GameVantoria* g = h.layer<GameVantoria>();
+        ASSERT_NE(g, nullptr);
+        g->prologuePic->setVisible(false);
+        Autoplay play(*g);
+        for (int frame = 0; frame < 9000 && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible(); ++frame) {
+            // Now and then the pause panel, for a few frames.
+            if (frame % 700 == 300 && g->turnStartDelay == 0) h.tap(565, 170);
+            if (frame % 700 == 306 && g->pauseOpen) h.tap(480, 240);
+            if (!g->pauseOpen) play.act();
+            h.step();
+            ++frames;
+
+            const bool over = g->panelOverBoard();
+            g->overBoardStamp = 0;
+            ASSERT_EQ(g->panelOverBoard(), over) << "seed " << seed << " frame " << frame;
+
+            bool pad = false, freshPad = false;
+            const int block = g->blockInQuestion(pad);
+            ASSERT_EQ(g->findBlockInQuestion(freshPad), block) << "seed " << seed << " frame " << frame;
+            ASSERT_EQ(freshPad, pad) << "seed " << seed << " frame " << frame;
+
+            // Marking again from scratch shows or hides nothing the kept marks did not.
+            const unsigned long long shownBefore = engine::shownChanges;
+            const engine::Vec2 figureAt = g->rivalVeilFigure->getPosition();
+            g->rivalMarksStamp = 0;
+            g->markRivalTurn();
+            ASSERT_EQ(engine::shownChanges, shownBefore) << "seed " << seed << " frame " << frame;
+            ASSERT_EQ(g->rivalVeilFigure->getPosition().x, figureAt.x) << "seed " << seed << " frame " << frame;
+            ASSERT_EQ(g->rivalVeilFigure->getPosition().y, figureAt.y) << "seed " << seed << " frame " << frame;
+        }
+    }
+    EXPECT_GT(frames, 12000);
+    fixedSeed = -1;
+}
+
+}  // namespace
