@@ -233,13 +233,18 @@ void GameVantoria::holdEffectsUnderPanels()
         }
     }
     if (!hold || liveEffectsTotal == 0) return;
-    const auto hide = [](auto& pool) {
+    const auto hide = [this](auto& pool, EffectPool kind) {
+        int live = liveEffects[kind];
         for (EffectSlot& slot : pool) {
+            if (live <= 0) return;
             if (!slot.active) continue;
+            --live;
             for (engine::Sprite* s : slot.pictures) setShown(s, false);
         }
     };
     // The jewel sparkle belongs to the jewel figure at the bottom, not to the board.
-    hide(fungFx), hide(remodelFx), hide(poisonFx), hide(drawFx), hide(financeFx), hide(storeBombFx);
-    hide(tollBombFx), hide(moneyAFx), hide(moneyBigFx), hide(lightFx), hide(upgradeFx);
+    hide(fungFx, fungPool), hide(remodelFx, remodelPool), hide(poisonFx, poisonPool), hide(drawFx, drawPool);
+    hide(financeFx, financePool), hide(storeBombFx, storeBombPool), hide(tollBombFx, tollBombPool);
+    hide(moneyAFx, moneyAPool), hide(moneyBigFx, moneyBigPool), hide(lightFx, lightPool);
+    hide(upgradeFx, upgradePool);
 }
