@@ -48,11 +48,12 @@ bool syncDirectoryOf(const char* path)
         std::memcpy(dir, path, n);
         dir[n] = '\0';
     }
-    int fd = ::open(dir, O_RDONLY | O_CLOEXEC
+    int fd = bzFile::syncWrites ? ::open(dir, O_RDONLY | O_CLOEXEC
 #ifdef O_DIRECTORY
-                             | O_DIRECTORY
+                                                  | O_DIRECTORY
 #endif
-    );
+                                          )
+                                : -1;
     if (fd >= 0) {
         (void)bzFile::hooks.fsync(fd);
         ::close(fd);
@@ -78,6 +79,7 @@ uint32_t getLe32(const unsigned char* b)
 
 bzFile::Hooks bzFile::hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
 bool (*bzFile::afterDurableChange)(const char* path) = nullptr;
+bool bzFile::syncWrites = true;
 
 void bzFile::resetHooks()
 {
@@ -190,7 +192,7 @@ bool bzFile::rOpenPath(const char* path)
 bool bzFile::commit()
 {
     if (mode_ != Mode::writing) return false;
-    const bool ok = !failed_ && flushBuffer() && hooks.fsync(fd_) == 0;
+    const bool ok = !failed_ && flushBuffer() && (!syncWrites || hooks.fsync(fd_) == 0);
     endWrite(ok);
     return !failed_;
 }

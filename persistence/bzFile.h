@@ -36,6 +36,10 @@ public:
     // save, removal or setting aside then reports failure although it happened here.
     // nullptr: nothing more to do.
     static bool (*afterDurableChange)(const char* path);
+    // Whether a change is synced to the device (the file before its rename, the directory
+    // after it). Only a host whose writable directory is thrown away unread when it ends
+    // (the simulator's scratch) turns it off; the files and their order stay the same.
+    static bool syncWrites;
 
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kAsideSuffix = ".bad";
