@@ -247,7 +247,7 @@ struct VantoriaMembers {
     bool questionPad;
     unsigned long long rivalMarksStamp;
     int rivalMarksPlayer;
-    float rivalMarksSpinY;
+    bool rivalMarksSpinAtRest;
     bool rivalMarksBackWorks;
     engine::Sprite* comThinking;
     int turnStartDelay;
@@ -358,6 +358,7 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+    void markRivalTurnAfresh(bool spinAtRest);
     // The computer's veil over this panel or notice (nullptr: it has none).
     const engine::Sprite* rivalVeilOver(const engine::Sprite* panel) const;
     int rivalVeilIndex(const engine::Sprite* panel) const;

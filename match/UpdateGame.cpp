@@ -377,13 +377,19 @@ void GameVantoria::runWarp()
 void GameVantoria::markRivalTurn()
 {
     // Marking twice from the same pictures changes nothing: skipped while none changed.
-    const float spinY = diceBase ? diceBase->getPositionY() : 0;
+    // The spin table counts only as at rest or not: it slides for many frames.
+    const bool atRest = diceBase && diceBase->getPositionY() == 282;
     if (rivalMarksStamp != 0 && rivalMarksStamp == engine::shownChanges && rivalMarksPlayer == record.curPlayer &&
-        rivalMarksSpinY == spinY && rivalMarksBackWorks == spinBackWorks)
+        rivalMarksSpinAtRest == atRest && rivalMarksBackWorks == spinBackWorks)
         return;
+    markRivalTurnAfresh(atRest);
+}
+
+void GameVantoria::markRivalTurnAfresh(bool atRest)
+{
     const bool rival = record.curPlayer == 1;
     // Marks go on the spin table once it has come to rest.
-    const bool spin = shown(diceBase) && spinY == 282;
+    const bool spin = shown(diceBase) && atRest;
     setShown(spinBackOff, spin && !spinBackWorks);
     // The end of the match stands over everything of the turn it ended.
     const bool result = shown(gameOverPic) || shown(epiloguePic);
@@ -420,7 +426,7 @@ void GameVantoria::markRivalTurn()
     for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
     rivalMarksStamp = engine::shownChanges;
     rivalMarksPlayer = record.curPlayer;
-    rivalMarksSpinY = spinY;
+    rivalMarksSpinAtRest = atRest;
     rivalMarksBackWorks = spinBackWorks;
 }
 
