@@ -42,7 +42,7 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     // A paid store draws more customers; its owner collects through the own-store panel.
     // The cap stops the doubling only: a store already holding more keeps it.
     if (b.storeMoney < b.capacity) b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
-    platesStale = true;
+    storeFiguresWritten();
     TurnOver();
 }
 

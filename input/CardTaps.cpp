@@ -205,7 +205,7 @@ void GameVantoria::useChanceCard()
         hideShownCard();
         BlockState& blk = mapblock[here];
         blk.storeMoney = clampInt(blk.storeMoney + blk.storeMoney / 2LL, 0, kMoneyMax);
-        platesStale = true;
+        storeFiguresWritten();
         setGoodDrawtavoEffect(static_cast<int>(blk.posX), static_cast<int>(blk.posY), 0);
         playSound(kSndDrawTradavoro);
         resetStoreInfo(here, 2);

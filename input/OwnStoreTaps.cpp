@@ -95,7 +95,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
         playSound(kSndButton);
         if (onBoard && fundDelta != 0) {
             mapblock[b].storeMoney -= fundDelta;
-            platesStale = true;
+            storeFiguresWritten();
             pl.cash += fundDelta;
             if (fundDelta > 0) setNewMessage(1, 480, 320, fundDelta, 0);
             else setNewMessage(2, 480, 320, -fundDelta, 0);
@@ -167,7 +167,7 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
             if (blk.storeMoney >= blk.capacity) continue;
             blk.storeMoney += 100;
             if (blk.storeMoney > blk.capacity) blk.storeMoney = blk.capacity;
-            platesStale = true;
+            storeFiguresWritten();
         }
         setNewMessage(6, 480, 320, 0, 0);
         backToOwnStore();

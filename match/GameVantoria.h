@@ -384,9 +384,12 @@ public:
     // Moves the board objects by the camera shift; with no shift it moves nothing, unless
     // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
-    // Set wherever a store's money, level or kind is written, or its plate is rewritten:
-    // only then does a still frame compare the plates with the stores.
+    // Set wherever a store's money, level or kind is written, or its plate is rewritten
+    // (storeFiguresWritten): only then does a still frame compare the plates with the
+    // stores, and the chip refresh look for stacks behind their money.
     bool platesStale;
+    bool chipsStale;
+    void storeFiguresWritten() { platesStale = chipsStale = true; }
     // Store b's building, franchise flags, base tile, money chips and plate, at its block.
     void placeStoreObjects(int b);
     // The owner's base tile under block b.

@@ -48,9 +48,16 @@ void GameVantoria::updateGame(float)
         }
     }
 
-    if (frameCounter % 10 == 0)
-        for (int b = 0; b < boardSize(); ++b)
-            if (mapblock[b].kind == store && mapblock[b].shownMoney != mapblock[b].storeMoney) resetStoreMoney(b);
+    if (chipsStale && frameCounter % 10 == 0) {
+        bool behind = false;
+        for (int b = 0; b < boardSize(); ++b) {
+            BlockState& blk = mapblock[b];
+            if (blk.kind != store || blk.shownMoney == blk.storeMoney) continue;
+            resetStoreMoney(b);
+            behind = behind || blk.shownMoney != blk.storeMoney;
+        }
+        chipsStale = behind;
+    }
 
     if (loseMoneyTimer > 0 && --loseMoneyTimer == 0) {
         setShown(loseMoneyLabel, false);
@@ -123,7 +130,7 @@ void GameVantoria::runLuckyDraw()
     if (luckyDrawTimer == 58 && validBlock(b)) {
         BlockState& block = mapblock[b];
         block.storeMoney = block.storeMoney * 2 > block.capacity ? block.capacity : block.storeMoney * 2;
-        platesStale = true;
+        storeFiguresWritten();
         setGoodDrawtavoEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
         playSound(kSndDrawTradavoro);
     }

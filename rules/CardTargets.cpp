@@ -136,7 +136,7 @@ void GameVantoria::touchesChanceTollbreak(float x, float y)
     if (salesCutMode) {
         blk.storeMoney -= static_cast<int>(blk.storeMoney * 0.4f);
         if (blk.storeMoney < 0) blk.storeMoney = 0;
-        platesStale = true;
+        storeFiguresWritten();
         setBadPoibrakEffect(px, py, 0);
         playSound(kSndTollbreak);
     } else if (salesBoostMode) {

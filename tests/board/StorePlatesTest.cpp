@@ -35,9 +35,20 @@ int wrongPlate(GameVantoria& g, bool mirrored)
     return -1;
 }
 
-// Whether the plates may be left as they are by a still frame: either they are flagged
-// for comparing, or every store's plate already shows its store.
-bool platesTrusted(GameVantoria& g) { return g.platesStale || wrongPlate(g, false) == -1; }
+// The first store whose chip stacks are behind its money, or -1.
+int chipsBehind()
+{
+    for (int b = 0; b < record.blockCount; ++b)
+        if (mapblock[b].kind == store && mapblock[b].shownMoney != mapblock[b].storeMoney) return b;
+    return -1;
+}
+
+// Whether the plates and chips may be left as they are by the frames to come: either they
+// are flagged for comparing, or every store's plate and stacks already show its store.
+bool platesTrusted(GameVantoria& g)
+{
+    return (g.platesStale || wrongPlate(g, false) == -1) && (g.chipsStale || chipsBehind() == -1);
+}
 
 TEST(StorePlates, WhatEachPlateWasGivenIsWhatItShowsAfterEveryFrame)
 {
@@ -62,6 +73,9 @@ TEST(StorePlates, WhatEachPlateWasGivenIsWhatItShowsAfterEveryFrame)
             ASSERT_EQ(stale, -1) << "seed " << seed << " frame " << frame << ": block " << stale << " shows "
                                  << mapblock[stale].infoLabel[0]->getString() << " for "
                                  << mapblock[stale].storeMoney << " and nothing says so";
+            const int behind = g->chipsStale ? -1 : chipsBehind();
+            ASSERT_EQ(behind, -1) << "seed " << seed << " frame " << frame << ": the chips of block " << behind
+                                  << " are behind its money and nothing says so";
             ++checked;
         }
     }
@@ -70,7 +84,7 @@ TEST(StorePlates, WhatEachPlateWasGivenIsWhatItShowsAfterEveryFrame)
 }
 
 // Every way the rules change a store, each on a rival store (block 6, 500 G, level 3) and
-// an own store (block 9, 400 G, level 2) whose plates were just compared.
+// an own store (block 9, 400 G, level 2) whose plates and chips were just brought up to date.
 class StorePlateChange : public TurnTest {
 protected:
     void SetUp() override
@@ -78,8 +92,9 @@ protected:
         startStage(3);
         openStore(6, 1, 3, 500);
         openStore(9, 0, 2, 400);
-        ASSERT_TRUE(stepUntil([&] { return !g->platesStale; }, 300)) << "no still frame";
+        ASSERT_TRUE(stepUntil([&] { return !g->platesStale && !g->chipsStale; }, 300)) << "no still frame";
         ASSERT_EQ(wrongPlate(*g, false), -1);
+        ASSERT_EQ(chipsBehind(), -1);
     }
 
     // The figures of blocks 6, 9 and 12, to tell whether a case changed anything.
@@ -199,7 +214,8 @@ TEST_F(StorePlateChange, EveryWayAStoreChangesReachesItsPlate)
         g = h.layer<GameVantoria>();
         ASSERT_NE(g, nullptr);
         ASSERT_NE(figures(), before) << "the case changed no store";
-        EXPECT_TRUE(platesTrusted(*g)) << "block " << wrongPlate(*g, false) << " is left showing old figures";
+        EXPECT_TRUE(platesTrusted(*g)) << "block " << wrongPlate(*g, false) << " / " << chipsBehind()
+                                       << " is left showing old figures";
         stillFrame();
         EXPECT_EQ(wrongPlate(*g, false), -1);
         for (int b : {6, 9, 12}) {
