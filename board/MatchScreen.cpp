@@ -167,6 +167,8 @@ void GameVantoria::buildMatchScreen()
     loseMoneyPic = makePic(this, "grp/info_losemoney.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyPic = makePic(this, "grp/info_getmoney.png", adj_centerx + 160, adj_centery + 320, 122);
     loseMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
+    rivalMoneyNote[0] = makePic(this, "grp/rival_toll_paid.png", adj_centerx + 160, adj_centery + 320, 122);
+    rivalMoneyNote[1] = makePic(this, "grp/rival_cash_in.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
 
     pauseButton = makePic(this, "grp/arrow_pause.png", 480, 320, 199);

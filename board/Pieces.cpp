@@ -47,6 +47,18 @@ void standFigure(engine::Node* layer, const Sprite* frame, Sprite*& figure, cons
     layer->addChild(figure, frame->getLocalZOrder());
 }
 
+// Each player's colour on the ground under its piece, the colour of its frame (blue for the
+// human, red for the computer): the stage-1 rival wears the other outfit of the human's own
+// character, so the figures alone do not tell the two apart. The first ring of a player is
+// made from its picture, the others share it.
+Sprite* standOnRing(Sprite* figure, int player, const Sprite* like)
+{
+    Sprite* ring = like ? Sprite::createSharing(*like)
+                        : Sprite::create(player == 0 ? "grp/piece_ring_1.png" : "grp/piece_ring_2.png");
+    figure->addChild(ring, -1);  // at the feet, under the figure
+    return ring;
+}
+
 }  // namespace
 
 void GameVantoria::setVantPlayer(int p)
@@ -87,18 +99,20 @@ void GameVantoria::setVantPlayer(int p)
     char name[48];
     std::snprintf(name, sizeof name, "grp/charactor%d_%d.png", character, variant);
 
+    const Sprite* ring = nullptr;
     for (Sprite*& s : pl.pieceSprite) {
         s = Sprite::create(name);
         s->setPosition(pl.pieceX, pl.pieceY);
         s->setAnchorPoint(0.5f, 0.1f);
         s->setVisible(false);
         addChild(s, kPieceZBack);
+        ring = standOnRing(s, p, ring);
     }
     standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
     if (p == 1) {
         standFigure(this, rivalVeils[0], rivalVeilFigure, name, kRivalVeils[0].figure());
         standFigure(this, rivalSpinVeil, rivalSpinVeilFigure, name, kRivalSpinFigure);
-        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryFigure);
+        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryVeil.figure());
     }
     pl.portrait = Sprite::create(name);
     if (p == 0) pl.portrait->setPosition(45, 531);

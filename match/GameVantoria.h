@@ -214,6 +214,8 @@ struct VantoriaMembers {
     engine::Sprite* rivalVeils[kRivalVeilCount];
     engine::Sprite* rivalSpinVeil;
     engine::Sprite* rivalSalaryVeil;  // the salary notice is wider than the panels
+    // Over the toll and cash notices' titles: the rival paid, the rival cashed in.
+    engine::Sprite* rivalMoneyNote[2] = {};  // [0] over loseMoneyPic, [1] over getMoneyPic
     // Each player's own figure in its turn banner, and the rival's in the ribbons of its two
     // veils, shown with those pictures (board/FigureFrames.h).
     engine::Sprite* turnBannerFigure[2];

@@ -412,6 +412,8 @@ void GameVantoria::markRivalTurn()
     }
     setShown(rivalSpinVeil, rival && spin && !result);
     setShown(rivalSalaryVeil, rival && !spin && !result && shown(salaryPanel));
+    setShown(rivalMoneyNote[0], rival && !result && shown(loseMoneyPic));
+    setShown(rivalMoneyNote[1], rival && !result && shown(getMoneyPic));
     // The players' own figures stand in the frames of these pictures.
     setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
     setShown(rivalVeilFigure, top >= 0);

@@ -2,6 +2,7 @@
 // spin sit under its veil (its title, its colour, the buttons drawn over); while the human
 // plays, no veil shows. A whole match played by the reference player, every frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 #include "state/Random.h"
 #include "tests/harness/GameHarness.h"
 #include "tools/panel_rects.h"
+#include "state/CardKinds.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         {g->turnBannerFigure[1], g->turnBanner[1], kTurnBannerFigure, 1},
         {g->rivalVeilFigure, g->rivalVeils[0], kRivalVeils[0].figure(), 1},
         {g->rivalSpinVeilFigure, g->rivalSpinVeil, kRivalSpinFigure, 1},
-        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryFigure, 1},
+        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryVeil.figure(), 1},
     };
     EXPECT_EQ(vantplayer[0].portrait->getFile(), "grp/charactor3_2.png");
     EXPECT_EQ(vantplayer[1].portrait->getFile(), "grp/charactor3_1.png");
@@ -164,6 +166,139 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
         }
     }
     fixedSeed = -1;
+}
+
+VeilBox boxOf(const engine::Sprite& s)
+{
+    const engine::Vec2 size = s.getContentSize();
+    const float w = size.x * s.getScaleX(), h = size.y * s.getScaleY();
+    const engine::Vec2 a = s.getAnchorPoint();
+    return {s.getPositionX() - a.x * w, s.getPositionX() + (1 - a.x) * w, s.getPositionY() - a.y * h,
+            s.getPositionY() + (1 - a.y) * h};
+}
+
+std::string describe(const VeilBox& b)
+{
+    return "(" + std::to_string(int(b.x0)) + ".." + std::to_string(int(b.x1)) + " x " + std::to_string(int(b.y0)) +
+           ".." + std::to_string(int(b.y1)) + ")";
+}
+
+// What a veil writes (its ribbon with the figure, its tag) covers neither the panel's title, nor
+// a button of the panel as painted, nor a notice of the same moment: the toll paid stands above
+// the forced sale, the card the rival draws comes up in the middle of the salary notice. With
+// the pack's real picture sizes.
+TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
+{
+    struct stat st;
+    if (::stat(TRADAVORO_ASSET_DIR "/manifest.txt", &st) != 0) GTEST_SKIP() << "no asset pack";
+    GameHarness h(TRADAVORO_ASSET_DIR);
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    const VeilBox screen{0, 960, 0, 640};
+    std::vector<std::pair<RivalVeil, const engine::Sprite*>> veils;
+    for (const RivalVeil& v : kRivalVeils) veils.push_back({v, nullptr});
+    veils.push_back({kRivalSalaryVeil, g->salaryPanel});
+    for (const auto& [v, node] : veils) {
+        SCOPED_TRACE(v.picture);
+        const VeilBox ribbon = v.ribbon(), tag = v.tag();
+        // The title bar inside the panel's border (3 pixels).
+        const VeilBox title{v.x0, v.x1, v.y1 - v.titleHeight, v.y1 - 3};
+        EXPECT_FALSE(ribbon.overlaps(title)) << "the ribbon on the panel's title " << describe(ribbon);
+        EXPECT_TRUE(ribbon.x0 >= screen.x0 && ribbon.x1 <= screen.x1 && ribbon.y0 >= screen.y0 && ribbon.y1 <= screen.y1);
+        EXPECT_TRUE(tag.y1 <= v.y1 - v.titleHeight && tag.y1 >= v.y0 + 4)
+            << "the tag on the panel's body or its foot " << describe(tag);
+        for (const tradavoro_assets::ButtonRect& b : tradavoro_assets::kButtonRects) {
+            if (std::string(b.picture) != v.panel) continue;
+            const tradavoro_assets::ButtonRect d = tradavoro_assets::drawnButton(b);
+            const VeilBox button{float(d.x0), float(d.x1), float(d.y0), float(d.y1)};
+            EXPECT_FALSE(tag.overlaps(button)) << "the tag " << describe(tag) << " on " << b.caption;
+            EXPECT_FALSE(ribbon.overlaps(button)) << "the ribbon " << describe(ribbon) << " on " << b.caption;
+        }
+        if (std::string(v.panel) == "grp/info_forcedsale.png") {
+            for (const engine::Sprite* note : {g->loseMoneyPic, g->getMoneyPic})
+                EXPECT_FALSE(ribbon.overlaps(boxOf(*note))) << "the ribbon on " << note->getFile();
+        }
+        if (node) {
+            // Fitted to the notice's own picture.
+            const VeilBox pic = boxOf(*node);
+            EXPECT_NEAR(pic.y1, v.y1, 1) << node->getFile();
+            EXPECT_NEAR(pic.y0, v.y0, 1) << node->getFile();
+        }
+    }
+    // The rival's words on the salary notice: under its title, over the card drawn.
+    const VeilBox notice = boxOf(*g->salaryPanel);
+    const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
+    const VeilBox& words = kRivalSalaryWords;
+    EXPECT_FALSE(words.overlaps(card)) << describe(words) << " and the card " << describe(card);
+    EXPECT_FALSE(kRivalSalaryVeil.tag().overlaps(card)) << "the tag and the card " << describe(card);
+    EXPECT_LE(words.y1, notice.y1 - kRivalSalaryVeil.titleHeight) << "under the title";
+    EXPECT_TRUE(words.x0 >= notice.x0 && words.x1 <= notice.x1);
+    fixedSeed = -1;
+}
+
+// The toll and the cash a player's own move brings: in the rival's turn the notice says whose.
+TEST(RivalTurnLook, TheMoneyNoticesOfTheRivalsTurnSayItIsTheRivals)
+{
+    GameHarness h;
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    const std::pair<engine::Sprite*, const engine::Sprite*> notes[] = {{g->loseMoneyPic, g->rivalMoneyNote[0]},
+                                                                      {g->getMoneyPic, g->rivalMoneyNote[1]}};
+    for (const auto& [notice, mark] : notes) {
+        ASSERT_NE(mark, nullptr);
+        SCOPED_TRACE(notice->getFile());
+        for (int player : {0, 1}) {
+            record.curPlayer = player;
+            engine::setShown(notice, true);
+            g->markRivalTurn();
+            EXPECT_EQ(mark->isVisible(), player == 1);
+            EXPECT_EQ(mark->getPosition().x, notice->getPosition().x);
+            EXPECT_EQ(mark->getPosition().y, notice->getPosition().y);
+            EXPECT_GE(mark->getLocalZOrder(), notice->getLocalZOrder());
+            engine::setShown(g->gameOverPic, true);
+            g->markRivalTurn();
+            EXPECT_FALSE(mark->isVisible()) << "under the result";
+            engine::setShown(g->gameOverPic, false);
+            engine::setShown(notice, false);
+            g->markRivalTurn();
+            EXPECT_FALSE(mark->isVisible());
+        }
+    }
+    fixedSeed = -1;
+}
+
+// Each piece, whichever of its 14 pictures shows, stands on its player's colour: the two
+// players' differ even where the rival wears the other outfit of the human's character.
+TEST(RivalTurnLook, EachPieceStandsOnItsPlayersColour)
+{
+    const struct {
+        int costume, stage;
+    } cases[] = {{0, 1}, {1, 1}, {5, 3}, {0, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("costume " + std::to_string(c.costume) + ", stage " + std::to_string(c.stage));
+        GameHarness h;
+        h.boot();
+        fixedSeed = 7;
+        config.costume = c.costume;
+        MenuScene::startMatch(c.stage, false);
+        h.step();
+        ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+        const char* const rings[2] = {"grp/piece_ring_1.png", "grp/piece_ring_2.png"};
+        for (int p = 0; p < 2; ++p) {
+            for (const engine::Sprite* piece : vantplayer[p].pieceSprite) {
+                ASSERT_EQ(piece->getChildren().size(), 1u);
+                const auto* ring = dynamic_cast<const engine::Sprite*>(piece->getChildren()[0]);
+                ASSERT_NE(ring, nullptr);
+                EXPECT_EQ(ring->getFile(), rings[p]);
+                EXPECT_TRUE(ring->isVisible());
+                EXPECT_LT(ring->getLocalZOrder(), 0) << "under the figure";
+                EXPECT_EQ(ring->getPosition().x, 0);
+                EXPECT_EQ(ring->getPosition().y, 0);
+            }
+        }
+        fixedSeed = -1;
+        config.costume = 0;
+    }
 }
 
 // Every panel and notice of the computer's turn has its own veil, fitted to it: the panel's
