@@ -15,6 +15,7 @@ namespace {
 constexpr int kCharacters = 10;  // character pictures 1..10, two variants each
 constexpr int kPieceZBack = 110;
 constexpr int kPieceZFront = 111;
+constexpr int kPieceRingZ = 109;  // under both pieces
 
 int boundedPlayer(int p) { return p == 1 ? 1 : 0; }
 
@@ -45,18 +46,6 @@ void standFigure(engine::Node* layer, const Sprite* frame, Sprite*& figure, cons
     figure->setScale(scale);
     figure->setVisible(false);
     layer->addChild(figure, frame->getLocalZOrder());
-}
-
-// Each player's colour on the ground under its piece, the colour of its frame (blue for the
-// human, red for the computer): the stage-1 rival wears the other outfit of the human's own
-// character, so the figures alone do not tell the two apart. The first ring of a player is
-// made from its picture, the others share it.
-Sprite* standOnRing(Sprite* figure, int player, const Sprite* like)
-{
-    Sprite* ring = like ? Sprite::createSharing(*like)
-                        : Sprite::create(player == 0 ? "grp/piece_ring_1.png" : "grp/piece_ring_2.png");
-    figure->addChild(ring, -1);  // at the feet, under the figure
-    return ring;
 }
 
 }  // namespace
@@ -99,14 +88,17 @@ void GameVantoria::setVantPlayer(int p)
     char name[48];
     std::snprintf(name, sizeof name, "grp/charactor%d_%d.png", character, variant);
 
-    const Sprite* ring = nullptr;
     for (Sprite*& s : pl.pieceSprite) {
         s = Sprite::create(name);
         s->setPosition(pl.pieceX, pl.pieceY);
         s->setAnchorPoint(0.5f, 0.1f);
         s->setVisible(false);
         addChild(s, kPieceZBack);
-        ring = standOnRing(s, p, ring);
+    }
+    if (!pieceRing[p]) {
+        pieceRing[p] = Sprite::create(p == 0 ? "grp/piece_ring_1.png" : "grp/piece_ring_2.png");
+        pieceRing[p]->setVisible(false);
+        addChild(pieceRing[p], kPieceRingZ);
     }
     standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
     if (p == 1) {
@@ -129,6 +121,25 @@ void GameVantoria::setVantPlayer(int p)
     Sprite* shown = pl.pieceSprite[pl.spriteSet];
     shown->setFlippedX(pl.spriteFlip);
     shown->setVisible(true);
+}
+
+// After the frame's moves: each ring under its player's shown piece, at its feet.
+void GameVantoria::placePieceRings()
+{
+    for (int p = 0; p < 2; ++p) {
+        Sprite* ring = pieceRing[p];
+        if (!ring) continue;
+        const PlayerState& pl = vantplayer[p];
+        const int i = pl.spriteSet + pl.walkFrame;
+        const Sprite* piece = i >= 0 && i < 14 ? pl.pieceSprite[i] : nullptr;
+        if (!piece || !piece->isVisible()) {
+            piece = nullptr;
+            for (const Sprite* s : pl.pieceSprite)
+                if (s && s->isVisible()) piece = s;
+        }
+        if (piece) ring->setPosition(piece->getPositionX(), piece->getPositionY());
+        engine::setShown(ring, piece != nullptr);
+    }
 }
 
 void GameVantoria::exchangePlayerZ()

@@ -23,6 +23,8 @@
 
 namespace {
 
+std::string ringAgainstPiece(const GameVantoria& g, int p);
+
 TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
 {
     GameHarness h;
@@ -80,6 +82,11 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
         for (const auto& [figure, pic] : figures)
             if (figure->isVisible() != pic->isVisible() && wrong++ < 5)
                 ADD_FAILURE() << pic->getFile() << " at frame " << frame << ": figure " << figure->isVisible();
+        // Each player's colour under its piece, walking, warping and standing.
+        for (int p = 0; p < 2; ++p) {
+            const std::string ring = ringAgainstPiece(*g, p);
+            if (!ring.empty() && wrong++ < 5) ADD_FAILURE() << "player " << p << " at frame " << frame << ": " << ring;
+        }
     }
     for (const char* key : {"turn-start-you", "turn-start-rival", "spin-you", "spin-rival", "spin-hand-rival"})
         EXPECT_TRUE(firstSeen.count(key)) << key << " never showed";
@@ -267,8 +274,31 @@ TEST(RivalTurnLook, TheMoneyNoticesOfTheRivalsTurnSayItIsTheRivals)
     fixedSeed = -1;
 }
 
-// Each piece, whichever of its 14 pictures shows, stands on its player's colour: the two
-// players' differ even where the rival wears the other outfit of the human's character.
+// The piece a player shows, or nullptr.
+const engine::Sprite* shownPiece(const PlayerState& pl)
+{
+    const engine::Sprite* shown = nullptr;
+    for (const engine::Sprite* s : pl.pieceSprite)
+        if (s->isVisible()) shown = s;
+    return shown;
+}
+
+// Where the ring of a player is against its piece: "" when it stands at its feet.
+std::string ringAgainstPiece(const GameVantoria& g, int p)
+{
+    const engine::Sprite* piece = shownPiece(vantplayer[p]);
+    const engine::Sprite* ring = g.pieceRing[p];
+    if (!piece) return ring->isVisible() ? "a ring without its piece" : "";
+    if (!ring->isVisible()) return "no ring under the piece";
+    if (ring->getPosition().x != piece->getPosition().x || ring->getPosition().y != piece->getPosition().y)
+        return "the ring at (" + std::to_string(ring->getPositionX()) + ", " + std::to_string(ring->getPositionY()) +
+               "), the piece at (" + std::to_string(piece->getPositionX()) + ", " +
+               std::to_string(piece->getPositionY()) + ")";
+    return "";
+}
+
+// Each piece stands on its player's colour, under both pieces: the two players' differ even
+// where the rival wears the other outfit of the human's character.
 TEST(RivalTurnLook, EachPieceStandsOnItsPlayersColour)
 {
     const struct {
@@ -282,19 +312,16 @@ TEST(RivalTurnLook, EachPieceStandsOnItsPlayersColour)
         config.costume = c.costume;
         MenuScene::startMatch(c.stage, false);
         h.step();
-        ASSERT_NE(h.layer<GameVantoria>(), nullptr);
+        const GameVantoria* g = h.layer<GameVantoria>();
+        ASSERT_NE(g, nullptr);
         const char* const rings[2] = {"grp/piece_ring_1.png", "grp/piece_ring_2.png"};
         for (int p = 0; p < 2; ++p) {
-            for (const engine::Sprite* piece : vantplayer[p].pieceSprite) {
-                ASSERT_EQ(piece->getChildren().size(), 1u);
-                const auto* ring = dynamic_cast<const engine::Sprite*>(piece->getChildren()[0]);
-                ASSERT_NE(ring, nullptr);
-                EXPECT_EQ(ring->getFile(), rings[p]);
-                EXPECT_TRUE(ring->isVisible());
-                EXPECT_LT(ring->getLocalZOrder(), 0) << "under the figure";
-                EXPECT_EQ(ring->getPosition().x, 0);
-                EXPECT_EQ(ring->getPosition().y, 0);
-            }
+            ASSERT_NE(g->pieceRing[p], nullptr);
+            EXPECT_EQ(g->pieceRing[p]->getFile(), rings[p]);
+            EXPECT_EQ(ringAgainstPiece(*g, p), "");
+            for (const PlayerState& pl : vantplayer)
+                for (const engine::Sprite* piece : pl.pieceSprite)
+                    EXPECT_LT(g->pieceRing[p]->getLocalZOrder(), piece->getLocalZOrder()) << "under both pieces";
         }
         fixedSeed = -1;
         config.costume = 0;
