@@ -129,6 +129,22 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         EXPECT_LE(45 * c.figure->getScale(), c.at.radius);
         EXPECT_GE(45 * c.figure->getScale(), c.at.radius * 0.8f) << "as large as the frame allows";
     }
+    // On every stage, the rival's figure in its ribbons is the one of its frame and its piece.
+    for (int stage = 1; stage <= 10; ++stage) {
+        GameHarness each;
+        each.boot();
+        fixedSeed = 7 + stage;
+        MenuScene::startMatch(stage, false);
+        each.step();
+        const GameVantoria* s = each.layer<GameVantoria>();
+        ASSERT_NE(s, nullptr);
+        const std::string rival = vantplayer[1].portrait->getFile();
+        EXPECT_NE(rival, vantplayer[0].portrait->getFile()) << "stage " << stage;
+        EXPECT_EQ(vantplayer[1].pieceSprite[0]->getFile(), rival) << "stage " << stage;
+        for (const engine::Sprite* f : {s->rivalVeilFigure, s->rivalSpinVeilFigure, s->rivalSalaryVeilFigure,
+                                        s->turnBannerFigure[1]})
+            EXPECT_EQ(f->getFile(), rival) << "stage " << stage;
+    }
     fixedSeed = -1;
 }
 
