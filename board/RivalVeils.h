@@ -25,6 +25,7 @@ struct RivalVeil {
     int z;                 // just over the panel
     float tagY;            // the middle of its tag
     bool ribbonBelow;      // under the panel: a notice of the same moment stands above it
+    float tagHeight = kRivalTagHeight;
 
     constexpr float ribbonX() const { return (x0 + x1) / 2; }
     constexpr float ribbonY() const { return ribbonBelow ? y0 - 30 : y1 + 28; }
@@ -36,8 +37,8 @@ struct RivalVeil {
     }
     constexpr VeilBox tag() const
     {
-        return {ribbonX() - kRivalTagWidth / 2, ribbonX() + kRivalTagWidth / 2, tagY - kRivalTagHeight / 2,
-                tagY + kRivalTagHeight / 2};
+        return {ribbonX() - kRivalTagWidth / 2, ribbonX() + kRivalTagWidth / 2, tagY - tagHeight / 2,
+                tagY + tagHeight / 2};
     }
     constexpr VeilBox panelBox() const { return {x0, x1, y0, y1}; }
 };
@@ -49,8 +50,9 @@ constexpr RivalVeil kRivalVeils[] = {
     {"grp/mapui5_enemyland.png", "grp/rival_veil_toll.png", 372, 588, 290, 494, 34, 126, 290, false},
     {"grp/mapui6_event.png", "grp/rival_veil_empty_lot.png", 372, 593, 238, 496, 34, 126, 238, false},
     {"grp/mapui7_hq.png", "grp/rival_veil_hq.png", 374, 590, 238, 492, 34, 126, 238, false},
-    // The chamber's and the event block's panel: the pause button stands on its foot.
-    {"grp/mapui9_jewelcham.png", "grp/rival_veil_chamber.png", 372, 586, 200, 524, 34, 126, 384, false},
+    // The chamber's and the event block's panel: its foot between Leave and the pause button,
+    // its middle where the drawn card blinks.
+    {"grp/mapui9_jewelcham.png", "grp/rival_veil_chamber.png", 372, 586, 200, 524, 34, 126, 209, false, 20},
     // The notices' own "Tap to go on" lines: the tag stands on them.
     {"grp/mapui12_jail.png", "grp/rival_veil_jail.png", 380, 580, 240, 430, 34, 126, 268, false},
     {"grp/dice_map_control.png", "grp/rival_veil_map.png", 300, 665, 278, 396, 30, 126, 278, false},

@@ -384,8 +384,10 @@ void GameVantoria::markRivalTurn()
     // Marks go on the spin table once it has come to rest.
     const bool spin = shown(diceBase) && spinY == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
-    // The end of the match stands over everything of the turn it ended.
+    // The end of the match stands over everything of the turn it ended, its turn frame too.
     const bool result = shown(gameOverPic) || shown(epiloguePic);
+    if (result)
+        for (engine::Sprite* m : turnMarker) setShown(m, false);
     // Each shown panel of the rival's under its own veil; the figure in the topmost one's ribbon.
     bool up[kRivalVeilCount] = {};
     int top = -1;

@@ -180,8 +180,8 @@ void hatch(Canvas& cv, double x0, double x1, double y0, double y1, double radius
 }
 
 // The tag centred on (cx, tagY).
-void drawRivalTag(Canvas& cv, double cx, double tagY, const char* note) {
-    drawBadge(cv.cr(), cv.px(cx), cv.py(tagY), kRivalTagWidth, kRivalTagHeight, palette::kInk, note, 13);
+void drawRivalTag(Canvas& cv, double cx, double tagY, const char* note, double height = kRivalTagHeight) {
+    drawBadge(cv.cr(), cv.px(cx), cv.py(tagY), kRivalTagWidth, height, palette::kInk, note, 13);
 }
 
 // A panel's title bar written anew, where its own title speaks to the human.
@@ -224,7 +224,7 @@ void drawRivalPanelVeil(Canvas& cv, const RivalVeil& v) {
         const ButtonRect p = drawnButton(*b);
         if (!(p.x0 >= v.x0 && p.x1 <= v.x1 && p.y0 >= v.y0 && p.y1 <= bodyTop)) hatch(cv, p.x0, p.x1, p.y0, p.y1, 10);
     }
-    drawRivalTag(cv, v.ribbonX(), v.tagY, "The rival taps for itself");
+    drawRivalTag(cv, v.ribbonX(), v.tagY, "The rival taps for itself", v.tagHeight);
     if (pic == "grp/mapui4_myland.png") retitle(cv, v, palette::kRival, "Rival's store");
     if (pic == "grp/mapui5_enemyland.png") retitle(cv, v, palette::kHuman, "Your store");
     if (pic == "grp/info_forcedsale.png") {

@@ -177,12 +177,13 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
         for (const auto& t : turns) {
             SCOPED_TRACE(result->getFile() + " over " + t.under->getFile());
             engine::setShown(t.under, true);
+            engine::setShown(g->turnMarker[1], true);
             g->markRivalTurn();
             EXPECT_TRUE(t.veil->isVisible()) << "the rival's turn is veiled";
             engine::setShown(result, true);
             g->markRivalTurn();
             for (const engine::Sprite* v : {g->rivalVeils[0], g->rivalSalaryVeil, g->rivalSpinVeil, g->rivalVeilFigure,
-                                            g->rivalSalaryVeilFigure, g->rivalSpinVeilFigure})
+                                            g->rivalSalaryVeilFigure, g->rivalSpinVeilFigure, g->turnMarker[1]})
                 EXPECT_FALSE(v->isVisible()) << v->getFile();
             engine::setShown(result, false);
             engine::setShown(t.under, false);
@@ -237,6 +238,13 @@ TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
             EXPECT_FALSE(tag.overlaps(button)) << "the tag " << describe(tag) << " on " << b.caption;
             EXPECT_FALSE(ribbon.overlaps(button)) << "the ribbon " << describe(ribbon) << " on " << b.caption;
         }
+        // The card drawn at the headquarters, blinking at the chamber, browsed, or of the salary.
+        const std::string panel = v.panel;
+        if (panel == "grp/mapui7_hq.png" || panel == "grp/mapui9_jewelcham.png" || panel == "grp/mapui2_usecard.png" ||
+            panel == "grp/info_salary.png") {
+            const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
+            EXPECT_FALSE(tag.overlaps(card)) << "the tag " << describe(tag) << " under the card " << describe(card);
+        }
         if (std::string(v.panel) == "grp/info_forcedsale.png") {
             for (const engine::Sprite* note : {g->loseMoneyPic, g->getMoneyPic})
                 EXPECT_FALSE(ribbon.overlaps(boxOf(*note))) << "the ribbon on " << note->getFile();
@@ -253,7 +261,6 @@ TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
     const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
     const VeilBox& words = kRivalSalaryWords;
     EXPECT_FALSE(words.overlaps(card)) << describe(words) << " and the card " << describe(card);
-    EXPECT_FALSE(kRivalSalaryVeil.tag().overlaps(card)) << "the tag and the card " << describe(card);
     EXPECT_LE(words.y1, notice.y1 - kRivalSalaryVeil.titleHeight) << "under the title";
     EXPECT_TRUE(words.x0 >= notice.x0 && words.x1 <= notice.x1);
     fixedSeed = -1;
