@@ -174,6 +174,8 @@ TEST_F(PartialRedraw, APlayedMatchLooksTheSameFrameByFrameAsWholeFrames)
         if (f % 200 == 100)
             for (const BlockState& b : mapblock)
                 if (b.kind == store) g->setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
+        // A number changed to one as wide: the same texture at the same place, new pixels.
+        if (f % 60 == 2 && g->cashLabel[0]) g->cashLabel[0]->setString(f % 120 == 2 ? "123456" : "654321");
         // Two frames in three run undrawn: the next drawn one has their changes too.
         if (f % 3 != 2) {
             game::frame(false);
