@@ -176,6 +176,9 @@ TEST_F(PartialRedraw, APlayedMatchLooksTheSameFrameByFrameAsWholeFrames)
                 if (b.kind == store) g->setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
         // A number changed to one as wide: the same texture at the same place, new pixels.
         if (f % 60 == 2 && g->cashLabel[0]) g->cashLabel[0]->setString(f % 120 == 2 ? "123456" : "654321");
+        // Faded or tinted in place, nothing else changed.
+        if (f % 60 == 32 && g->cashLabel[1]) g->cashLabel[1]->setOpacity(f % 120 == 32 ? 128 : 255);
+        if (f % 60 == 47 && g->cashLabel[1]) g->cashLabel[1]->setColor(f % 120 == 47 ? engine::Color3B{255, 0, 0} : engine::Color3B{255, 255, 255});
         // Two frames in three run undrawn: the next drawn one has their changes too.
         if (f % 3 != 2) {
             game::frame(false);
