@@ -158,7 +158,8 @@ GameVantoria* startStage3(GameHarness& h)
     return h.layer<GameVantoria>();
 }
 
-// The end of the match covers the computer's turn: its veils, ribbons and tags go.
+// The end of the match covers the computer's turn: its turn frame goes, and its panels keep
+// their veils under the result picture, its words the rival's still, dimmed with the board.
 TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
 {
     GameHarness h;
@@ -168,10 +169,12 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
     const struct {
         engine::Sprite* under;
         const engine::Sprite* veil;
+        const engine::Sprite* figure;
+        bool staysUnder;
     } turns[] = {
-        {g->turnPanel, g->rivalVeils[0]},
-        {g->salaryPanel, g->rivalSalaryVeil},
-        {g->diceBase, g->rivalSpinVeil},
+        {g->turnPanel, g->rivalVeils[0], g->rivalVeilFigure, true},
+        {g->salaryPanel, g->rivalSalaryVeil, g->rivalSalaryVeilFigure, true},
+        {g->diceBase, g->rivalSpinVeil, g->rivalSpinVeilFigure, false},
     };
     for (engine::Sprite* result : {g->gameOverPic, g->epiloguePic}) {
         for (const auto& t : turns) {
@@ -182,10 +185,17 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
             EXPECT_TRUE(t.veil->isVisible()) << "the rival's turn is veiled";
             engine::setShown(result, true);
             g->markRivalTurn();
-            for (const engine::Sprite* v : {g->rivalVeils[0], g->rivalSalaryVeil, g->rivalSpinVeil, g->rivalVeilFigure,
-                                            g->rivalSalaryVeilFigure, g->rivalSpinVeilFigure, g->turnMarker[1]})
-                EXPECT_FALSE(v->isVisible()) << v->getFile();
+            EXPECT_FALSE(g->turnMarker[1]->isVisible());
+            EXPECT_EQ(t.veil->isVisible(), t.staysUnder);
+            for (const engine::Sprite* v : {t.veil, t.figure}) {
+                if (!v->isVisible()) continue;
+                EXPECT_LT(v->getLocalZOrder(), result->getLocalZOrder()) << v->getFile() << " under the result";
+                // Over its panel (level with the salary notice, made after it).
+                EXPECT_GE(v->getLocalZOrder(), t.under->getLocalZOrder()) << v->getFile() << " over its panel";
+            }
             engine::setShown(result, false);
+            g->markRivalTurn();
+            EXPECT_GT(t.veil->getLocalZOrder(), g->gameOverPic->getLocalZOrder()) << "back over the notices";
             engine::setShown(t.under, false);
         }
     }
