@@ -201,9 +201,11 @@ void GameVantoria::watchPanels()
     // The rest of what the block card and the rival's marks look at, and the marks
     // themselves: whatever else shows or hides one is noticed too.
     for (engine::Sprite* p : {prologuePic, epiloguePic, gameOverPic, spinBackOff, rivalSpinVeil, rivalSalaryVeil,
-                              rivalVeilFigure, rivalSpinVeilFigure, rivalSalaryVeilFigure})
+                              rivalVeilFigure, rivalSpinVeilFigure, rivalSalaryVeilFigure, loseMoneyPic, getMoneyPic})
         watch(p);
     for (engine::Sprite* p : turnBanner) watch(p);
+    for (engine::Sprite* p : turnMarker) watch(p);
+    for (engine::Sprite* p : rivalMoneyNote) watch(p);
     for (engine::Sprite* p : turnBannerFigure) watch(p);
     for (engine::Sprite* p : rivalVeils) watch(p);
 }

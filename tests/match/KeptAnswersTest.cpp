@@ -27,7 +27,10 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
         ASSERT_NE(g, nullptr);
         g->prologuePic->setVisible(false);
         Autoplay play(*g);
-        for (int frame = 0; frame < 9000 && !g->gameOverPic->isVisible() && !g->epiloguePic->isVisible(); ++frame) {
+        // On to a little past the result picture, which changes the marks once more.
+        int afterResult = 0;
+        for (int frame = 0; frame < 9000 && afterResult < 60; ++frame) {
+            if (g->gameOverPic->isVisible() || g->epiloguePic->isVisible()) ++afterResult;
             // Now and then the pause panel, for a few frames.
             if (frame % 700 == 300 && g->turnStartDelay == 0) h.tap(565, 170);
             if (frame % 700 == 306 && g->pauseOpen) h.tap(480, 240);
@@ -47,9 +50,11 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
             // Marking again from scratch shows or hides nothing the kept marks did not.
             const unsigned long long shownBefore = engine::shownChanges;
             const engine::Vec2 figureAt = g->rivalVeilFigure->getPosition();
+            const int figureZ = g->rivalVeilFigure->getLocalZOrder();
             g->rivalMarksStamp = 0;
             g->markRivalTurn();
             ASSERT_EQ(engine::shownChanges, shownBefore) << "seed " << seed << " frame " << frame;
+            ASSERT_EQ(g->rivalVeilFigure->getLocalZOrder(), figureZ) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().x, figureAt.x) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().y, figureAt.y) << "seed " << seed << " frame " << frame;
         }
