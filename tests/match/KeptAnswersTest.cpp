@@ -18,10 +18,10 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
 {
     GameHarness h;
     h.boot();
-    long frames = 0;
+    long frames = 0, rivalPaid = 0, results = 0;
     for (int seed : {11, 12}) {
         fixedSeed = seed;
-        MenuScene::startMatch(seed == 11 ? 2 : 6, false);
+        MenuScene::startMatch(seed == 11 ? 1 : 10, false);
         h.step();
         GameVantoria* g = h.layer<GameVantoria>();
         ASSERT_NE(g, nullptr);
@@ -29,7 +29,7 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
         Autoplay play(*g);
         // On to a little past the result picture, which changes the marks once more.
         int afterResult = 0;
-        for (int frame = 0; frame < 9000 && afterResult < 60; ++frame) {
+        for (int frame = 0; frame < 60000 && afterResult < 60; ++frame) {
             if (g->gameOverPic->isVisible() || g->epiloguePic->isVisible()) ++afterResult;
             // Now and then the pause panel, for a few frames.
             if (frame % 700 == 300 && g->turnStartDelay == 0) h.tap(565, 170);
@@ -37,6 +37,8 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
             if (!g->pauseOpen) play.act();
             h.step();
             ++frames;
+            rivalPaid += g->rivalMoneyNote[0]->isVisible();
+            results += g->gameOverPic->isVisible() || g->epiloguePic->isVisible();
 
             const bool over = g->panelOverBoard();
             g->overBoardStamp = 0;
@@ -60,6 +62,9 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
         }
     }
     EXPECT_GT(frames, 12000);
+    // The rival's toll note and the result pictures were among what was checked.
+    EXPECT_GT(rivalPaid, 0);
+    EXPECT_GT(results, 0);
     fixedSeed = -1;
 }
 
