@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "board/SpinTableLook.h"
 #include "rules/ChanceCards.h"
 
 using engine::Color3B;
@@ -261,6 +262,15 @@ void GameVantoria::buildSpinScreen()
     diceBase2 = makePic(this, "grp/dice_base2.png", 480, 578, 122);
     diceBase3 = makePic(this, "grp/dice_base3.png", 480, 578, 122);
     spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
+    // Carried by the table as it slides: the roulette button's words and the goal and jewel
+    // figures the table covers on the status bar.
+    for (int k = 0; k < kSpinCaptionCount; ++k)
+        spinCaption[k] = makePic(diceBase, kSpinCaptionPicture[k], 497 - kSpinTableX, 89 - kSpinTableY, 1);
+    spinGoalLabel = makeLabel(diceBase, "", 20, kSpinTableGoal.labelX - kSpinTableX, kSpinTableGoal.labelY - kSpinTableY, 1);
+    spinJewelLabel =
+        makeLabel(diceBase, "", 22, kSpinTableJewels.labelX - kSpinTableX, kSpinTableJewels.labelY - kSpinTableY, 1);
+    spinGoalLabel->setVisible(true);
+    spinJewelLabel->setVisible(true);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123, r ? spinCardPic[0] : nullptr);
@@ -271,6 +281,9 @@ void GameVantoria::buildSpinScreen()
     static const float chamberRowX[3] = {387, 479, 571};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123, spinCardPic[0]);
     chamberLabel = makeLabel(this, "", 18, 629, 356, 125, kWhite);
+    for (int i = 0; i < kDuelStakeLineCount; ++i)
+        duelStakeLine[i] = makeLabel(this, "", kDuelStakeLineSize[i], kDuelStakeLineX, kDuelStakeLineY[i], 125);
+    duelStakeBlock = -1;
     makePicRow(this, diceBoomPic, "grp/dice_boom%d.png", 1, 480, 590, 135);
 }
 

@@ -223,6 +223,14 @@ struct VantoriaMembers {
     // Over the spin screen's Back while it would do nothing.
     engine::Sprite* spinBackOff;
     bool spinBackWorks;
+    // On the spin table (board/SpinTableLook.h): the roulette button's words, "Hold to spin"
+    // or, once a duel is over, "Tap to go on" (none while it does nothing); the goal and the
+    // jewel balance; the duel's stake and what a win pays, written for duelStakeBlock.
+    engine::Sprite* spinCaption[2];
+    engine::Label* spinGoalLabel;
+    engine::Label* spinJewelLabel;
+    engine::Label* duelStakeLine[4];
+    int duelStakeBlock;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.
@@ -353,6 +361,8 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+    // The spin table's words and figures for what the spin or the duel is at; once a frame.
+    void markSpinTable();
     // The computer's veil over this panel or notice (nullptr: it has none).
     const engine::Sprite* rivalVeilOver(const engine::Sprite* panel) const;
     int rivalVeilIndex(const engine::Sprite* panel) const;

@@ -10,6 +10,7 @@
 //   12    modal pictures (hold the rest)
 //   13-14 camera
 //   15-18 state rules, or the warp
+#include "board/SpinTableLook.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/SaveNotice.h"
@@ -435,4 +436,43 @@ const engine::Sprite* GameVantoria::rivalVeilOver(const engine::Sprite* panel) c
 {
     const int k = rivalVeilIndex(panel);
     return k < 0 ? nullptr : rivalVeils[k];
+}
+
+void GameVantoria::markSpinTable()
+{
+    if (!diceBase) return;
+    const bool table = shown(diceBase);
+    const int state = vantplayer[record.curPlayer].state;
+    const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
+    // The button's words say what it does now: nothing while the cards are dealt or the
+    // needle stops; once the duel's result shows, a tap goes on (as the result says).
+    int caption = -1;
+    if (duel) {
+        if (chamberStep == 9 || actionTimer == 0) caption = 1;
+        else if (chamberStep == 6 || chamberStep == 7) caption = 0;
+    } else if (table) {
+        if (spinStep == 0 || spinStep == 1 || spinStep == 4 || spinStep == 5) caption = 0;
+    }
+    for (int k = 0; k < kSpinCaptionCount; ++k) setShown(spinCaption[k], caption == k);
+    if (table) {
+        setNumber(spinGoalLabel, record.goalCash);
+        setNumber(spinJewelLabel, config.jewels);
+    }
+    const bool stake = duel && shown(chamberBase[0]) && validBlock(chamberBetBlock);
+    for (engine::Label* l : duelStakeLine) setShown(l, stake);
+    if (!stake) {
+        duelStakeBlock = -1;
+        return;
+    }
+    if (duelStakeBlock == chamberBetBlock) return;
+    // Written once a duel: its stake does not change while it lasts.
+    duelStakeBlock = chamberBetBlock;
+    const BlockState& b = mapblock[chamberBetBlock];
+    duelStakeLine[0]->setFormat("Block %d", chamberBetBlock);
+    if (b.storeLevel < 6) duelStakeLine[1]->setFormat("Level %d store", b.storeLevel + 1);
+    else duelStakeLine[1]->setFormat("Franchise %d", b.storeLevel - 5);
+    duelStakeLine[2]->setFormat("%d G", b.storeMoney);
+    const int least = chamberJewels(b.storeMoney, 0), most = chamberJewels(b.storeMoney, 1);
+    if (least == 1 && most == 1) duelStakeLine[3]->setString("1 jewel");
+    else duelStakeLine[3]->setFormat("%d-%d jewels", least, most);
 }
