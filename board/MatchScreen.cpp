@@ -262,15 +262,12 @@ void GameVantoria::buildSpinScreen()
     diceBase2 = makePic(this, "grp/dice_base2.png", 480, 578, 122);
     diceBase3 = makePic(this, "grp/dice_base3.png", 480, 578, 122);
     spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
-    // Carried by the table as it slides: the roulette button's words and the goal and jewel
-    // figures the table covers on the status bar.
+    // Moved with the table as it slides (drawn over it, made after it at its z): the roulette
+    // button's words and the goal and jewel figures the table covers on the status bar.
     for (int k = 0; k < kSpinCaptionCount; ++k)
-        spinCaption[k] = makePic(diceBase, kSpinCaptionPicture[k], 497 - kSpinTableX, 89 - kSpinTableY, 1);
-    spinGoalLabel = makeLabel(diceBase, "", 20, kSpinTableGoal.labelX - kSpinTableX, kSpinTableGoal.labelY - kSpinTableY, 1);
-    spinJewelLabel =
-        makeLabel(diceBase, "", 22, kSpinTableJewels.labelX - kSpinTableX, kSpinTableJewels.labelY - kSpinTableY, 1);
-    spinGoalLabel->setVisible(true);
-    spinJewelLabel->setVisible(true);
+        spinCaption[k] = makePic(this, kSpinCaptionPicture[k], kSpinCaptionX, kSpinCaptionY, 121);
+    spinGoalLabel = makeLabel(this, "", 20, kSpinTableGoal.labelX, kSpinTableGoal.labelY, 121);
+    spinJewelLabel = makeLabel(this, "", 22, kSpinTableJewels.labelX, kSpinTableJewels.labelY, 121);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123, r ? spinCardPic[0] : nullptr);

@@ -7,7 +7,7 @@
 // Design coordinates with the table at rest (its centre at (480, 282)), {x0, x1, y0, y1}.
 #pragma once
 
-// The table's centre at rest: the figures move with the table, as its children.
+// The table's centre at rest: the figures move with the table.
 constexpr int kSpinTableX = 480;
 constexpr int kSpinTableY = 282;
 
@@ -25,6 +25,7 @@ constexpr int kSpinCaptionCount = 2;
 constexpr const char* kSpinCaptionPicture[kSpinCaptionCount] = {"grp/dice_caption_hold.png",
                                                                 "grp/dice_caption_go_on.png"};
 constexpr const char* kSpinCaptionText[kSpinCaptionCount] = {"Hold to spin", "Tap to go on"};
+constexpr int kSpinCaptionX = 497, kSpinCaptionY = 89;
 
 // The duel's stake, left of the duel's frame (x 260..700): a plate, and lines of text on it
 // (block, level, store money, what a win pays); the plate captions the last two above them.

@@ -158,8 +158,7 @@ void GameVantoria::removeMatchNodes()
     dropPool(this, lightFx);
     dropPool(this, upgradeFx);
     for (auto& slot : floatText) drop(this, slot.shadow), drop(this, slot.text);
-    if (diceBase) drop(diceBase, spinCaption), drop(diceBase, spinGoalLabel), drop(diceBase, spinJewelLabel);
-    drop(this, duelStakeLine);
+    drop(this, spinCaption), drop(this, spinGoalLabel), drop(this, spinJewelLabel), drop(this, duelStakeLine);
     drop(this, diceBase), drop(this, diceBase1), drop(this, diceBase2), drop(this, diceBase3);
     drop(this, needlePic);
     drop(this, spinCardPic), drop(this, chamberCardPic);

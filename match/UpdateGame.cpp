@@ -454,7 +454,14 @@ void GameVantoria::markSpinTable()
         if (spinStep == 0 || spinStep == 1 || spinStep == 4 || spinStep == 5) caption = 0;
     }
     for (int k = 0; k < kSpinCaptionCount; ++k) setShown(spinCaption[k], caption == k);
+    setShown(spinGoalLabel, table);
+    setShown(spinJewelLabel, table);
     if (table) {
+        // Where the table stands, sliding or at rest.
+        const float dx = diceBase->getPositionX() - kSpinTableX, dy = diceBase->getPositionY() - kSpinTableY;
+        for (engine::Sprite* c : spinCaption) c->setPosition(kSpinCaptionX + dx, kSpinCaptionY + dy);
+        spinGoalLabel->setPosition(kSpinTableGoal.labelX + dx, kSpinTableGoal.labelY + dy);
+        spinJewelLabel->setPosition(kSpinTableJewels.labelX + dx, kSpinTableJewels.labelY + dy);
         setNumber(spinGoalLabel, record.goalCash);
         setNumber(spinJewelLabel, config.jewels);
     }

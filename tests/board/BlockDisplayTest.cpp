@@ -1,4 +1,8 @@
 // What a block shows: buildings by level and side, chip stacks, the info plate and labels.
+#include <cmath>
+
+#include "board/BoardSigns.h"
+#include "state/BoardGeometry.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -191,4 +195,27 @@ TEST_F(BlockDisplayTest, BadBlockNumbersAreIgnored)
     game->setEmptyToStore(6, 0, 16);
     EXPECT_EQ(visibleOf(blockSprites(mapblock[6])).size(), 1u) << "only the base tile";
     EXPECT_EQ(mapblock[6].storeMoney, 10);
+}
+
+// The board picture's signs are painted where no step marker (26 x 26 over the board) covers
+// their words, whichever block's marker it is.
+TEST_F(BlockDisplayTest, NoStepMarkerCoversASignOfTheBoard)
+{
+    ASSERT_NE(game, nullptr);
+    const float boardX = game->boardPic->getPositionX(), boardY = game->boardPic->getPositionY();
+    int checked = 0;
+    for (const BoardSign& s : kBoardSigns) {
+        const float cx = boardBlockX(s.block) + s.dx, cy = boardBlockY(s.block) + s.dy;
+        EXPECT_TRUE(cx - s.width / 2.f >= 0 && cy - s.height / 2.f >= 0) << s.text << " off the board";
+        for (int b = 0; b < kBlockCount; ++b) {
+            // Every marker of a block stands at the same point.
+            const engine::Sprite* m = mapblock[b].stepMarker[0];
+            const float mx = m->getPositionX() - boardX, my = m->getPositionY() - boardY;
+            const bool covers = std::abs(mx - cx) < 13 + s.width / 2.f && std::abs(my - cy) < 13 + s.height / 2.f;
+            EXPECT_FALSE(covers) << "the marker of block " << b << " at (" << mx << ", " << my << ") on \"" << s.text
+                                 << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5 * kBlockCount);
 }

@@ -66,9 +66,16 @@ TEST_F(SpinTableLook, TheRouletteButtonSaysWhatAPressDoesThroughASpinAndADuel)
 {
     // The third-card effect: the spin takes a second press for its right card.
     current().cardEffect[thirdCardCard] = 1;
-    rollAndWaitForRoulette();
+    tap(480, 294);  // roll
+    for (int f = 0; f < 40; f += 9, h.step(9)) {
+        // The words and figures slide in with the table.
+        const float dy = g->diceBase->getPositionY() - kSpinTableY;
+        EXPECT_EQ(g->spinCaption[0]->getPositionY(), kSpinCaptionY + dy) << f;
+        EXPECT_EQ(g->spinGoalLabel->getPositionY(), kSpinTableGoal.labelY + dy) << f;
+        EXPECT_EQ(g->spinJewelLabel->getPositionY(), kSpinTableJewels.labelY + dy) << f;
+    }
+    ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     EXPECT_EQ(caption(), "hold") << "before the press";
-    EXPECT_EQ(g->spinCaption[0]->getParent(), g->diceBase) << "the words slide in with the table";
     h.touch(engine::TouchPhase::Began, 480, 90);
     h.step(5);
     h.touch(engine::TouchPhase::Ended, 480, 90);
