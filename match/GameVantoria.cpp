@@ -31,6 +31,7 @@ bool GameVantoria::init()
         // After the frame's rules: whatever they showed is marked in the same frame.
         markRivalTurn();
         markSpinTable();
+        keepStepMarkersOffTheStatusBar();
         showBlockCard();
         holdEffectsUnderPanels();
     });

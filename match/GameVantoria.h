@@ -231,6 +231,10 @@ struct VantoriaMembers {
     engine::Label* spinJewelLabel;
     engine::Label* duelStakeLine[4];
     int duelStakeBlock;
+    // Where the board and whose markers were when the step markers were last looked at.
+    bool markersChecked;
+    float markersBoardX, markersBoardY;
+    int markersPlayer;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.
@@ -357,7 +361,7 @@ public:
     // Spin screen and jewel chamber.
     void buildSpinScreen();
     void buildTutorialPictures();
-    // The spin screen's table on or off, with the figures under it and the state of its Back.
+    // The spin screen's table on or off, and the state of its Back.
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
@@ -406,6 +410,9 @@ public:
     void hideStoreMoney(int block);
     // Puts the block's step markers beside its current anchor.
     void placeStepMarkers(int block);
+    // Leaves undrawn a shown step marker that would peek out under the status bar; once a
+    // frame, looking again only when the camera or the turn moved.
+    void keepStepMarkersOffTheStatusBar();
 
     // ---- board/Economy.cpp: property economy ----
     void setEmptyToStore(int block, int owner, int level);

@@ -454,6 +454,11 @@ void GameVantoria::markSpinTable()
         if (spinStep == 0 || spinStep == 1 || spinStep == 4 || spinStep == 5) caption = 0;
     }
     for (int k = 0; k < kSpinCaptionCount; ++k) setShown(spinCaption[k], caption == k);
+    // At rest the table covers the status bar's goal and jewels (its Back on the goal's
+    // plate) and shows them itself; sliding, it has not reached them.
+    const bool covered = table && diceBase->getPositionY() <= kSpinTableY;
+    setShown(statusLabel[2], !covered);
+    setShown(jewelLabel, !covered);
     setShown(spinGoalLabel, table);
     setShown(spinJewelLabel, table);
     if (table) {

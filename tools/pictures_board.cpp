@@ -969,7 +969,7 @@ void addBoardPictures(PictureList& list) {
     }
     // Step markers 1..10.
     for (int n = 1; n <= 10; ++n) {
-        list.push_back({format("grp/num%d.png", n), 26, 26, [n](Canvas& cv) {
+        list.push_back({format("grp/num%d.png", n), kStepMarkerSize, kStepMarkerSize, [n](Canvas& cv) {
                             drawNumberDisc(cv, n, n <= 3 ? hexRgb(0xffe066) : hexRgb(0xfff4c2));
                         }});
     }

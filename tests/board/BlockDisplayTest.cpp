@@ -219,3 +219,39 @@ TEST_F(BlockDisplayTest, NoStepMarkerCoversASignOfTheBoard)
     }
     EXPECT_EQ(checked, 5 * kBlockCount);
 }
+
+// A shown step marker partly under a status plate (or the goal's caption) or a player's frame,
+// or within 6 of one, is not drawn, and is drawn again once the camera has carried it clear.
+TEST_F(BlockDisplayTest, AStepMarkerUnderTheStatusBarIsLeftUndrawn)
+{
+    ASSERT_NE(game, nullptr);
+    engine::Sprite* m = mapblock[3].stepMarker[2];
+    m->setVisible(true);
+    auto afterACameraMove = [&](float x, float y) {
+        m->setPosition(x, y);
+        game->boardPic->setPosition(game->boardPic->getPositionX() + 1, game->boardPic->getPositionY());
+        h.step();
+        return static_cast<int>(m->getOpacity());
+    };
+    const struct {
+        const char* where;
+        float x, y;
+        int opacity;
+    } cases[] = {
+        {"just above the goal's caption", 58, 78, 0},  // 65..91, the caption's top at 60
+        {"clear above the goal", 58, 80, 255},         // 67..93
+        {"below the jewel plate", 182, 8, 0},          // its top edge at 21, the plate at 24
+        {"on the rival's frame", 770, 60, 0},
+        {"on the board", 480, 300, 255},
+        {"right of your frame", 204, 590, 0},          // from 191, the frame reaches x 186
+        {"clear right of your frame", 206, 590, 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(afterACameraMove(c.x, c.y), c.opacity) << c.where;
+    afterACameraMove(58, 40);
+    ASSERT_EQ(m->getOpacity(), 0);
+    // Hidden at the next turn: drawn fully when it is shown again elsewhere.
+    m->setVisible(false);
+    record.curPlayer = 1;
+    h.step();
+    EXPECT_EQ(m->getOpacity(), 255);
+}

@@ -136,6 +136,8 @@ TEST_F(StatusPlates, NoLabelCoversAButtonOfAPanelOnScreen)
     g->setVantPlayturnFrame(true);
     tap(480, 294);  // roll: the spin screen
     ASSERT_TRUE(g->diceBase->isVisible());
+    // Its buttons are where they are hit once it has slid in.
+    ASSERT_TRUE(stepUntil([&] { return g->diceBase->getPositionY() == 282; }, 60));
     expectNoLabelOnAButton("spin");
     tap(40, 24);  // back
     ASSERT_FALSE(g->diceBase->isVisible());
