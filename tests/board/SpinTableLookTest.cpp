@@ -39,6 +39,15 @@ Box textBox(const engine::Label& l)
 
 class SpinTableLook : public TapTest {
 protected:
+    // The roulette button held a few frames and let go, and two frames after.
+    void holdAndLetGo()
+    {
+        h.touch(engine::TouchPhase::Began, 480, 90);
+        h.step(4);
+        h.touch(engine::TouchPhase::Ended, 480, 90);
+        h.step(2);
+    }
+
     // "hold", "go on" or "none": which words the roulette button shows.
     std::string caption() const
     {
@@ -76,17 +85,11 @@ TEST_F(SpinTableLook, TheRouletteButtonSaysWhatAPressDoesThroughASpinAndADuel)
     }
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     EXPECT_EQ(caption(), "hold") << "before the press";
-    h.touch(engine::TouchPhase::Began, 480, 90);
-    h.step(5);
-    h.touch(engine::TouchPhase::Ended, 480, 90);
-    h.step(2);
+    holdAndLetGo();
     EXPECT_EQ(caption(), "none") << "the needle stops, the cards are dealt";
     ASSERT_TRUE(stepUntil([&] { return g->spinStep == 4; }, 300));
     EXPECT_EQ(caption(), "hold") << "the third card's press";
-    h.touch(engine::TouchPhase::Began, 480, 90);
-    h.step(5);
-    h.touch(engine::TouchPhase::Ended, 480, 90);
-    h.step(2);
+    holdAndLetGo();
     EXPECT_EQ(caption(), "none") << "the hand is shown";
     ASSERT_TRUE(stepUntil([&] { return !g->diceBase->isVisible(); }, 600));
     EXPECT_EQ(caption(), "none");
@@ -94,10 +97,7 @@ TEST_F(SpinTableLook, TheRouletteButtonSaysWhatAPressDoesThroughASpinAndADuel)
     nextHumanTurn();
     duelToItsPress(800);
     EXPECT_EQ(caption(), "hold") << "the duel's press";
-    h.touch(engine::TouchPhase::Began, 480, 90);
-    h.step(3);
-    h.touch(engine::TouchPhase::Ended, 480, 90);
-    h.step(2);
+    holdAndLetGo();
     EXPECT_EQ(caption(), "none") << "the third card is dealt";
     ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 9; }, 100));
     EXPECT_EQ(caption(), "go on") << "the result shows";
@@ -170,9 +170,7 @@ TEST_F(SpinTableLook, TheDuelNamesItsStakeAndTheBalanceShowsTheJewelsWon)
     EXPECT_LT(plate.x1, 260);
     EXPECT_EQ(g->spinJewelLabel->getString(), "40");
     // A winning hand for the player: the balance on the table counts the jewels at once.
-    h.touch(engine::TouchPhase::Began, 480, 90);
-    h.step(3);
-    h.touch(engine::TouchPhase::Ended, 480, 90);
+    holdAndLetGo();
     int* c = record.chamberCards;
     c[0] = 1, c[1] = 13, c[2] = 25;  // house: nothing
     c[3] = 8, c[4] = 18, c[5] = 28;  // player: three eights
