@@ -19,7 +19,8 @@ inline constexpr StatusPlate kStatusPlates[] = {
     {"goal", 58, 38, 6, 110, 14, 50},
     {"jewels", 173, 41, 116, 230, 24, 58},
 };
-// The goal plate's caption stands on its top edge, up to this height.
+// The goal's plate; its caption stands on its top edge, up to this height.
+inline constexpr int kGoalPlate = 4;
 inline constexpr int kGoalCaptionTop = 60;
 
 // The frames of the two players, around portrait, cash and profit.

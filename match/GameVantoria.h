@@ -231,10 +231,16 @@ struct VantoriaMembers {
     engine::Label* spinJewelLabel;
     engine::Label* duelStakeLine[4];
     int duelStakeBlock;
-    // Where the board and whose markers were when the step markers were last looked at.
+    // Where the board and whose markers were when the step markers were last looked at, and
+    // the markers shown then.
     bool markersChecked;
     float markersBoardX, markersBoardY;
     int markersPlayer;
+    static constexpr int kMarkersShown = 10;
+    engine::Sprite* markersShown[kMarkersShown];
+    int markersShownCount;
+    // Something of the spin table's words and figures may be shown.
+    bool spinTableMarked;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.

@@ -442,6 +442,9 @@ void GameVantoria::markSpinTable()
 {
     if (!diceBase) return;
     const bool table = shown(diceBase);
+    // Off the spin, once everything of it is put away, there is nothing to look at.
+    if (!table && !spinTableMarked) return;
+    spinTableMarked = table;
     const int state = vantplayer[record.curPlayer].state;
     const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
     // The button's words say what it does now: nothing while the cards are dealt or the

@@ -92,6 +92,7 @@ TEST_F(StatusPlates, EveryFigureSitsOnItsPlateUnderItsLabel)
     const engine::Label* figures[] = {g->cashLabel[0], g->profitLabel[0], g->cashLabel[1],
                                       g->profitLabel[1], g->statusLabel[2], g->jewelLabel};
     ASSERT_EQ(std::size(assets::kStatusPlates), std::size(figures));
+    EXPECT_EQ(std::string(kStatusPlates[kGoalPlate].figure), "goal");
     for (size_t i = 0; i < std::size(figures); ++i) {
         const assets::StatusPlate& p = assets::kStatusPlates[i];
         const engine::Label& l = *figures[i];
