@@ -20,11 +20,13 @@ struct SpinTablePlate {
 constexpr SpinTablePlate kSpinTableGoal{228, 112, 160, 292, 94, 130};
 constexpr SpinTablePlate kSpinTableJewels{232, 46, 160, 292, 28, 64};
 
-// The roulette button's captions, centred on its rectangle.
-constexpr int kSpinCaptionCount = 2;
-constexpr const char* kSpinCaptionPicture[kSpinCaptionCount] = {"grp/dice_caption_hold.png",
-                                                                "grp/dice_caption_go_on.png"};
-constexpr const char* kSpinCaptionText[kSpinCaptionCount] = {"Hold to spin", "Tap to go on"};
+// The roulette button's captions, centred on its rectangle; the last one, with no words,
+// dims the button while a press does nothing.
+constexpr int kSpinCaptionCount = 3;
+constexpr int kSpinCaptionWait = 2;
+constexpr const char* kSpinCaptionPicture[kSpinCaptionCount] = {
+    "grp/dice_caption_hold.png", "grp/dice_caption_go_on.png", "grp/dice_caption_wait.png"};
+constexpr const char* kSpinCaptionText[kSpinCaptionCount] = {"Hold to spin", "Tap to go on", ""};
 constexpr int kSpinCaptionX = 497, kSpinCaptionY = 89;
 
 // The duel's stake, left of the duel's frame (x 260..700): a plate, and lines of text on it

@@ -224,9 +224,9 @@ struct VantoriaMembers {
     engine::Sprite* spinBackOff;
     bool spinBackWorks;
     // On the spin table (board/SpinTableLook.h): the roulette button's words, "Hold to spin"
-    // or, once a duel is over, "Tap to go on" (none while it does nothing); the goal and the
+    // or, once a duel is over, "Tap to go on" (dimmed while it does nothing); the goal and the
     // jewel balance; the duel's stake and what a win pays, written for duelStakeBlock.
-    engine::Sprite* spinCaption[2];
+    engine::Sprite* spinCaption[3];
     engine::Label* spinGoalLabel;
     engine::Label* spinJewelLabel;
     engine::Label* duelStakeLine[4];

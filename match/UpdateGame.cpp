@@ -447,9 +447,9 @@ void GameVantoria::markSpinTable()
     spinTableMarked = table;
     const int state = vantplayer[record.curPlayer].state;
     const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
-    // The button's words say what it does now: nothing while the cards are dealt or the
+    // The button's words say what it does now: dimmed while the cards are dealt or the
     // needle stops; once the duel's result shows, a tap goes on (as the result says).
-    int caption = -1;
+    int caption = table ? kSpinCaptionWait : -1;
     if (duel) {
         if (chamberStep == 9 || actionTimer == 0) caption = 1;
         else if (chamberStep == 6 || chamberStep == 7) caption = 0;

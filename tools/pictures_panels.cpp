@@ -683,6 +683,12 @@ void drawSpinBase(Canvas& cv) {
 void drawSpinCaption(Canvas& cv, int k) {
     const ButtonRect& b = tableButton("grp/dice_base.png", "Hold to spin");
     cv.setPlacement((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+    if (k == kSpinCaptionWait) {
+        // No words: the button greyed, as it does nothing now.
+        fillRoundRect(cv.cr(), cv.px(b.x0) + 3, cv.py(b.y1) + 3, b.x1 - b.x0 - 6, b.y1 - b.y0 - 6, 7,
+                      hexRgb(0x3a3f4b), 0.45);
+        return;
+    }
     TextStyle t = bigWhite(std::min(24.0, std::max(11.0, (b.y1 - b.y0) * 0.42)));
     t.maxWidth = b.x1 - b.x0 - 12;
     drawText(cv.cr(), kSpinCaptionText[k], cv.px((b.x0 + b.x1) / 2.0), cv.py((b.y0 + b.y1) / 2.0), t);

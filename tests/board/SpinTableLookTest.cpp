@@ -48,12 +48,14 @@ protected:
         h.step(2);
     }
 
-    // "hold", "go on" or "none": which words the roulette button shows.
+    // "hold", "go on", "wait" (dimmed) or "none": what the roulette button shows.
     std::string caption() const
     {
-        const bool hold = g->spinCaption[0]->isVisible(), goOn = g->spinCaption[1]->isVisible();
-        if (hold && goOn) return "both";
-        return hold ? "hold" : goOn ? "go on" : "none";
+        static const char* const kNames[3] = {"hold", "go on", "wait"};
+        std::string shown;
+        for (int k = 0; k < 3; ++k)
+            if (g->spinCaption[k]->isVisible()) shown += shown.empty() ? kNames[k] : std::string("+") + kNames[k];
+        return shown.empty() ? "none" : shown;
     }
 
     // The human's duel on the jewel chamber with a store of `money` at stake, up to its press.
@@ -66,7 +68,7 @@ protected:
         tap(480, 320);
         tap(480, 430);  // bet
         ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 2; }, 200));
-        EXPECT_EQ(caption(), "none") << "dealing";
+        EXPECT_EQ(caption(), "wait") << "dealing";
         ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 6; }, 400));
     }
 };
@@ -86,11 +88,11 @@ TEST_F(SpinTableLook, TheRouletteButtonSaysWhatAPressDoesThroughASpinAndADuel)
     ASSERT_TRUE(stepUntil([&] { return g->spinTimer > 40; }, 200));
     EXPECT_EQ(caption(), "hold") << "before the press";
     holdAndLetGo();
-    EXPECT_EQ(caption(), "none") << "the needle stops, the cards are dealt";
+    EXPECT_EQ(caption(), "wait") << "the needle stops, the cards are dealt";
     ASSERT_TRUE(stepUntil([&] { return g->spinStep == 4; }, 300));
     EXPECT_EQ(caption(), "hold") << "the third card's press";
     holdAndLetGo();
-    EXPECT_EQ(caption(), "none") << "the hand is shown";
+    EXPECT_EQ(caption(), "wait") << "the hand is shown";
     ASSERT_TRUE(stepUntil([&] { return !g->diceBase->isVisible(); }, 600));
     EXPECT_EQ(caption(), "none");
 
@@ -98,7 +100,7 @@ TEST_F(SpinTableLook, TheRouletteButtonSaysWhatAPressDoesThroughASpinAndADuel)
     duelToItsPress(800);
     EXPECT_EQ(caption(), "hold") << "the duel's press";
     holdAndLetGo();
-    EXPECT_EQ(caption(), "none") << "the third card is dealt";
+    EXPECT_EQ(caption(), "wait") << "the third card is dealt";
     ASSERT_TRUE(stepUntil([&] { return g->chamberStep == 9; }, 100));
     EXPECT_EQ(caption(), "go on") << "the result shows";
     ASSERT_TRUE(stepUntil([&] { return g->actionTimer == 0; }, 100));
