@@ -1140,6 +1140,24 @@ struct SdlBackend::LabelTexture {
     // The label's glyphs at glyphPixels (looked up once: no key to build at each new text).
     const GlyphSet* glyphs = nullptr;
     int glyphPixels = 0;
+    // The text as SDL_ttf rendered it, shared with other labels (texture is its texture).
+    RenderedText* rendered = nullptr;
+};
+
+// A text SDL_ttf rendered at a font's pixel size, with the modulation last set on its texture.
+struct SdlBackend::RenderedText {
+    std::string font;
+    int pixelSize;
+    int align;  // of a wrapped text; -1 for one line
+    std::string text;
+    size_t hash;
+    SDL_Texture* texture;
+    int width, height;
+    Color3B mod{255, 255, 255};
+    uint8_t alpha = 255;
+    int users = 0;
+    uint64_t lastUse = 0;
+    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 
 namespace {
@@ -1150,6 +1168,15 @@ constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
+// Rendered texts kept with no label showing them: at most this many, of this many bytes.
+constexpr size_t kKeptTexts = 192;
+constexpr size_t kKeptTextBytes = 768 * 1024;
+
+size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
+{
+    const std::hash<std::string_view> h;
+    return h(text) ^ (h(font) * 31 + static_cast<size_t>(pixelSize) * 1000003u + static_cast<size_t>(align + 1));
+}
 
 // SDL_ttf's 26.6 fixed point, floored as it floors.
 int floor26(int v) { return (v & -64) / 64; }
@@ -1352,9 +1379,8 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     int w = 0, h = 0, sx = 0, sy = 0;
     if (!set.layout(text, w, h, sx, sy, pens) || w <= 0 || h <= 0) return false;
     if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
-        if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
-        else if (lt.texture) SDL_DestroyTexture(lt.texture);
-        lt.texture = nullptr;
+        const int roomWidth = lt.composed ? lt.roomWidth : 0, roomHeight = lt.composed ? lt.roomHeight : 0;
+        dropText(lt);
         // The smallest spare one with room enough, else a new one with room for a few more
         // digits, so that a growing sum keeps its texture.
         size_t best = spareTextTextures_.size();
@@ -1372,7 +1398,7 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
             lt.roomWidth = t.width;
             lt.roomHeight = t.height;
         } else {
-            const int roomW = std::max(w + 3 * set.height, lt.roomWidth), roomH = std::max(h, lt.roomHeight);
+            const int roomW = std::max(w + 3 * set.height, roomWidth), roomH = std::max(h, roomHeight);
             lt.texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
             if (!lt.texture) return false;
@@ -1415,20 +1441,102 @@ _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
 void SdlBackend::dropLabelTextures()
 {
     for (LabelTexture* lt : labelTextures_) {
-        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        if (lt->texture && !lt->rendered) SDL_DestroyTexture(lt->texture);
         delete lt;
     }
     labelTextures_.clear();
     freeLabelTextures_.clear();
     for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
     spareTextTextures_.clear();
+    for (const auto& t : renderedTexts_)
+        if (t->texture) SDL_DestroyTexture(t->texture);
+    renderedTexts_.clear();
+}
+
+void SdlBackend::dropText(LabelTexture& lt)
+{
+    if (lt.rendered) releaseRenderedText(lt.rendered);
+    else if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
+    else if (lt.texture) SDL_DestroyTexture(lt.texture);
+    lt.rendered = nullptr;
+    lt.texture = nullptr;
+    lt.composed = false;
+    lt.roomWidth = lt.roomHeight = 0;
+}
+
+SdlBackend::RenderedText* SdlBackend::renderedText(TTF_Font* f, const std::string& fontName, int pixelSize,
+                                                   int align, const std::string& text)
+{
+    const size_t hash = textKey(fontName, pixelSize, align, text);
+    for (const auto& t : renderedTexts_) {
+        if (t->hash != hash || t->pixelSize != pixelSize || t->align != align || t->text != text || t->font != fontName)
+            continue;
+        ++t->users;
+        t->lastUse = ++textUses_;
+        return t.get();
+    }
+    // White glyphs, tinted by the texture's colour modulation.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s;
+    if (align >= 0) {
+        TTF_SetFontWrappedAlign(f, align);
+        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+    } else {
+        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!s) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    const int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++textRenders_;
+    auto t = std::make_unique<RenderedText>(RenderedText{fontName, pixelSize, align, text, hash, texture, w, h});
+    t->users = 1;
+    t->lastUse = ++textUses_;
+    renderedTexts_.push_back(std::move(t));
+    return renderedTexts_.back().get();
+}
+
+void SdlBackend::releaseRenderedText(RenderedText* released)
+{
+    if (--released->users > 0) return;
+    const auto drop = [this](size_t i) {
+        SDL_DestroyTexture(renderedTexts_[i]->texture);
+        renderedTexts_[i] = std::move(renderedTexts_.back());
+        renderedTexts_.pop_back();
+    };
+    // One too large to keep goes now; then the least recently shown while too many are kept.
+    if (released->bytes() > kKeptTextBytes / 4) {
+        for (size_t i = 0; i < renderedTexts_.size(); ++i)
+            if (renderedTexts_[i].get() == released) drop(i);
+        return;
+    }
+    for (;;) {
+        size_t kept = 0, bytes = 0, oldest = renderedTexts_.size();
+        for (size_t i = 0; i < renderedTexts_.size(); ++i) {
+            const RenderedText& t = *renderedTexts_[i];
+            if (t.users > 0) continue;
+            ++kept;
+            bytes += t.bytes();
+            if (oldest == renderedTexts_.size() || t.lastUse < renderedTexts_[oldest]->lastUse) oldest = i;
+        }
+        if (kept <= kKeptTexts && bytes <= kKeptTextBytes) return;
+        drop(oldest);
+    }
+}
+
+int SdlBackend::keptTexts() const
+{
+    int n = 0;
+    for (const auto& t : renderedTexts_) n += t->users == 0;
+    return n;
 }
 
 void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
-    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-    else if (lt->texture) SDL_DestroyTexture(lt->texture);
+    dropText(*lt);
     // Kept (and still known) for the next label: labels come and go with every screen.
     *lt = LabelTexture{nullptr, nullptr, 0, 0, 0, {}, 255};
     if (freeLabelTextures_.capacity() == 0) freeLabelTextures_.reserve(256);
@@ -1473,34 +1581,23 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
             return lt;
         }
     }
-    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-    else if (lt->texture) SDL_DestroyTexture(lt->texture);
-    lt->texture = nullptr;
-    lt->composed = false;
-    lt->roomWidth = lt->roomHeight = 0;
+    // The text it showed may still be what it shows: taken again before it is let go.
+    RenderedText* old = lt->rendered;
+    if (old) ++old->users;
+    dropText(*lt);
     TTF_Font* f = text.empty() ? nullptr : font(label.getFontFile(), px);
-    if (!f) return lt;
-    // White glyphs, tinted by the texture's colour modulation.
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s;
-    if (text.find('\n') != std::string::npos) {
+    int align = -1;
+    if (f && text.find('\n') != std::string::npos) {
         const float ax = label.getAnchorPoint().x;
-        TTF_SetFontWrappedAlign(f, ax < 0.25f ? TTF_WRAPPED_ALIGN_LEFT
-                                   : ax > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
-                                                : TTF_WRAPPED_ALIGN_CENTER);
-        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
-    } else {
-        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        align = ax < 0.25f ? TTF_WRAPPED_ALIGN_LEFT : ax > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
     }
-    if (!s) return lt;
-    lt->texture = SDL_CreateTextureFromSurface(renderer_, s);
-    lt->width = s->w;
-    lt->height = s->h;
-    SDL_FreeSurface(s);
-    if (lt->texture) SDL_SetTextureBlendMode(lt->texture, SDL_BLENDMODE_BLEND);
-    lt->mod = {255, 255, 255};
-    lt->alpha = 255;
-    ++textRenders_;
+    RenderedText* t = f ? renderedText(f, label.getFontFile(), px, align, text) : nullptr;
+    if (old) releaseRenderedText(old);
+    if (!t) return lt;
+    lt->rendered = t;
+    lt->texture = t->texture;
+    lt->width = t->width;
+    lt->height = t->height;
     return lt;
 }
 
@@ -1530,7 +1627,8 @@ void SdlBackend::drawLabelNow(const LabelQuad& quad)
     int flip = SDL_FLIP_NONE;
     if (!toTarget(quad.x - quad.anchorX * w, quad.y - quad.anchorY * h, w, h, sx_, sy_, outW_, outH_, dst, flip))
         return;
-    setModulation(lt->texture, lt->mod, lt->alpha, label.getColor(), label.getOpacity());
+    if (lt->rendered) setModulation(lt->texture, lt->rendered->mod, lt->rendered->alpha, label.getColor(), label.getOpacity());
+    else setModulation(lt->texture, lt->mod, lt->alpha, label.getColor(), label.getOpacity());
     const SDL_Rect part{0, 0, lt->width, lt->height};
     if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, &part, &dst);
     else SDL_RenderCopyExF(renderer_, lt->texture, &part, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -1810,14 +1908,11 @@ void SdlBackend::showMessageBox(const std::string& title, const std::string& tex
 void SdlBackend::purgeCachedData()
 {
     if (gles_) gles_->purgeCachedData();
-    // Rendered texts come back on their next draw; fonts are reopened when needed.
+    // Rendered texts come back on their next draw (from the kept ones if they are among
+    // them); fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
         if (!lt->label) continue;  // free
-        if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-        else if (lt->texture) SDL_DestroyTexture(lt->texture);
-        lt->texture = nullptr;
-        lt->composed = false;
-        lt->roomWidth = lt->roomHeight = 0;
+        dropText(*lt);
         // No scale matches this, so the next draw renders again. The label itself is not
         // touched: one destroyed while another backend was bound may be gone.
         lt->pixelScale = -1;
