@@ -27,7 +27,9 @@
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <condition_variable>
 #include <initializer_list>
 #include <mutex>
@@ -208,24 +210,87 @@ bool isDirectory(const std::string& path)
 
 [[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// libpng's and zlib's memory for one decode at a time, from a block each decoding thread
+// keeps: once the block is there a picture decodes with no call to malloc but its pixels'.
+// What does not fit comes from malloc.
+class DecodeArena {
+public:
+    ~DecodeArena() { std::free(block_); }
+    void reset() { used_ = 0; }
+    void* take(size_t n)
+    {
+        n = (n + 15) & ~size_t{15};
+        if (!block_) block_ = static_cast<uint8_t*>(std::malloc(kSize));
+        if (block_ && n <= kSize - used_) {
+            void* p = block_ + used_;
+            used_ += n;
+            return p;
+        }
+        return std::malloc(n);
+    }
+    void give(void* p)
+    {
+        if (!(block_ && p >= block_ && p < block_ + kSize)) std::free(p);
+    }
+
+private:
+    // zlib's window and state and two rows of the widest picture, with room to spare.
+    static constexpr size_t kSize = 160 * 1024;
+    uint8_t* block_ = nullptr;
+    size_t used_ = 0;
+};
+
+thread_local DecodeArena decodeArena;
+
+png_voidp arenaTake(png_structp png, png_alloc_size_t n) { return static_cast<DecodeArena*>(png_get_mem_ptr(png))->take(n); }
+void arenaGive(png_structp png, png_voidp p) { static_cast<DecodeArena*>(png_get_mem_ptr(png))->give(p); }
+
+// The file read through a buffer on the stack rather than a FILE, which allocates.
+struct PngFile {
+    int fd;
+    size_t at = 0, held = 0;
+    uint8_t buffer[16384];
+};
+
+void readPngFile(png_structp png, png_bytep out, size_t n)
+{
+    auto* f = static_cast<PngFile*>(png_get_io_ptr(png));
+    while (n) {
+        if (f->at == f->held) {
+            const ssize_t got = read(f->fd, f->buffer, sizeof f->buffer);
+            if (got <= 0) png_error(png, "unexpected end of file");
+            f->at = 0;
+            f->held = static_cast<size_t>(got);
+        }
+        const size_t k = std::min(n, f->held - f->at);
+        std::memcpy(out, f->buffer + f->at, k);
+        f->at += k;
+        out += k;
+        n -= k;
+    }
+}
+
 // An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
 // the bytes SDL_image's decode converted would give; nullptr for any other file, which
 // SDL_image then reads. Its own libpng state per call: safe on any thread.
 SDL_Surface* decodePngArgb(const std::string& path)
 {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    PngFile f;
+    f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) return nullptr;
+    decodeArena.reset();
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr, &decodeArena,
+                                               arenaTake, arenaGive);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     SDL_Surface* volatile s = nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
         if (s) SDL_FreeSurface(s);
-        std::fclose(f);
+        close(f.fd);
         return nullptr;
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &f, readPngFile);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, color = 0, interlace = 0;
@@ -241,7 +306,7 @@ SDL_Surface* decodePngArgb(const std::string& path)
     for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
+    close(f.fd);
     return s;
 }
 
@@ -329,20 +394,23 @@ void freePixels(DecodedPixels& d)
     d = DecodedPixels();
 }
 
-// A texture of the part `from` of s, made the way SDL makes one of a whole surface; it
-// holds the part `box` of the picture.
+// A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
+// ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
+// the part `box` of the picture.
 void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
-    auto* pixels = static_cast<uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
-    SDL_Surface* part =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, box.w, box.h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (!part) return;
-    out.texture = SDL_CreateTextureFromSurface(r, part);
-    SDL_FreeSurface(part);
-    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
+    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (!out.texture) return;
+    if (SDL_UpdateTexture(out.texture, nullptr, pixels, s->pitch) != 0) {
+        SDL_DestroyTexture(out.texture);
+        out.texture = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
 }
 
 void destroyTexture(PictureTexture& t)
@@ -549,6 +617,7 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 
 SdlBackend::~SdlBackend()
 {
+    decodePool_.reset();
     // The scene's sprites and labels hold our textures: they go first.
     if (Director::getInstance().getBackend() == this) {
         Director::getInstance().end();
@@ -1047,58 +1116,112 @@ void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteG
     else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(g.flip));
 }
 
+// Helpers that decode, and only decode: the renderer's thread makes each texture as its
+// pixels come in. A frame hands them its list; each takes the next picture until none is left.
+struct SdlBackend::DecodePool {
+    std::mutex m;
+    std::condition_variable wake, decoded;
+    std::vector<std::thread> threads;
+    bool stop = false;
+    uint64_t batch = 0;  // the frame's list, counted
+    const QueuedDecode* jobs = nullptr;
+    size_t count = 0;
+    std::atomic<size_t> next{0};
+    size_t busy = 0;           // helpers at work on the list
+    std::vector<size_t> done;  // in the order they came in; its room is kept
+
+    DecodePool()
+    {
+        done.reserve(256);
+        threads.reserve(kDecodeHelpers);
+        for (size_t i = 0; i < kDecodeHelpers; ++i) {
+            try {
+                threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are do the rest
+            }
+        }
+    }
+    ~DecodePool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+    void work()
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || batch != seen; });
+            if (stop) return;
+            seen = batch;
+            ++busy;
+            lock.unlock();
+            for (size_t i = next++; i < count; i = next++) {
+                SdlPicture& p = *jobs[i].picture;
+                p.ready = decodePixels(p.path);
+                {
+                    std::lock_guard<std::mutex> g(m);
+                    done.push_back(i);
+                }
+                decoded.notify_one();
+            }
+            lock.lock();
+            --busy;
+            decoded.notify_one();
+        }
+    }
+};
+
 void SdlBackend::decodeQueued()
 {
     const size_t n = decodeQueue_.size();
     if (n == 0) return;
-    if (n == 1) {
-        decodeQueue_[0].picture->ready = decodePixels(decodeQueue_[0].picture->path);
+    if (n > 1 && !decodePool_) decodePool_ = std::make_unique<DecodePool>();
+    if (n == 1 || decodePool_->threads.empty()) {
+        for (const DeferredDraw& d : deferred_)
+            if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
+        for (const QueuedDecode& q : decodeQueue_) {
+            q.picture->ready = decodePixels(q.picture->path);
+            pictureTexture(*q.picture, q.kind);
+        }
     } else {
         // The largest first: the longest decode starts at once.
         std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const QueuedDecode& a, const QueuedDecode& b) {
             return a.picture->stored.w * a.picture->stored.h > b.picture->stored.w * b.picture->stored.h;
         });
-        // Helpers decode, and only decode: this thread, the renderer's, makes each texture as its
-        // pixels come in and renders the frame's new texts while the first ones decode.
-        std::mutex m;
-        std::condition_variable decoded;
-        std::vector<size_t> done;
-        done.reserve(n);
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i = next++; i < n; i = next++) {
-                SdlPicture& p = *decodeQueue_[i].picture;
-                p.ready = decodePixels(p.path);
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    done.push_back(i);
-                }
-                decoded.notify_one();
-            }
-        };
-        std::vector<std::thread> pool;
-        const size_t helpers = std::min(n, kDecodeHelpers);
-        pool.reserve(helpers);
-        for (size_t i = 0; i < helpers; ++i) {
-            try {
-                pool.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: those there are do the rest
-            }
+        DecodePool& pool = *decodePool_;
+        {
+            std::lock_guard<std::mutex> lock(pool.m);
+            pool.done.clear();
+            pool.done.reserve(n);
+            pool.jobs = decodeQueue_.data();
+            pool.count = n;
+            pool.next = 0;
+            ++pool.batch;
         }
-        if (pool.empty()) work();
+        pool.wake.notify_all();
+        // This frame's new texts render while the first pictures decode.
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (size_t made = 0; made < n; ++made) {
             size_t i;
             {
-                std::unique_lock<std::mutex> lock(m);
-                decoded.wait(lock, [&] { return done.size() > made; });
-                i = done[made];
+                std::unique_lock<std::mutex> lock(pool.m);
+                pool.decoded.wait(lock, [&] { return pool.done.size() > made; });
+                i = pool.done[made];
             }
             pictureTexture(*decodeQueue_[i].picture, decodeQueue_[i].kind);
         }
-        for (std::thread& t : pool) t.join();
+        // No helper still looks at the list when it changes.
+        std::unique_lock<std::mutex> lock(pool.m);
+        pool.decoded.wait(lock, [&] { return pool.busy == 0; });
+        pool.count = 0;
+        pool.jobs = nullptr;
     }
     for (const QueuedDecode& q : decodeQueue_) q.picture->queued = false;
     decodeQueue_.clear();

@@ -232,6 +232,10 @@ private:
         int kind;  // the texture its first draw wants
     };
     std::vector<QueuedDecode> decodeQueue_;
+    // The threads that decode a frame's new pictures, started at the first frame with more
+    // than one and kept: a frame starts none.
+    struct DecodePool;
+    std::unique_ptr<DecodePool> decodePool_;
 
     std::set<std::string> missing_;
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
