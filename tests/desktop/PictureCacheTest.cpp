@@ -253,6 +253,38 @@ TEST_F(PictureCache, AScaledTintedPictureDrawnEveryFrameAllocatesNothing)
     EXPECT_EQ(backend().spritesDrawn(), 1);
 }
 
+// Frames that decode new pictures on the helper threads start no thread and grow no list:
+// after the first such frame they make nothing with operator new (the pictures' own pixels
+// and textures are SDL's, not counted here).
+TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
+{
+    for (int i = 0; i < 8; ++i)
+        desktoptest::writePng(assets_.path + "grp/new" + std::to_string(i) + ".png", 40 + i, 30, bordered);
+    open();
+    const auto twoNew = [&](int frame) {
+        for (int i = 2 * frame; i < 2 * frame + 2; ++i) {
+            Sprite* s = Sprite::create("grp/new" + std::to_string(i) + ".png");
+            s->setPosition(60.0f * i + 40, 200);
+            scene()->addChild(s);
+        }
+    };
+    twoNew(0);
+    game::frame();
+    const int drawnFirst = backend().spritesDrawn();
+    long during = 0;
+    for (int f = 1; f < 4; ++f) {
+        twoNew(f);  // made outside the count: creating sprites allocates
+        allocations = 0;
+        counting = true;
+        game::frame();
+        counting = false;
+        during += allocations.load();
+    }
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(drawnFirst, 2);
+    EXPECT_EQ(backend().spritesDrawn(), 8);
+}
+
 // After its first second a running match allocates nothing per frame, money effects and all.
 TEST_F(PictureCacheGame, ARunningFrameAllocatesNothing)
 {
