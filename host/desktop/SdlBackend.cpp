@@ -56,11 +56,19 @@ struct PictureTexture {
     bool blending = true;
 };
 
+// Rows of ARGB8888 pixels.
+struct PixelRows {
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+};
+
 // The stored pixels of a picture file as decoded, with what drawing needs to know of them.
 struct DecodedPixels {
-    SDL_Surface* surface = nullptr;  // ARGB8888; nullptr: the file did not decode
+    PixelRows rows;                  // pixels nullptr: the file did not decode
+    SDL_Surface* surface = nullptr;  // holding them, for a file SDL_image read
+    bool pooled = false;             // in one of the kept blocks, else from malloc
     bool opaque = false;             // no see-through pixel
-    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in surface pixels (w = 0: none)
+    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in stored pixels (w = 0: none)
 };
 
 // A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
@@ -271,24 +279,25 @@ void readPngFile(png_structp png, png_bytep out, size_t n)
 }
 
 // An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
-// the bytes SDL_image's decode converted would give; nullptr for any other file, which
-// SDL_image then reads. Its own libpng state per call: safe on any thread.
-SDL_Surface* decodePngArgb(const std::string& path)
+// the bytes SDL_image's decode converted would give, into the rows make(w, h) hands back
+// (w * 4 bytes apart); false for any other file, which SDL_image then reads, or when make
+// gives nothing (what it gave is the caller's either way). Its own libpng state per call:
+// safe on any thread.
+template <class Make>
+bool decodePng(const std::string& path, Make&& make)
 {
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
     PngFile f;
     f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f.fd < 0) return nullptr;
+    if (f.fd < 0) return false;
     decodeArena.reset();
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr, &decodeArena,
                                                arenaTake, arenaGive);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    SDL_Surface* volatile s = nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-        if (s) SDL_FreeSurface(s);
         close(f.fd);
-        return nullptr;
+        return false;
     }
     png_set_read_fn(png, &f, readPngFile);
     png_read_info(png, info);
@@ -301,19 +310,18 @@ SDL_Surface* decodePngArgb(const std::string& path)
     png_set_bgr(png);
     if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) png_longjmp(png, 1);
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch, nullptr);
+    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h));
+    if (!rows) png_longjmp(png, 1);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<size_t>(y) * w * 4, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     close(f.fd);
-    return s;
+    return true;
 }
 
-// In the render target's own format the software renderer blits without converting.
-SDL_Surface* decodeArgb(const std::string& path)
+// Any other picture file, through SDL_image.
+SDL_Surface* decodeOther(const std::string& path)
 {
-    if (SDL_Surface* s = decodePngArgb(path)) return s;
     if (!image().error().empty()) return nullptr;
     SDL_Surface* loaded = image().load(path.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -321,32 +329,95 @@ SDL_Surface* decodeArgb(const std::string& path)
     return s;
 }
 
-const uint32_t* rowOf(const SDL_Surface* s, int y)
+// In the render target's own format the software renderer blits without converting.
+SDL_Surface* decodeArgb(const std::string& path)
 {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    SDL_Surface* s = nullptr;
+    const bool png = decodePng(path, [&s](int w, int h) -> uint8_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        return s && s->pitch == w * 4 ? static_cast<uint8_t*>(s->pixels) : nullptr;
+    });
+    if (png) return s;
+    if (s) SDL_FreeSurface(s);
+    return decodeOther(path);
+}
+
+// Room for decoded pixels, taken on a decoding thread and given back on the renderer's once
+// the texture is made: a few blocks are kept for the pictures most are (a quarter of a
+// megabyte at most), larger ones come from malloc.
+class PixelBlocks {
+public:
+    ~PixelBlocks()
+    {
+        for (Block& b : blocks_) std::free(b.data);
+    }
+    uint8_t* take(size_t n, bool& pooled)
+    {
+        pooled = false;
+        if (n <= kBlockBytes) {
+            std::lock_guard<std::mutex> lock(m_);
+            for (Block& b : blocks_) {
+                if (b.used) continue;
+                if (!b.data) b.data = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+                if (!b.data) break;
+                b.used = true;
+                pooled = true;
+                return b.data;
+            }
+        }
+        return static_cast<uint8_t*>(std::malloc(n));
+    }
+    void give(const uint8_t* p)
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        for (Block& b : blocks_)
+            if (b.data == p) b.used = false;
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    struct Block {
+        uint8_t* data = nullptr;
+        bool used = false;
+    };
+    std::mutex m_;
+    Block blocks_[3];  // the renderer's thread and both helpers
+};
+
+PixelBlocks& pixelBlocks()
+{
+    static PixelBlocks blocks;
+    return blocks;
+}
+
+PixelRows rowsOf(SDL_Surface* s) { return PixelRows{static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch}; }
+
+const uint32_t* rowOf(const PixelRows& s, int y)
+{
+    return reinterpret_cast<const uint32_t*>(s.pixels + static_cast<size_t>(y) * s.pitch);
 }
 
 // Pictures without a single see-through pixel (the board) are copied instead of blended.
-bool isOpaque(const SDL_Surface* s)
+bool isOpaque(const PixelRows& s)
 {
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = 0; y < s.h; ++y) {
         const uint32_t* row = rowOf(s, y);
-        for (int x = 0; x < s->w; ++x)
+        for (int x = 0; x < s.w; ++x)
             if ((row[x] >> 24) != 0xff) return false;
     }
     return true;
 }
 
 // The smallest rectangle holding every pixel that is not fully transparent (w = 0: none).
-SDL_Rect visibleBox(const SDL_Surface* s)
+SDL_Rect visibleBox(const PixelRows& s)
 {
-    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < s->h; ++y) {
+    int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s.h; ++y) {
         const uint32_t* row = rowOf(s, y);
         int first = 0;
-        while (first < s->w && (row[first] >> 24) == 0) ++first;
-        if (first == s->w) continue;
-        int last = s->w - 1;
+        while (first < s.w && (row[first] >> 24) == 0) ++first;
+        if (first == s.w) continue;
+        int last = s.w - 1;
         while ((row[last] >> 24) == 0) --last;
         x0 = std::min(x0, first);
         x1 = std::max(x1, last);
@@ -357,55 +428,65 @@ SDL_Rect visibleBox(const SDL_Surface* s)
     return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-void mirrorRows(SDL_Surface* s)
+void mirrorRows(const PixelRows& s)
 {
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        std::reverse(row, row + s->w);
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(s.pixels + static_cast<size_t>(y) * s.pitch);
+        std::reverse(row, row + s.w);
     }
 }
 
 // Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
 // may run on any thread.
+void freePixels(DecodedPixels& d)
+{
+    if (d.surface) SDL_FreeSurface(d.surface);
+    else if (d.pooled) pixelBlocks().give(d.rows.pixels);
+    else std::free(d.rows.pixels);
+    d = DecodedPixels();
+}
+
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;
-    d.surface = decodeArgb(path);
-    if (!d.surface) return d;
-    d.opaque = isOpaque(d.surface);
-    d.box = d.opaque ? SDL_Rect{0, 0, d.surface->w, d.surface->h} : visibleBox(d.surface);
+    const bool png = decodePng(path, [&d](int w, int h) {
+        d.rows = PixelRows{pixelBlocks().take(static_cast<size_t>(w) * h * 4, d.pooled), w, h, w * 4};
+        return d.rows.pixels;
+    });
+    if (!png) {
+        freePixels(d);
+        d.surface = decodeOther(path);
+        if (!d.surface) return d;
+        d.rows = rowsOf(d.surface);
+    }
+    d.opaque = isOpaque(d.rows);
+    d.box = d.opaque ? SDL_Rect{0, 0, d.rows.w, d.rows.h} : visibleBox(d.rows);
     return d;
 }
 
 // The canvas as the untrimmed file holds it: transparent round the stored pixels s.
-SDL_Surface* canvasOf(const SdlPicture& p, const SDL_Surface* s)
+SDL_Surface* canvasOf(const SdlPicture& p, const PixelRows& s)
 {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
-    for (int y = 0; y < s->h; ++y)
+    for (int y = 0; y < s.h; ++y)
         std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
-                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+                    s.pixels + static_cast<size_t>(y) * s.pitch, static_cast<size_t>(s.w) * 4);
     return canvas;
-}
-
-void freePixels(DecodedPixels& d)
-{
-    if (d.surface) SDL_FreeSurface(d.surface);
-    d = DecodedPixels();
 }
 
 // A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
 // ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
 // the part `box` of the picture.
-void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
+void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
-    const auto* pixels = static_cast<const uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
+    const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
     out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
     if (!out.texture) return;
-    if (SDL_UpdateTexture(out.texture, nullptr, pixels, s->pitch) != 0) {
+    if (SDL_UpdateTexture(out.texture, nullptr, pixels, s.pitch) != 0) {
         SDL_DestroyTexture(out.texture);
         out.texture = nullptr;
         return;
@@ -838,20 +919,20 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
         if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
     }
-    DecodedPixels d = p.ready.surface ? p.ready : decodePixels(p.path);
+    DecodedPixels d = p.ready.rows.pixels ? p.ready : decodePixels(p.path);
     p.ready = DecodedPixels();
-    SDL_Surface* s = d.surface;
+    const PixelRows& s = d.rows;
     // A file whose pixels do not match its header is as broken as one that does not decode.
-    if (!s || (p.width && (s->w != p.stored.w || s->h != p.stored.h))) {
+    if (!s.pixels || (p.width && (s.w != p.stored.w || s.h != p.stored.h))) {
         freePixels(d);
         p.broken = true;
         reportMissing(p.name);
         return t;
     }
     if (!p.width) {  // no PNG header to read: the file is the whole canvas
-        p.width = s->w;
-        p.height = s->h;
-        p.stored = SDL_Rect{0, 0, s->w, s->h};
+        p.width = s.w;
+        p.height = s.h;
+        p.stored = SDL_Rect{0, 0, s.w, s.h};
     }
     const bool whole = p.stored.w == p.width && p.stored.h == p.height;
     if (!p.decoded) {
@@ -866,7 +947,7 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (whole) {
             makeTexture(renderer_, s, canvasRect, canvasRect, t);
         } else if (SDL_Surface* canvas = canvasOf(p, s)) {
-            makeTexture(renderer_, canvas, canvasRect, canvasRect, t);
+            makeTexture(renderer_, rowsOf(canvas), canvasRect, canvasRect, t);
             SDL_FreeSurface(canvas);
         } else {
             t.made = true;
@@ -875,7 +956,7 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         makeTexture(renderer_, s, inStored, p.box, t);
     } else {
         mirrorRows(s);
-        makeTexture(renderer_, s, SDL_Rect{s->w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
+        makeTexture(renderer_, s, SDL_Rect{s.w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
                     SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
     }
     freePixels(d);
@@ -1007,7 +1088,8 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
         SDL_Surface* whole = decodeArgb(p.path);
         if (!whole) return false;
         if (whole->w != p.width || whole->h != p.height) {
-            SDL_Surface* canvas = whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, whole) : nullptr;
+            SDL_Surface* canvas =
+                whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, rowsOf(whole)) : nullptr;
             SDL_FreeSurface(whole);
             whole = canvas;
             if (!whole) return false;

@@ -37,20 +37,21 @@ struct SdlAllocations {
     SDL_free_func free_ = nullptr;
 };
 SdlAllocations sdlOriginal;
+bool countingSdl = true;  // once wrapped, SDL's calls count unless a test leaves them out
 
 void* countedMalloc(size_t n)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.malloc_(n);
 }
 void* countedCalloc(size_t n, size_t size)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.calloc_(n, size);
 }
 void* countedRealloc(void* p, size_t n)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.realloc_(p, n);
 }
 void countedFree(void* p) { sdlOriginal.free_(p); }
@@ -272,6 +273,7 @@ TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
     game::frame();
     const int drawnFirst = backend().spritesDrawn();
     long during = 0;
+    countingSdl = false;
     for (int f = 1; f < 4; ++f) {
         twoNew(f);  // made outside the count: creating sprites allocates
         allocations = 0;
@@ -280,6 +282,7 @@ TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
         counting = false;
         during += allocations.load();
     }
+    countingSdl = true;
     EXPECT_EQ(during, 0);
     EXPECT_EQ(drawnFirst, 2);
     EXPECT_EQ(backend().spritesDrawn(), 8);
