@@ -255,26 +255,31 @@ TEST_F(PictureCache, AScaledTintedPictureDrawnEveryFrameAllocatesNothing)
 }
 
 // Frames that decode new pictures on the helper threads start no thread and grow no list:
-// after the first such frame they make nothing with operator new (the pictures' own pixels
+// after the first such frames they make nothing with operator new (the pictures' own pixels
 // and textures are SDL's, not counted here).
 TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
 {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 10; ++i)
         desktoptest::writePng(assets_.path + "grp/new" + std::to_string(i) + ".png", 40 + i, 30, bordered);
     open();
+    // Two new pictures in place of the last two: as many draws in every frame.
+    std::vector<Sprite*> shown;
     const auto twoNew = [&](int frame) {
+        for (Sprite* s : shown) scene()->removeChild(s);
+        shown.clear();
         for (int i = 2 * frame; i < 2 * frame + 2; ++i) {
             Sprite* s = Sprite::create("grp/new" + std::to_string(i) + ".png");
             s->setPosition(60.0f * i + 40, 200);
             scene()->addChild(s);
+            shown.push_back(s);
         }
     };
-    twoNew(0);
-    game::frame();
+    // Two frames to fill the lists a frame keeps (of draws, of the parts drawn again).
+    for (int f = 0; f < 2; ++f) twoNew(f), game::frame();
     const int drawnFirst = backend().spritesDrawn();
     long during = 0;
     countingSdl = false;
-    for (int f = 1; f < 4; ++f) {
+    for (int f = 2; f < 5; ++f) {
         twoNew(f);  // made outside the count: creating sprites allocates
         allocations = 0;
         counting = true;
@@ -285,7 +290,7 @@ TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
     countingSdl = true;
     EXPECT_EQ(during, 0);
     EXPECT_EQ(drawnFirst, 2);
-    EXPECT_EQ(backend().spritesDrawn(), 8);
+    EXPECT_EQ(backend().spritesDrawn(), 2);
 }
 
 // After its first second a running match allocates nothing per frame, money effects and all.
