@@ -246,6 +246,13 @@ struct VantoriaMembers {
     int markersShownCount;
     // Something of the spin table's words and figures may be shown.
     bool spinTableMarked;
+    // What the spin table's words and figures were last worked out from (spinTableKeyed:
+    // at all): the table, the state, the steps, the table's place, the goal, the jewels,
+    // the duel's stake.
+    static constexpr int kSpinTableKeys = 9;
+    bool spinTableKeyed;
+    int spinTableKey[kSpinTableKeys];
+    float spinTableKeyX, spinTableKeyY;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.

@@ -476,6 +476,18 @@ void GameVantoria::markSpinTable()
     if (!table && !spinTableMarked) return;
     spinTableMarked = table;
     const int state = vantplayer[record.curPlayer].state;
+    // Everything below follows from these: while they stay the same it would only write the
+    // same words, places and figures again, every frame of a spin.
+    const int key[kSpinTableKeys] = {table,       state,          chamberStep,
+                                     actionTimer == 0, spinStep,  record.goalCash,
+                                     config.jewels, shown(chamberBase[0]), chamberBetBlock};
+    const float keyX = diceBase->getPositionX(), keyY = diceBase->getPositionY();
+    bool same = spinTableKeyed && spinTableKeyX == keyX && spinTableKeyY == keyY;
+    for (int i = 0; i < kSpinTableKeys; ++i) same = same && spinTableKey[i] == key[i];
+    if (same) return;
+    spinTableKeyed = true;
+    spinTableKeyX = keyX, spinTableKeyY = keyY;
+    for (int i = 0; i < kSpinTableKeys; ++i) spinTableKey[i] = key[i];
     const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
     // The button's words say what it does now: dimmed while the cards are dealt or the
     // needle stops; once the duel's result shows, a tap goes on (as the result says).

@@ -1,6 +1,7 @@
 // The checks that keep their answer while none of the pictures they look at was shown or
-// hidden (whether a panel stands over the board, the block in question, the rival's marks)
-// must give, on every frame, the answer they would give if asked afresh. Played matches
+// hidden (whether a panel stands over the board, the block in question, the rival's marks),
+// or while what they are worked out from stays the same (the spin table's marks), must give,
+// on every frame, the answer they would give if asked afresh. Played matches
 // with panels, the pad, spins, the pause panel and both players' turns.
 #include <gtest/gtest.h>
 
@@ -14,11 +15,29 @@
 
 namespace {
 
+// What the spin table's marks show: each picture's and label's visibility and place, and
+// the labels' words.
+std::string spinTableLook(GameVantoria& g)
+{
+    std::string out;
+    auto add = [&out](const engine::Node* n) {
+        out += n->isVisible() ? "+" : "-";
+        out += std::to_string(n->getPositionX()) + "," + std::to_string(n->getPositionY()) + " ";
+    };
+    for (const engine::Sprite* s : g.spinCaption) add(s);
+    for (const engine::Label* l : {g.statusLabel[2], g.jewelLabel, g.spinGoalLabel, g.spinJewelLabel, g.duelStakeLine[0],
+                                   g.duelStakeLine[1], g.duelStakeLine[2], g.duelStakeLine[3]}) {
+        add(l);
+        out += l->getString() + " ";
+    }
+    return out;
+}
+
 TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
 {
     GameHarness h;
     h.boot();
-    long frames = 0, rivalPaid = 0, results = 0;
+    long frames = 0, rivalPaid = 0, results = 0, spinFrames = 0;
     for (int seed : {11, 12}) {
         fixedSeed = seed;
         MenuScene::startMatch(seed == 11 ? 1 : 10, false);
@@ -59,12 +78,19 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
             ASSERT_EQ(g->rivalVeilFigure->getLocalZOrder(), figureZ) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().x, figureAt.x) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().y, figureAt.y) << "seed " << seed << " frame " << frame;
+
+            const std::string look = spinTableLook(*g);
+            g->spinTableKeyed = false;
+            g->markSpinTable();
+            ASSERT_EQ(spinTableLook(*g), look) << "seed " << seed << " frame " << frame;
+            spinFrames += g->diceBase->isVisible();
         }
     }
     EXPECT_GT(frames, 12000);
     // The rival's toll note and the result pictures were among what was checked.
     EXPECT_GT(rivalPaid, 0);
     EXPECT_GT(results, 0);
+    EXPECT_GT(spinFrames, 1000);
     fixedSeed = -1;
 }
 
