@@ -248,7 +248,7 @@ public:
 
 private:
     // zlib's window and state and two rows of the widest picture, with room to spare.
-    static constexpr size_t kSize = 160 * 1024;
+    static constexpr size_t kSize = 96 * 1024;
     uint8_t* block_ = nullptr;
     size_t used_ = 0;
 };
@@ -335,8 +335,8 @@ SDL_Surface* decodeOther(const std::string& path)
 }
 
 // Room for decoded pixels, taken on a decoding thread and given back on the renderer's once
-// the texture is made: a few blocks are kept for the pictures most are (a quarter of a
-// megabyte at most), larger ones come from malloc.
+// the texture is made: two blocks are kept for the pictures most are (128 kilobytes at
+// most), larger ones and a third at once come from malloc.
 class PixelBlocks {
 public:
     ~PixelBlocks()
@@ -367,13 +367,13 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockBytes = 256 * 1024;
+    static constexpr size_t kBlockBytes = 128 * 1024;
     struct Block {
         uint8_t* data = nullptr;
         bool used = false;
     };
     std::mutex m_;
-    Block blocks_[3];  // the renderer's thread and both helpers
+    Block blocks_[2];
 };
 
 PixelBlocks& pixelBlocks()
@@ -1422,7 +1422,7 @@ constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
-constexpr size_t kKeptTextBytes = 768 * 1024;
+constexpr size_t kKeptTextBytes = 512 * 1024;
 
 size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
 {
