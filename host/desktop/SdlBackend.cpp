@@ -39,6 +39,7 @@
 #include "engine/Label.h"
 #include "engine/PngSize.h"
 #include "host/desktop/EglOffscreen.h"
+#include "host/desktop/PngDecode.h"
 #include "host/gles/GlesBackend.h"
 
 namespace engine {
@@ -214,6 +215,13 @@ bool isDirectory(const std::string& path)
 SDL_Surface* decodePngArgb(const std::string& path)
 {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+    // The pack's pictures go the quick way; anything it refuses, libpng reads.
+    desktop::PngFile quick;
+    if (quick.read(path)) {
+        SDL_Surface* q = SDL_CreateRGBSurfaceWithFormat(0, quick.width(), quick.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (q && quick.decode(static_cast<uint8_t*>(q->pixels), static_cast<size_t>(q->pitch))) return q;
+        if (q) SDL_FreeSurface(q);
+    }
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return nullptr;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);

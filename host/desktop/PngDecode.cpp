@@ -1,0 +1,227 @@
+#include "host/desktop/PngDecode.h"
+
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace desktop {
+
+namespace {
+
+uint32_t bigEndian(const unsigned char* b)
+{
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 | static_cast<uint32_t>(b[2]) << 8 |
+           static_cast<uint32_t>(b[3]);
+}
+
+constexpr uint32_t kMaxSide = 16384;
+constexpr off_t kMaxFile = 64 << 20;
+
+bool readWhole(const std::string& path, std::vector<unsigned char>& out)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxFile;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (ok && got < out.size()) {
+            const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+            ok = r > 0;
+            if (ok) got += static_cast<size_t>(r);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+#if defined(__SSE2__)
+// The Paeth filter a pixel at a time, its channels side by side in 16-bit lanes: each pixel
+// waits for its left neighbour, so a byte at a time leaves the channels' work in a chain.
+template <int Bpp>
+void unPaeth(unsigned char* row, const unsigned char* up, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    // Four bytes even for three channels: the buffer has room past its last row, and the
+    // fourth lane is never stored.
+    const auto load = [&](const unsigned char* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), zero);
+    };
+    const auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < n; i += Bpp) {
+        const __m128i b = load(up + i);
+        const __m128i pas = _mm_sub_epi16(b, c), pbs = _mm_sub_epi16(a, c);
+        const __m128i pa = abs16(pas), pb = abs16(pbs), pc = abs16(_mm_add_epi16(pas, pbs));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+        const __m128i x = load(row + i);
+        a = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xff));
+        const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(a, zero));
+        std::memcpy(row + i, &out, Bpp);
+        c = b;
+    }
+}
+#endif
+
+// Row filters, undone in place; `up` is the row above, already undone (nullptr on the first
+// row, where it counts as zeros).
+template <int Bpp>
+bool unfilterRow(int type, unsigned char* row, const unsigned char* up, size_t n)
+{
+    switch (type) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + row[i - Bpp]);
+        return true;
+    case 2:
+        if (up)
+            for (size_t i = 0; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + up[i]);
+        return true;
+    case 3:
+        if (!up) {
+            for (size_t i = Bpp; i < n; ++i) row[i] = static_cast<unsigned char>(row[i] + (row[i - Bpp] >> 1));
+            return true;
+        }
+        for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + (up[i] >> 1));
+        for (size_t i = Bpp; i < n; ++i)
+            row[i] = static_cast<unsigned char>(row[i] + ((row[i - Bpp] + up[i]) >> 1));
+        return true;
+    case 4:
+        // With no row above the predictor is always the left neighbour: the Sub filter.
+        if (!up) return unfilterRow<Bpp>(1, row, up, n);
+#if defined(__SSE2__)
+        unPaeth<Bpp>(row, up, n);
+        return true;
+#endif
+        for (size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(row[i] + up[i]);
+        for (size_t i = Bpp; i < n; ++i) {
+            const int a = row[i - Bpp], b = up[i], c = up[i - Bpp];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            const int pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            row[i] = static_cast<unsigned char>(row[i] + pred);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void toArgb(const unsigned char* row, int channels, int width, uint32_t* out)
+{
+    if (channels == 4) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t v;
+            std::memcpy(&v, row + 4 * x, 4);  // R G B A in memory
+            out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        }
+        return;
+    }
+    // A pixel read as four bytes (R G B and the next one's R): the rows have a byte to spare
+    // after them.
+    for (int x = 0; x < width; ++x) {
+        uint32_t v;
+        std::memcpy(&v, row + 3 * x, 4);
+        out[x] = 0xff000000u | (v & 0xff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+    }
+}
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+bool PngFile::read(const std::string& path)
+{
+    width_ = height_ = channels_ = 0;
+    data_.clear();
+    if (!readWhole(path, file_)) return false;
+    const unsigned char* b = file_.data();
+    const size_t size = file_.size();
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 + 25 || std::memcmp(b, sig, 8) != 0 || bigEndian(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0)
+        return false;
+    const unsigned char* h = b + 16;
+    const uint32_t w = bigEndian(h), ht = bigEndian(h + 4);
+    // 8 bits per channel, RGB (2) or RGBA (6), deflate, the standard filters, no interlace.
+    if (w < 1 || w > kMaxSide || ht < 1 || ht > kMaxSide || h[8] != 8 || (h[9] != 2 && h[9] != 6) || h[10] != 0 ||
+        h[11] != 0 || h[12] != 0)
+        return false;
+    bool ended = false;
+    for (size_t at = 8; at + 12 <= size;) {
+        const uint32_t length = bigEndian(b + at);
+        if (length > size - at - 12) return false;
+        const unsigned char* type = b + at + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        // Damage in a chunk that shapes the pixels is an error, as libpng makes it.
+        if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return false;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length) data_.emplace_back(at + 8, length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+            break;
+        } else if (std::memcmp(type, "tRNS", 4) == 0) {
+            return false;  // a colour key: not taken here
+        } else if (critical && std::memcmp(type, "IHDR", 4) != 0 && std::memcmp(type, "PLTE", 4) != 0) {
+            return false;  // a critical chunk nobody knows
+        }
+        at += 12 + length;
+    }
+    if (!ended || data_.empty()) return false;
+    width_ = static_cast<int>(w);
+    height_ = static_cast<int>(ht);
+    channels_ = h[9] == 6 ? 4 : 3;
+    return true;
+}
+
+bool PngFile::decode(uint8_t* argb, size_t pitch) const
+{
+    if (!channels_) return false;
+    const size_t stride = static_cast<size_t>(width_) * channels_;
+    const size_t rawSize = (stride + 1) * static_cast<size_t>(height_);
+    // The compressed stream, joined when the file splits it over several chunks.
+    std::vector<unsigned char> joined;
+    const unsigned char* in = file_.data() + data_[0].first;
+    size_t inSize = data_[0].second;
+    if (data_.size() > 1) {
+        for (const auto& d : data_) joined.insert(joined.end(), file_.data() + d.first, file_.data() + d.first + d.second);
+        in = joined.data();
+        inSize = joined.size();
+    }
+    // One byte to spare: the Paeth filter reads a pixel of three channels as four bytes.
+    std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[rawSize + 1]);
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> z(libdeflate_alloc_decompressor());
+    if (!raw || !z) return false;
+    size_t got = 0;
+    if (libdeflate_zlib_decompress(z.get(), in, inSize, raw.get(), rawSize, &got) != LIBDEFLATE_SUCCESS ||
+        got != rawSize)
+        return false;
+    const unsigned char* up = nullptr;
+    for (int y = 0; y < height_; ++y) {
+        unsigned char* line = raw.get() + static_cast<size_t>(y) * (stride + 1);
+        unsigned char* row = line + 1;
+        const bool ok = channels_ == 4 ? unfilterRow<4>(line[0], row, up, stride) : unfilterRow<3>(line[0], row, up, stride);
+        if (!ok) return false;
+        toArgb(row, channels_, width_, reinterpret_cast<uint32_t*>(argb + static_cast<size_t>(y) * pitch));
+        up = row;
+    }
+    return true;
+}
+
+}  // namespace desktop

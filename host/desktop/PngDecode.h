@@ -1,0 +1,34 @@
+// A quick reader for the pack's own pictures: 8-bit RGB or RGBA PNGs, not interlaced, with no
+// transparency chunk, decoded straight into ARGB8888 (B, G, R, A in memory). The pixel data
+// is inflated in one piece with libdeflate, several times faster than zlib row by row, and
+// the rows are unfiltered in place. Any other PNG is refused, and the caller reads it the
+// general way. Holds no state between calls: safe on any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+class PngFile {
+public:
+    // Reads the file and checks its chunks; false when it cannot be read or is not a PNG of
+    // the kind taken here.
+    bool read(const std::string& path);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Writes height() rows of width() pixels, `pitch` bytes apart; false when the pixel data
+    // is damaged (the rows are then undefined).
+    bool decode(uint8_t* argb, size_t pitch) const;
+
+private:
+    std::vector<unsigned char> file_;
+    std::vector<std::pair<size_t, size_t>> data_;  // offset and length of each IDAT
+    int width_ = 0;
+    int height_ = 0;
+    int channels_ = 0;  // 3 or 4
+};
+
+}  // namespace desktop
