@@ -195,10 +195,12 @@ const Image& image()
     return i;
 }
 
-bool isFile(const std::string& path)
+bool isFile(const std::string& path, long long* bytes = nullptr)
 {
     struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (bytes) *bytes = static_cast<long long>(st.st_size);
+    return true;
 }
 
 bool isDirectory(const std::string& path)
@@ -445,12 +447,12 @@ std::string defaultWritableDir()
     return "./tradavoro-data/";
 }
 
-std::string SdlBackend::resolveAsset(std::string_view name, bool sound) const
+std::string SdlBackend::resolveAsset(std::string_view name, bool sound, long long* bytes) const
 {
     if (options_.assetRoot.empty() || name.empty()) return std::string();
     std::string path = options_.assetRoot;
     path.append(name.data(), name.size());
-    if (isFile(path)) return path;
+    if (isFile(path, bytes)) return path;
     if (!sound) return std::string();
     // The game names its sounds .mp3 or .wav; the pack may hold them in another format.
     const size_t dot = path.rfind('.');
@@ -505,6 +507,7 @@ void SdlBackend::reportMissing(std::string_view name)
 SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 {
     options_.assetRoot = withSlash(options_.assetRoot);
+    if (!options_.assetRoot.empty()) layouts_.load(options_.assetRoot + PngLayoutIndex::kFileName);
     options_.windowWidth = std::max(1, options_.windowWidth);
     options_.windowHeight = std::max(1, options_.windowHeight);
     writableDir_ = withSlash(options_.writableDir.empty() ? defaultWritableDir() : options_.writableDir);
@@ -740,7 +743,8 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     width = height = kMissingPictureSize;
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
-    const std::string path = resolveAsset(file, false);
+    long long bytes = 0;
+    const std::string path = resolveAsset(file, false, &bytes);
     if (path.empty()) {
         reportMissing(file);
         return nullptr;
@@ -748,9 +752,10 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     auto* p = new SdlPicture;
     p->name = file;
     p->path = path;
-    // A PNG tells its size in its header; its pixels wait for its first draw.
+    // A PNG tells its size in its header (or the pack's list does, for its own pictures); its
+    // pixels wait for its first draw.
     PngLayout layout;
-    if (readPngLayout(path, layout)) {
+    if (layouts_.find(file, bytes, layout) || readPngLayout(path, layout)) {
         p->width = layout.width;
         p->height = layout.height;
         p->stored = SDL_Rect{layout.storedX, layout.storedY, layout.storedWidth, layout.storedHeight};
