@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -122,24 +123,30 @@ bool unfilterRow(int type, unsigned char* row, const unsigned char* up, size_t n
     }
 }
 
-void toArgb(const unsigned char* row, int channels, int width, uint32_t* out)
+// `out` may lie up to a row before `row` in the same buffer: each pixel is read before the
+// one ahead of it is written.
+void toArgb(const unsigned char* row, int channels, int width, unsigned char* out)
 {
     if (channels == 4) {
         for (int x = 0; x < width; ++x) {
             uint32_t v;
             std::memcpy(&v, row + 4 * x, 4);  // R G B A in memory
-            out[x] = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            v = (v & 0xff00ff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+            std::memcpy(out + 4 * x, &v, 4);
         }
         return;
     }
-    // A pixel read as four bytes (R G B and the next one's R): the rows have a byte to spare
-    // after them.
+    // A pixel read as four bytes (R G B and the next one's R): the buffer has bytes to spare
+    // after its last row.
     for (int x = 0; x < width; ++x) {
         uint32_t v;
         std::memcpy(&v, row + 3 * x, 4);
-        out[x] = 0xff000000u | (v & 0xff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        v = 0xff000000u | (v & 0xff00u) | ((v >> 16) & 0xffu) | ((v & 0xffu) << 16);
+        std::memcpy(out + 4 * x, &v, 4);
     }
 }
+
+constexpr size_t kSpare = 4;
 
 struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -150,7 +157,7 @@ struct DecompressorFree {
 bool PngFile::read(const std::string& path)
 {
     width_ = height_ = channels_ = 0;
-    data_.clear();
+    data_ = {0, 0};
     if (!readWhole(path, file_)) return false;
     const unsigned char* b = file_.data();
     const size_t size = file_.size();
@@ -172,7 +179,11 @@ bool PngFile::read(const std::string& path)
         // Damage in a chunk that shapes the pixels is an error, as libpng makes it.
         if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return false;
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            if (length) data_.emplace_back(at + 8, length);
+            // The stream is joined where it lies, over the headers of the chunks it spans:
+            // they have been checked.
+            if (data_.first == 0) data_.first = at + 8;
+            std::memmove(file_.data() + data_.first + data_.second, type + 4, length);
+            data_.second += length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
             break;
@@ -183,43 +194,48 @@ bool PngFile::read(const std::string& path)
         }
         at += 12 + length;
     }
-    if (!ended || data_.empty()) return false;
+    if (!ended || data_.second == 0) return false;
     width_ = static_cast<int>(w);
     height_ = static_cast<int>(ht);
     channels_ = h[9] == 6 ? 4 : 3;
     return true;
 }
 
-bool PngFile::decode(uint8_t* argb, size_t pitch) const
+size_t PngFile::bufferSize() const
+{
+    const size_t rows = static_cast<size_t>(height_);
+    const size_t raw = (static_cast<size_t>(width_) * channels_ + 1) * rows;
+    return std::max(raw, static_cast<size_t>(width_) * 4 * rows) + kSpare;
+}
+
+// The stream is inflated into the end of the buffer and each row, once its filter is undone,
+// written out from the buffer's start: four bytes a pixel never overtake the raw rows still
+// to be read (those hold three or four bytes a pixel, and one more a row), so the picture
+// needs no second buffer of its size.
+bool PngFile::decode(uint8_t* buffer) const
 {
     if (!channels_) return false;
     const size_t stride = static_cast<size_t>(width_) * channels_;
     const size_t rawSize = (stride + 1) * static_cast<size_t>(height_);
-    // The compressed stream, joined when the file splits it over several chunks.
-    std::vector<unsigned char> joined;
-    const unsigned char* in = file_.data() + data_[0].first;
-    size_t inSize = data_[0].second;
-    if (data_.size() > 1) {
-        for (const auto& d : data_) joined.insert(joined.end(), file_.data() + d.first, file_.data() + d.first + d.second);
-        in = joined.data();
-        inSize = joined.size();
-    }
-    // One byte to spare: the Paeth filter reads a pixel of three channels as four bytes.
-    std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[rawSize + 1]);
+    unsigned char* raw = buffer + (bufferSize() - kSpare - rawSize);
+    // The row above, undone; one byte to spare, as the Paeth filter reads three channels as four.
+    std::vector<unsigned char> above(stride + 1);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> z(libdeflate_alloc_decompressor());
-    if (!raw || !z) return false;
+    if (!z) return false;
     size_t got = 0;
-    if (libdeflate_zlib_decompress(z.get(), in, inSize, raw.get(), rawSize, &got) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress(z.get(), file_.data() + data_.first, data_.second, raw, rawSize, &got) !=
+            LIBDEFLATE_SUCCESS ||
         got != rawSize)
         return false;
-    const unsigned char* up = nullptr;
     for (int y = 0; y < height_; ++y) {
-        unsigned char* line = raw.get() + static_cast<size_t>(y) * (stride + 1);
+        unsigned char* line = raw + static_cast<size_t>(y) * (stride + 1);
         unsigned char* row = line + 1;
+        const unsigned char* up = y ? above.data() : nullptr;
         const bool ok = channels_ == 4 ? unfilterRow<4>(line[0], row, up, stride) : unfilterRow<3>(line[0], row, up, stride);
         if (!ok) return false;
-        toArgb(row, channels_, width_, reinterpret_cast<uint32_t*>(argb + static_cast<size_t>(y) * pitch));
-        up = row;
+        // Kept before the row is written over.
+        std::memcpy(above.data(), row, stride);
+        toArgb(row, channels_, width_, buffer + static_cast<size_t>(y) * width_ * 4);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -19,13 +20,15 @@ public:
     bool read(const std::string& path);
     int width() const { return width_; }
     int height() const { return height_; }
-    // Writes height() rows of width() pixels, `pitch` bytes apart; false when the pixel data
-    // is damaged (the rows are then undefined).
-    bool decode(uint8_t* argb, size_t pitch) const;
+    // The bytes decode needs: a little more than the pixels, which it inflates into too.
+    size_t bufferSize() const;
+    // Writes height() rows of width() pixels back to back at the start of `buffer`, which has
+    // bufferSize() bytes; false when the pixel data is damaged (the rows are then undefined).
+    bool decode(uint8_t* buffer) const;
 
 private:
     std::vector<unsigned char> file_;
-    std::vector<std::pair<size_t, size_t>> data_;  // offset and length of each IDAT
+    std::pair<size_t, size_t> data_{0, 0};  // the compressed stream in file_, joined from its chunks
     int width_ = 0;
     int height_ = 0;
     int channels_ = 0;  // 3 or 4

@@ -217,12 +217,21 @@ bool isDirectory(const std::string& path)
 SDL_Surface* decodePngArgb(const std::string& path)
 {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-    // The pack's pictures go the quick way; anything it refuses, libpng reads.
+    // The pack's pictures go the quick way; anything it refuses, libpng reads. The quick
+    // reader decodes into a buffer a little larger than the pixels, allocated as SDL allocates
+    // a surface's and handed to the surface to free.
     desktop::PngFile quick;
     if (quick.read(path)) {
-        SDL_Surface* q = SDL_CreateRGBSurfaceWithFormat(0, quick.width(), quick.height(), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (q && quick.decode(static_cast<uint8_t*>(q->pixels), static_cast<size_t>(q->pitch))) return q;
-        if (q) SDL_FreeSurface(q);
+        auto* pixels = static_cast<uint8_t*>(SDL_SIMDAlloc(quick.bufferSize()));
+        SDL_Surface* q = pixels && quick.decode(pixels)
+                             ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, quick.width(), quick.height(), 32,
+                                                                  quick.width() * 4, SDL_PIXELFORMAT_ARGB8888)
+                             : nullptr;
+        if (q) {
+            q->flags = (q->flags & ~SDL_PREALLOC) | SDL_SIMD_ALIGNED;
+            return q;
+        }
+        SDL_SIMDFree(pixels);
     }
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return nullptr;

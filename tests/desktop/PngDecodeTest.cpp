@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,18 +100,17 @@ std::vector<uint32_t> throughSdlImage(const std::string& path, int& w, int& h)
     return out;
 }
 
-// Decoded into rows wider than the picture, as a surface's pitch may be.
+// The rows the reader writes at the start of its buffer (filled with a pattern first: the
+// raw rows it inflates there too must all be overwritten).
 std::vector<uint32_t> throughQuickReader(const std::string& path, bool& decoded)
 {
     desktop::PngFile f;
     decoded = false;
     if (!f.read(path)) return {};
-    const int pitchPixels = f.width() + 3;
-    std::vector<uint32_t> rows(static_cast<size_t>(pitchPixels) * f.height(), 0xdeadbeef);
-    decoded = f.decode(reinterpret_cast<uint8_t*>(rows.data()), pitchPixels * 4u);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < f.height(); ++y)
-        out.insert(out.end(), rows.begin() + y * pitchPixels, rows.begin() + y * pitchPixels + f.width());
+    std::vector<uint8_t> buffer(f.bufferSize(), 0xa5);
+    decoded = f.decode(buffer.data());
+    std::vector<uint32_t> out(static_cast<size_t>(f.width()) * f.height());
+    std::memcpy(out.data(), buffer.data(), out.size() * 4);
     return out;
 }
 
@@ -253,8 +253,8 @@ TEST(PngDecode, RefusesWhatItDoesNotTakeAndDamagedFiles)
         writeBytes(path, bytes);
         desktop::PngFile f;
         if (!f.read(path)) return true;  // refused earlier is no answer here
-        std::vector<uint32_t> pixels(static_cast<size_t>(f.width()) * f.height());
-        return f.decode(reinterpret_cast<uint8_t*>(pixels.data()), f.width() * 4u);
+        std::vector<uint8_t> buffer(f.bufferSize());
+        return f.decode(buffer.data());
     };
     std::string taller = good;
     putBe32(taller, header + 12, 8);  // one row more than the data holds
@@ -302,8 +302,8 @@ TEST(PngDecode, ARowWithAnUnknownFilterIsRefused)
 
     desktop::PngFile f;
     ASSERT_TRUE(f.read(path));
-    uint32_t pixels[2];
-    EXPECT_FALSE(f.decode(reinterpret_cast<uint8_t*>(pixels), sizeof pixels));
+    std::vector<uint8_t> buffer(f.bufferSize());
+    EXPECT_FALSE(f.decode(buffer.data()));
     // The same row with filter 0 decodes: the stream itself is sound.
     out[at + 8 + 7] = 0;
     uint32_t a0 = 1, b0 = 0;
@@ -315,7 +315,10 @@ TEST(PngDecode, ARowWithAnUnknownFilterIsRefused)
     fixCrc(out, at);
     writeBytes(path, out);
     ASSERT_TRUE(f.read(path));
-    ASSERT_TRUE(f.decode(reinterpret_cast<uint8_t*>(pixels), sizeof pixels));
+    buffer.assign(f.bufferSize(), 0);
+    ASSERT_TRUE(f.decode(buffer.data()));
+    uint32_t pixels[2];
+    std::memcpy(pixels, buffer.data(), sizeof pixels);
     EXPECT_EQ(pixels[0], 0xff010203u);
     EXPECT_EQ(pixels[1], 0xff040506u);
 }
