@@ -208,35 +208,34 @@ size_t PngFile::bufferSize() const
     return std::max(raw, static_cast<size_t>(width_) * 4 * rows) + kSpare;
 }
 
-// The stream is inflated into the end of the buffer and each row, once its filter is undone,
-// written out from the buffer's start: four bytes a pixel never overtake the raw rows still
-// to be read (those hold three or four bytes a pixel, and one more a row), so the picture
-// needs no second buffer of its size.
+// The stream is inflated into the end of the buffer and each row, once its filter is undone
+// and the next row's too (which reads it), written out from the buffer's start: four bytes a
+// pixel never overtake the raw rows still to be read (those hold three or four bytes a
+// pixel, and one more a row), so the picture needs no second buffer of its size.
 bool PngFile::decode(uint8_t* buffer) const
 {
     if (!channels_) return false;
     const size_t stride = static_cast<size_t>(width_) * channels_;
     const size_t rawSize = (stride + 1) * static_cast<size_t>(height_);
     unsigned char* raw = buffer + (bufferSize() - kSpare - rawSize);
-    // The row above, undone; one byte to spare, as the Paeth filter reads three channels as four.
-    std::vector<unsigned char> above(stride + 1);
-    std::unique_ptr<libdeflate_decompressor, DecompressorFree> z(libdeflate_alloc_decompressor());
+    // One a thread, kept: a decode then calls malloc for nothing.
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> z(libdeflate_alloc_decompressor());
     if (!z) return false;
     size_t got = 0;
     if (libdeflate_zlib_decompress(z.get(), file_.data() + data_.first, data_.second, raw, rawSize, &got) !=
             LIBDEFLATE_SUCCESS ||
         got != rawSize)
         return false;
+    const auto rowAt = [&](int y) { return raw + static_cast<size_t>(y) * (stride + 1) + 1; };
+    const auto out = [&](int y) { return buffer + static_cast<size_t>(y) * width_ * 4; };
     for (int y = 0; y < height_; ++y) {
-        unsigned char* line = raw + static_cast<size_t>(y) * (stride + 1);
-        unsigned char* row = line + 1;
-        const unsigned char* up = y ? above.data() : nullptr;
-        const bool ok = channels_ == 4 ? unfilterRow<4>(line[0], row, up, stride) : unfilterRow<3>(line[0], row, up, stride);
+        unsigned char* row = rowAt(y);
+        const unsigned char* up = y ? rowAt(y - 1) : nullptr;
+        const bool ok = channels_ == 4 ? unfilterRow<4>(row[-1], row, up, stride) : unfilterRow<3>(row[-1], row, up, stride);
         if (!ok) return false;
-        // Kept before the row is written over.
-        std::memcpy(above.data(), row, stride);
-        toArgb(row, channels_, width_, buffer + static_cast<size_t>(y) * width_ * 4);
+        if (y) toArgb(rowAt(y - 1), channels_, width_, out(y - 1));
     }
+    toArgb(rowAt(height_ - 1), channels_, width_, out(height_ - 1));
     return true;
 }
 

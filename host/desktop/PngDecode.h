@@ -2,7 +2,7 @@
 // transparency chunk, decoded straight into ARGB8888 (B, G, R, A in memory). The pixel data
 // is inflated in one piece with libdeflate, several times faster than zlib row by row, and
 // the rows are unfiltered in place. Any other PNG is refused, and the caller reads it the
-// general way. Holds no state between calls: safe on any thread.
+// general way. One object a thread; it keeps its file buffer for the next picture.
 #pragma once
 
 #include <cstddef>
