@@ -27,25 +27,6 @@ uint32_t bigEndian(const unsigned char* b)
 constexpr uint32_t kMaxSide = 16384;
 constexpr off_t kMaxFile = 64 << 20;
 
-bool readWhole(const std::string& path, std::vector<unsigned char>& out)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxFile;
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (ok && got < out.size()) {
-            const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-            ok = r > 0;
-            if (ok) got += static_cast<size_t>(r);
-        }
-    }
-    close(fd);
-    return ok;
-}
-
 #if defined(__SSE2__)
 // The Paeth filter a pixel at a time, its channels side by side in 16-bit lanes: each pixel
 // waits for its left neighbour, so a byte at a time leaves the channels' work in a chain.
@@ -154,22 +135,60 @@ struct DecompressorFree {
 
 }  // namespace
 
+PngFile::~PngFile()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
 bool PngFile::read(const std::string& path)
 {
     width_ = height_ = channels_ = 0;
-    data_ = {0, 0};
-    if (!readWhole(path, file_)) return false;
-    const unsigned char* b = file_.data();
-    const size_t size = file_.size();
+    fileSize_ = 0;
+    if (fd_ >= 0) close(fd_);
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st;
+    unsigned char b[33];
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (size < 8 + 25 || std::memcmp(b, sig, 8) != 0 || bigEndian(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0)
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 8 + 25 + 12 || st.st_size > kMaxFile ||
+        pread(fd_, b, sizeof b, 0) != static_cast<ssize_t>(sizeof b) || std::memcmp(b, sig, 8) != 0 ||
+        bigEndian(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+        close(fd_);
+        fd_ = -1;
         return false;
+    }
     const unsigned char* h = b + 16;
     const uint32_t w = bigEndian(h), ht = bigEndian(h + 4);
     // 8 bits per channel, RGB (2) or RGBA (6), deflate, the standard filters, no interlace.
     if (w < 1 || w > kMaxSide || ht < 1 || ht > kMaxSide || h[8] != 8 || (h[9] != 2 && h[9] != 6) || h[10] != 0 ||
-        h[11] != 0 || h[12] != 0)
+        h[11] != 0 || h[12] != 0) {
+        close(fd_);
+        fd_ = -1;
         return false;
+    }
+    width_ = static_cast<int>(w);
+    height_ = static_cast<int>(ht);
+    channels_ = h[9] == 6 ? 4 : 3;
+    fileSize_ = static_cast<size_t>(st.st_size);
+    return true;
+}
+
+size_t PngFile::pixelRoom() const
+{
+    const size_t rows = static_cast<size_t>(height_);
+    const size_t raw = (static_cast<size_t>(width_) * channels_ + 1) * rows;
+    return std::max(raw, static_cast<size_t>(width_) * 4 * rows) + kSpare;
+}
+
+size_t PngFile::bufferSize() const { return pixelRoom() + fileSize_; }
+
+// The file's chunks, read into `b`: false unless every chunk that shapes the pixels is sound
+// and of a kind taken here. The pixel data is joined where it lies, over the headers of the
+// chunks it spans (they have been checked by then), at `data`.
+bool PngFile::joinChunks(unsigned char* b, std::pair<size_t, size_t>& data) const
+{
+    const size_t size = fileSize_;
+    data = {0, 0};
     bool ended = false;
     for (size_t at = 8; at + 12 <= size;) {
         const uint32_t length = bigEndian(b + at);
@@ -179,11 +198,9 @@ bool PngFile::read(const std::string& path)
         // Damage in a chunk that shapes the pixels is an error, as libpng makes it.
         if (critical && libdeflate_crc32(0, type, length + 4) != bigEndian(type + 4 + length)) return false;
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            // The stream is joined where it lies, over the headers of the chunks it spans:
-            // they have been checked.
-            if (data_.first == 0) data_.first = at + 8;
-            std::memmove(file_.data() + data_.first + data_.second, type + 4, length);
-            data_.second += length;
+            if (data.first == 0) data.first = at + 8;
+            std::memmove(b + data.first + data.second, type + 4, length);
+            data.second += length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
             break;
@@ -194,37 +211,38 @@ bool PngFile::read(const std::string& path)
         }
         at += 12 + length;
     }
-    if (!ended || data_.second == 0) return false;
-    width_ = static_cast<int>(w);
-    height_ = static_cast<int>(ht);
-    channels_ = h[9] == 6 ? 4 : 3;
-    return true;
+    return ended && data.second > 0;
 }
 
-size_t PngFile::bufferSize() const
+// The file goes in the buffer's last bytes, the stream is inflated just ahead of it, and each
+// row, once its filter is undone and the next row's too (which reads it), is written out from
+// the buffer's start: four bytes a pixel never overtake the raw rows still to be read (those
+// hold three or four bytes a pixel, and one more a row), so a picture needs nothing beyond
+// its own buffer.
+bool PngFile::decode(uint8_t* buffer)
 {
-    const size_t rows = static_cast<size_t>(height_);
-    const size_t raw = (static_cast<size_t>(width_) * channels_ + 1) * rows;
-    return std::max(raw, static_cast<size_t>(width_) * 4 * rows) + kSpare;
-}
-
-// The stream is inflated into the end of the buffer and each row, once its filter is undone
-// and the next row's too (which reads it), written out from the buffer's start: four bytes a
-// pixel never overtake the raw rows still to be read (those hold three or four bytes a
-// pixel, and one more a row), so the picture needs no second buffer of its size.
-bool PngFile::decode(uint8_t* buffer) const
-{
-    if (!channels_) return false;
+    if (fd_ < 0 || !channels_) return false;
+    unsigned char* file = buffer + pixelRoom();
+    size_t got = 0;
+    while (got < fileSize_) {
+        const ssize_t r = pread(fd_, file + got, fileSize_ - got, static_cast<off_t>(got));
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    close(fd_);
+    fd_ = -1;
+    std::pair<size_t, size_t> data;
+    if (got != fileSize_ || !joinChunks(file, data)) return false;
     const size_t stride = static_cast<size_t>(width_) * channels_;
     const size_t rawSize = (stride + 1) * static_cast<size_t>(height_);
-    unsigned char* raw = buffer + (bufferSize() - kSpare - rawSize);
+    unsigned char* raw = buffer + (pixelRoom() - kSpare - rawSize);
     // One a thread, kept: a decode then calls malloc for nothing.
     thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> z(libdeflate_alloc_decompressor());
     if (!z) return false;
-    size_t got = 0;
-    if (libdeflate_zlib_decompress(z.get(), file_.data() + data_.first, data_.second, raw, rawSize, &got) !=
+    size_t inflated = 0;
+    if (libdeflate_zlib_decompress(z.get(), file + data.first, data.second, raw, rawSize, &inflated) !=
             LIBDEFLATE_SUCCESS ||
-        got != rawSize)
+        inflated != rawSize)
         return false;
     const auto rowAt = [&](int y) { return raw + static_cast<size_t>(y) * (stride + 1) + 1; };
     const auto out = [&](int y) { return buffer + static_cast<size_t>(y) * width_ * 4; };

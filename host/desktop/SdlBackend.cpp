@@ -297,7 +297,7 @@ bool decodePng(const std::string& path, Make&& make)
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
     // The pack's pictures go the quick way; anything it refuses, libpng reads. The quick
     // reader inflates into the rows' own memory, a little more of it than the rows.
-    thread_local desktop::PngFile quick;
+    desktop::PngFile quick;
     if (quick.read(path)) {
         uint8_t* rows = make(quick.width(), quick.height(), quick.bufferSize());
         return rows && quick.decode(rows);

@@ -114,6 +114,15 @@ std::vector<uint32_t> throughQuickReader(const std::string& path, bool& decoded)
     return out;
 }
 
+// Read and decoded: what the backend takes this way.
+bool takes(const std::string& path)
+{
+    desktop::PngFile f;
+    if (!f.read(path)) return false;
+    std::vector<uint8_t> buffer(f.bufferSize());
+    return f.decode(buffer.data());
+}
+
 std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -209,12 +218,12 @@ TEST(PngDecode, RefusesWhatItDoesNotTakeAndDamagedFiles)
     };
     for (const auto& k : kinds) {
         writeWithLibpng(path, 9, 7, k.how);
-        EXPECT_FALSE(desktop::PngFile().read(path)) << k.what;
+        EXPECT_FALSE(takes(path)) << k.what;
     }
 
     writeWithLibpng(path, 9, 7, Written());
     const std::string good = readBytes(path);
-    ASSERT_TRUE(desktop::PngFile().read(path));
+    ASSERT_TRUE(takes(path));
     const size_t header = findChunk(good, "IHDR"), data = findChunk(good, "IDAT");
     ASSERT_NE(data, std::string::npos);
 
@@ -244,17 +253,14 @@ TEST(PngDecode, RefusesWhatItDoesNotTakeAndDamagedFiles)
     };
     for (const auto& r : refused) {
         writeBytes(path, r.bytes);
-        EXPECT_FALSE(desktop::PngFile().read(path)) << r.what;
+        EXPECT_FALSE(takes(path)) << r.what;
     }
-    EXPECT_FALSE(desktop::PngFile().read(dir + "missing.png"));
+    EXPECT_FALSE(takes(dir + "missing.png"));
 
-    // Chunks in order but the pixels wrong: read takes it, decode says no.
+    // Chunks in order but the pixels wrong.
     const auto decodes = [&](const std::string& bytes) {
         writeBytes(path, bytes);
-        desktop::PngFile f;
-        if (!f.read(path)) return true;  // refused earlier is no answer here
-        std::vector<uint8_t> buffer(f.bufferSize());
-        return f.decode(buffer.data());
+        return takes(path);
     };
     std::string taller = good;
     putBe32(taller, header + 12, 8);  // one row more than the data holds
