@@ -668,24 +668,39 @@ void drawSpinBase(Canvas& cv) {
     drawTablePlate(cv, kSpinTableJewels, false);
     // The players' frames stay whole: their cash and profit figures are shown over the table,
     // so the table leaves a notch around each frame's corner it would cover.
-    for (const auto& f : kPlayerFrame) {
-        // Round the frame's corner (radius 16) at the same distance all along, its rim on the
-        // table's side only, so it follows the frame's own edge.
+    for (int p = 0; p < 2; ++p) {
+        // Round the frame's corner (radius 16) and its name tag at the same distance all along,
+        // the rim on the table's side only, so it follows the frame's own edge.
+        const int* f = kPlayerFrame[p];
         const double m = 6, r = 16 + m;
         const double x = cv.px(f[0] - m), y = cv.py(f[3] + m), w = f[1] - f[0] + 2 * m, h = f[3] - f[2] + 2 * m;
+        const double tw = kPlayerTagWidth + 2 * m, th = kPlayerTagHeight + 2 * m;
+        const double tx = cv.px(kPlayerTag[p][0]) - tw / 2, ty = cv.py(kPlayerTag[p][1]) - th / 2;
+        auto notch = [&] { roundRectPath(cr, x, y, w, h, r); };
+        auto tag = [&] { roundRectPath(cr, tx, ty, tw, th, th / 2); };
         cairo_save(cr);
-        roundRectPath(cr, x, y, w, h, r);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        notch();
+        cairo_fill(cr);
+        tag();
         cairo_fill(cr);
         cairo_restore(cr);
+        // The rim on the table and outside both.
         cairo_save(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, cv.px(120), cv.py(556), 720, 548);
-        roundRectPath(cr, x, y, w, h, r);
         cairo_clip(cr);
-        roundRectPath(cr, x, y, w, h, r);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+        notch();
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+        tag();
+        cairo_clip(cr);
         setColor(cr, palette::kInk);
         cairo_set_line_width(cr, 8);
+        notch();
+        cairo_stroke(cr);
+        tag();
         cairo_stroke(cr);
         cairo_restore(cr);
     }

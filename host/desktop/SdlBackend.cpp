@@ -248,7 +248,7 @@ public:
 
 private:
     // zlib's window and state and two rows of the widest picture, with room to spare.
-    static constexpr size_t kSize = 160 * 1024;
+    static constexpr size_t kSize = 96 * 1024;
     uint8_t* block_ = nullptr;
     size_t used_ = 0;
 };
@@ -334,22 +334,9 @@ SDL_Surface* decodeOther(const std::string& path)
     return s;
 }
 
-// In the render target's own format the software renderer blits without converting.
-SDL_Surface* decodeArgb(const std::string& path)
-{
-    SDL_Surface* s = nullptr;
-    const bool png = decodePng(path, [&s](int w, int h) -> uint8_t* {
-        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        return s && s->pitch == w * 4 ? static_cast<uint8_t*>(s->pixels) : nullptr;
-    });
-    if (png) return s;
-    if (s) SDL_FreeSurface(s);
-    return decodeOther(path);
-}
-
 // Room for decoded pixels, taken on a decoding thread and given back on the renderer's once
-// the texture is made: a few blocks are kept for the pictures most are (a quarter of a
-// megabyte at most), larger ones come from malloc.
+// the texture is made: two blocks are kept for the pictures most are (128 kilobytes at
+// most), larger ones and a third at once come from malloc.
 class PixelBlocks {
 public:
     ~PixelBlocks()
@@ -380,13 +367,13 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockBytes = 256 * 1024;
+    static constexpr size_t kBlockBytes = 128 * 1024;
     struct Block {
         uint8_t* data = nullptr;
         bool used = false;
     };
     std::mutex m_;
-    Block blocks_[3];  // the renderer's thread and both helpers
+    Block blocks_[2];
 };
 
 PixelBlocks& pixelBlocks()
@@ -482,7 +469,8 @@ SDL_Surface* canvasOf(const SdlPicture& p, const PixelRows& s)
 
 // A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
 // ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
-// the part `box` of the picture.
+// the part `box` of the picture. Streaming only so that its pixels can be read (the
+// software renderer keeps both kinds alike), as a scaled copy is made from them.
 void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
@@ -490,7 +478,7 @@ void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, cons
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
     const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
-    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
     if (!out.texture) return;
     if (SDL_UpdateTexture(out.texture, nullptr, pixels, s.pitch) != 0) {
         SDL_DestroyTexture(out.texture);
@@ -1137,23 +1125,32 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
     for (ScaledCopy& c : scaledCopies_)
         if (c.picture == &p && SDL_RectEquals(&c.source, &src) && c.width == at.w && c.height == at.h) copy = &c;
     if (!copy) {
-        // The picture's pixels as its whole texture holds them: the canvas.
-        SDL_Surface* whole = decodeArgb(p.path);
-        if (!whole) return false;
-        if (whole->w != p.width || whole->h != p.height) {
-            SDL_Surface* canvas =
-                whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, rowsOf(whole)) : nullptr;
-            SDL_FreeSurface(whole);
-            whole = canvas;
-            if (!whole) return false;
+        // Scaled from the pixels of the picture's whole texture, the canvas, into a texture
+        // of the target size.
+        const PictureTexture& whole = pictureTexture(p, SdlPicture::Whole);
+        const SDL_Rect canvas{0, 0, p.width, p.height};
+        if (!whole.texture || !SDL_RectEquals(&whole.box, &canvas)) return false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(whole.texture, nullptr, &pixels, &pitch) != 0) return false;
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p.width, p.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture =
+            from ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h) : nullptr;
+        bool scaled = false;
+        void* to = nullptr;
+        int toPitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(to, at.w, at.h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            scaled = into && SDL_SoftStretchLinear(from, &src, into, nullptr) == 0;
+            if (into) SDL_FreeSurface(into);
+            SDL_UnlockTexture(texture);
         }
-        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* texture = nullptr;
-        if (scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0)
-            texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-        if (scaled) SDL_FreeSurface(scaled);
-        SDL_FreeSurface(whole);
-        if (!texture) return false;
+        if (from) SDL_FreeSurface(from);
+        SDL_UnlockTexture(whole.texture);
+        if (!scaled) {
+            if (texture) SDL_DestroyTexture(texture);
+            return false;
+        }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         scaledCopies_.push_back({&p, src, at.w, at.h, {}});
         copy = &scaledCopies_.back();
@@ -1425,7 +1422,7 @@ constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
-constexpr size_t kKeptTextBytes = 768 * 1024;
+constexpr size_t kKeptTextBytes = 512 * 1024;
 
 size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
 {
