@@ -210,6 +210,37 @@ const Image& image()
     return i;
 }
 
+// fontconfig (with its XML parser) is only asked when Liberation Sans is not where
+// distributions put it.
+struct Fontconfig : LateLibrary {
+    decltype(&::FcInitLoadConfigAndFonts) initLoadConfigAndFonts = nullptr;
+    decltype(&::FcNameParse) nameParse = nullptr;
+    decltype(&::FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&::FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&::FcFontMatch) fontMatch = nullptr;
+    decltype(&::FcPatternGetString) patternGetString = nullptr;
+    decltype(&::FcPatternDestroy) patternDestroy = nullptr;
+    decltype(&::FcConfigDestroy) configDestroy = nullptr;
+
+    Fontconfig() : LateLibrary({"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig")
+    {
+        bind(initLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+        bind(nameParse, "FcNameParse");
+        bind(configSubstitute, "FcConfigSubstitute");
+        bind(defaultSubstitute, "FcDefaultSubstitute");
+        bind(fontMatch, "FcFontMatch");
+        bind(patternGetString, "FcPatternGetString");
+        bind(patternDestroy, "FcPatternDestroy");
+        bind(configDestroy, "FcConfigDestroy");
+    }
+};
+
+const Fontconfig& fontconfig()
+{
+    static const Fontconfig f;
+    return f;
+}
+
 bool isFile(const std::string& path, long long* bytes = nullptr)
 {
     struct stat st;
@@ -531,28 +562,33 @@ constexpr const char* kLiberationSansPaths[] = {
     "/usr/share/fonts/TTF/LiberationSans-Regular.ttf",                   // Arch
 };
 
-// Asks fontconfig's library for Liberation Sans; empty when it answers another family.
+}  // namespace
+
 std::string fontconfigLiberationSans()
 {
     std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    const Fontconfig& fc = fontconfig();
+    if (!fc.error().empty()) return file;
+    FcConfig* config = fc.initLoadConfigAndFonts();
     if (!config) return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
-    if (pattern && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
-        FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc.nameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
+    if (pattern && fc.configSubstitute(config, pattern, FcMatchPattern)) {
+        fc.defaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (FcPattern* match = fc.fontMatch(config, pattern, &result)) {
             FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            if (fc.patternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
                 file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
+            fc.patternDestroy(match);
         }
     }
-    if (pattern) FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    if (pattern) fc.patternDestroy(pattern);
+    fc.configDestroy(config);
     if (file.find("LiberationSans") == std::string::npos || !isFile(file)) return std::string();
     return file;
 }
+
+namespace {
 
 std::string findLiberationSans()
 {

@@ -300,5 +300,8 @@ private:
 std::string defaultWritableDir();
 // mkdir -p; true when the directory exists afterwards.
 bool makeDirectories(const std::string& dir);
+// Liberation Sans as fontconfig's library (opened at this first use) finds it; empty when it
+// answers another family or cannot be opened.
+std::string fontconfigLiberationSans();
 
 }  // namespace engine
