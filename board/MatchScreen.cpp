@@ -180,6 +180,9 @@ void GameVantoria::buildMatchScreen()
     forcedSaleNotice = makePic(this, "grp/info_forcedsale.png", 480, 320, 122);
     gameOverPic = makePic(this, "grp/gameover.png", 480, 320, 122);
     impossibleNotice = makePic(this, "grp/info_impossible.png", 480, 320, 130);
+    // A refusal's reason, over the middle line of the notice (420 x 140 on the centre).
+    tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
+    tutorNote = makeLabel(this, "", 14, 480, 318, 152);
     static const char* const bonus[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png",
                                          "grp/infof3_saladbar.png", "grp/infof4_familyresto.png",
                                          "grp/infof5_buffet.png"};
@@ -212,6 +215,7 @@ void GameVantoria::buildMatchScreen()
     for (int i = 0; i < 5; ++i) scoreItemPic[i] = makePic(this, scoreItems[i], 117, 106, 131);
     rewardJewelLabel = makeLabel(this, "", 20, 421, 227, 132);
     rewardMoneyLabel = makeLabel(this, "", 20, 518, 227, 132);
+    resultReasonLabel = makeLabel(this, "", 20, 480, 300, 132);
     prologuePic = makePic(this, "grp/prologue.png", 480, 320, 130);
     makePicRow(this, turnBanner, "grp/infoturn_%d.png", 1, 480, 320, 132);
 
@@ -290,7 +294,4 @@ void GameVantoria::buildTutorialPictures()
         }
         tutorPic[k] = makePic(this, name, x, y, 150);
     }
-    // Over the middle line of the refusal notice (420 x 140 on the centre).
-    tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
-    tutorNote = makeLabel(this, "", 14, 480, 318, 152);
 }

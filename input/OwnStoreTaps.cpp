@@ -62,7 +62,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
 
     if (kTakeTenButton.hit(x, y)) {
         if (!onBoard) {
-            refuseAction();
+            refuseAction(nullptr);
         } else if (s - fundDelta >= 10) {
             playSound(kSndButton);
             fundDelta += 10;
@@ -71,7 +71,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
     }
     if (kPutTenButton.hit(x, y)) {
         if (!onBoard) {
-            refuseAction();
+            refuseAction(nullptr);
         } else if (pl.cash >= 10 && k - s + fundDelta >= 10 && pl.cash + fundDelta >= 10) {
             playSound(kSndButton);
             fundDelta -= 10;
@@ -207,7 +207,7 @@ void GameVantoria::touchesChanceTeleport(float x, float y)
         if (moveDelay >= 1) break;
         if (!validBlock(actionBlock)) {
             // The cursor stands on no block; next or previous picks one again.
-            refuseAction();
+            refuseAction("Pick a block first: tap < or >.");
             break;
         }
         moveDelay = 60;

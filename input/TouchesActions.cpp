@@ -6,6 +6,8 @@
 //   order of tests      touchesActions
 //   shared routines     refuseAction, closeCardBrowser, pickOnMap, payJewels, showChanceCard
 //   pause panel         touchesPause (and the pause button inside touchesActions)
+#include <cstdio>
+
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/Sounds.h"
@@ -103,12 +105,18 @@ void GameVantoria::touchesActions(int ix, int iy)
 
 // ---- shared routines ----------------------------------------------------------------
 
-void GameVantoria::refuseAction() { setShown(impossibleNotice, true); }
-
-void GameVantoria::refuseInTutorial(const char* why)
+void GameVantoria::refuseAction(const char* why)
 {
-    refuseAction();
-    noteInTutorial(why);
+    setShown(impossibleNotice, true);
+    // Without a reason the notice's own line stands: "That cannot be done right now."
+    if (why) noteInTutorial(why);
+}
+
+void GameVantoria::refuseForJewels(int price)
+{
+    char why[64];
+    std::snprintf(why, sizeof why, "This card costs %d jewels: you have %d.", price, config.jewels);
+    refuseAction(why);
 }
 
 void GameVantoria::noteInTutorial(const char* why)
@@ -192,7 +200,7 @@ void GameVantoria::touchesPause(float x, float y)
         setShown(quitPanel, false);
         hideDMInfo();
         // The next tap takes the player back to the menu; a match given up is not continued.
-        setShown(gameOverPic, true);
+        showResult(false, "You gave up the match.");
         endUnwonMatch();
     } else if (kQuitNoButton.hit(x, y)) {
         playSound(kSndButton);

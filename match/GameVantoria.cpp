@@ -139,7 +139,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, profitLabel);
     drop(this, salaryLabel), drop(this, cardCountLabel);
     drop(this, statusLabel), drop(this, jewelLabel);
-    drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel);
+    drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel), drop(this, resultReasonLabel);
     drop(this, turnBanner);
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
@@ -169,7 +169,8 @@ void GameVantoria::removeMatchNodes()
     drop(this, jewelGetNotice), drop(this, jewelBonusIcon), drop(this, jewelBonusFlash);
     drop(this, pendingJewelLabel), drop(this, jewelGainLabel);
     drop(this, chamberBase);
-    if (tutorialOn) drop(this, tutorPic), drop(this, tutorNotePlate), drop(this, tutorNote);
+    if (tutorialOn) drop(this, tutorPic);
+    drop(this, tutorNotePlate), drop(this, tutorNote);
 }
 
 void GameVantoria::onExit()

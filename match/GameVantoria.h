@@ -130,7 +130,7 @@ struct VantoriaMembers {
     engine::Sprite* loseMoneyPic;
     engine::Sprite* getMoneyPic;
     engine::Sprite* tutorPic[20];
-    // Tutorial only: why a lesson turned a tap down, a label on its plate.
+    // Why a tap was turned down, a label on its plate over the refusal notice.
     engine::Sprite* tutorNotePlate;
     engine::Label* tutorNote;
 
@@ -160,6 +160,8 @@ struct VantoriaMembers {
     engine::Label* jewelLabel;
     engine::Label* rewardJewelLabel;
     engine::Label* rewardMoneyLabel;
+    // On the win or loss picture: how the match ended.
+    engine::Label* resultReasonLabel;
     engine::Label* pendingJewelLabel;
     engine::Label* jewelGainLabel;
     int pauseAnchorX;
@@ -302,6 +304,8 @@ public:
     // Stage reward of a won match (money, jewels, experience, next stage), saved once; the
     // same profile save ends the match's save.
     void grantWinReward(int money, int jewels);
+    // Shows the win or loss picture with the words of how the match ended.
+    void showResult(bool won, const char* why);
     // A match lost, given up or finished as the tutorial: never offered to continue.
     void endUnwonMatch();
     void showStepMarkers(int player);
@@ -558,10 +562,13 @@ public:
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
-    void refuseAction();
+    // The refusal notice, with why (when given) on its middle line.
+    void refuseAction(const char* why);
     // In the tutorial: the refusal notice with the lesson's reason on it.
-    void refuseInTutorial(const char* why);
-    // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
+    void refuseInTutorial(const char* why) { refuseAction(why); }
+    // A card the purse of jewels cannot pay for.
+    void refuseForJewels(int price);
+    // The reason alone: a refusal's, or in the tutorial a roulette stop's the lesson did not take.
     void noteInTutorial(const char* why);
     void hideTutorialNote();
     void closeCardBrowser();

@@ -522,6 +522,7 @@ void drawEpilogue(Canvas& cv) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
+    // The game writes how the match was won between the stars and the reward (design y 300).
     // Reward labels: jewels at (421, 227), money at (518, 227).
     cv.setPlacement(480, 320);
     drawText(cr, "Reward", cv.px(470), cv.py(262), caption(18, palette::kGrey));
@@ -536,7 +537,8 @@ void drawGameOver(Canvas& cv) {
     drawFullScreenBackdrop(cv, palette::kRival);
     cairo_t* cr = cv.cr();
     drawPanel(cr, 250, 190, 460, 260, palette::kRival, "Game over", 56);
-    drawLines(cr, "Your rival won this stage.\nBetter luck next time!", 480, 330, 28, caption(20));
+    // The first line is the game's: how the match was lost (design y 335).
+    drawText(cr, "Better luck next time!", 480, 352, caption(20));
     drawText(cr, "Tap to return to the menu", 480, 420, caption(14, palette::kGrey));
 }
 

@@ -95,9 +95,10 @@ TEST_F(TutorialTaps, TheTurnButtonsWaitForTheirLesson)
         EXPECT_FALSE(g->tutorNote->isVisible() || g->tutorNotePlate->isVisible());
         tap(480, 399);
         EXPECT_EQ(me.state, stateTurnStart) << "use card";
-        // At its own step the card button answers; with nothing held it refuses, without a lesson's word.
+        // At its own step the card button answers; with nothing held it refuses for that, not the lesson.
         EXPECT_TRUE(g->impossibleNotice->isVisible());
-        EXPECT_EQ(g->tutorNote->isVisible(), turn != 18);
+        EXPECT_TRUE(g->tutorNote->isVisible());
+        EXPECT_EQ(g->tutorNote->getString() == "You have no chance cards.", turn == 18) << g->tutorNote->getString();
         tap(480, 320);
         EXPECT_EQ(tutorTurn, turn);
     }

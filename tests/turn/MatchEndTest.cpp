@@ -341,6 +341,7 @@ struct EndFiguresCase {
     int mover;
     int moverCash;   // the cash the last payment leaves the mover with
     bool bankrupt;   // ended by the shortfall, not by the goal
+    const char* reason;  // what the end picture says
 };
 
 // The end picture stops the frame update: the plates must already show the payment that
@@ -348,10 +349,10 @@ struct EndFiguresCase {
 TEST_F(MatchEnd, TheEndScreenShowsTheFiguresOfTheRecords)
 {
     const EndFiguresCase cases[] = {
-        {"the human goes bankrupt", 0, -187, true},
-        {"the computer goes bankrupt", 1, -40, true},
-        {"the human reaches the goal", 0, 0, false},
-        {"the computer reaches the goal", 1, 0, false},
+        {"the human goes bankrupt", 0, -187, true, "You went bankrupt."},
+        {"the computer goes bankrupt", 1, -40, true, "The rival went bankrupt."},
+        {"the human reaches the goal", 0, 0, false, "You reached the goal of 2000 G."},
+        {"the computer reaches the goal", 1, 0, false, "The rival reached the goal of 2000 G."},
     };
     for (const EndFiguresCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +376,10 @@ TEST_F(MatchEnd, TheEndScreenShowsTheFiguresOfTheRecords)
             g->checkGameEnds();
         }
         ASSERT_TRUE(g->epiloguePic->isVisible() || g->gameOverPic->isVisible());
+        EXPECT_EQ(g->epiloguePic->isVisible(), c.mover == (c.bankrupt ? 1 : 0));
+        // The picture says how the match ended.
+        EXPECT_TRUE(g->resultReasonLabel->isVisible());
+        EXPECT_EQ(g->resultReasonLabel->getString(), c.reason);
         h.step(130);
         EXPECT_EQ(g->cashLabel[0]->getString(), std::to_string(vantplayer[0].cash));
         EXPECT_EQ(g->cashLabel[1]->getString(), std::to_string(vantplayer[1].cash));
