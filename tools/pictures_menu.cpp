@@ -12,10 +12,12 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "menu/StageFigures.h"
 #include "state/Limits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tradavoro_assets {
 
@@ -208,7 +210,28 @@ void drawStartChoice(Canvas& cv) {
     fillRoundRect(cr, 2, 2, cv.width() - 4, cv.height() - 4, 20, palette::kInk);
     fillRoundRect(cr, 6, 6, cv.width() - 12, cv.height() - 12, 16, palette::kPaper);
     drawButton(cv, tableButton(pic, "New game"), palette::kGreen);
-    drawButton(cv, tableButton(pic, "Tutorial"), palette::kTeal);
+    ButtonRect tutorial = tableButton(pic, "Tutorial");
+    tutorial.caption = "";
+    drawButton(cv, tutorial, palette::kTeal);
+    // The worn costume stands at (500, 442) on the menu, 84 x 135 at its scale, under the
+    // tutorial button: a window down through the button and the popup's lower edge keeps it
+    // in sight, framed by the button, whose caption moves to its left part.
+    const double wx0 = 454, wx1 = 566, wy1 = 514;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundRectPath(cr, cv.px(wx0), cv.py(wy1), wx1 - wx0, wy1 - 380, 10);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+    cairo_clip(cr);
+    roundRectPath(cr, cv.px(wx0) - 1.5, cv.py(wy1) - 1.5, wx1 - wx0 + 3, wy1 - 380 + 3, 11);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    drawText(cr, "Tutorial", cv.px((tutorial.x0 + wx0) / 2.0), cv.py((tutorial.y0 + tutorial.y1) / 2.0), bigWhite(22));
 }
 
 void drawOverlayButton(Canvas& cv, const char* pic, const char* captionText, Rgb face) {
@@ -276,20 +299,23 @@ void drawStageBase(Canvas& cv) {
     box(cv, 468, 578, 180, 210, hexRgb(0x15243d), 6);
     text(cv, "Money won", 867, 226, caption(15, palette::kGrey));
     box(cv, 792, 892, 179, 209, hexRgb(0x15243d), 6);
-    const double cols[3] = {272, 392, 544};
-    const char* heads[3] = {"Luck", "Bargain", "Business"};
-    for (int i = 0; i < 3; ++i) {
-        text(cv, heads[i], cols[i], 140, caption(14, palette::kGrey));
-        box(cv, cols[i] - 36, cols[i] + 36, 90, 116, hexRgb(0xfde4e1), 6);
-        box(cv, cols[i] - 36, cols[i] + 36, 72 - 14, 72 + 12, hexRgb(0xe1ecfb), 6);
+    // The reward's own panel beside the table.
+    const int* rp = kStageRewardPanel;
+    panel(cv, rp[0], rp[1], rp[2], rp[3], palette::kInk, "", 0);
+    // The boxes the game writes the figures into, each under its caption: the rival's row
+    // red, the player's blue, the goal and the reward white.
+    const char* printed[9] = {};
+    for (int i = 0; i < 9; ++i) {
+        const StageFigure& f = kStageFigures[i];
+        const Rgb fill = i < 3 ? hexRgb(0xfde4e1) : i < 6 ? hexRgb(0xe1ecfb) : palette::kWhite;
+        box(cv, f.x0, f.x1, f.y0, f.y1, fill, 6);
+        bool done = false;
+        for (int j = 0; j < i; ++j) done = done || std::strcmp(printed[j], f.caption) == 0;
+        if (!done) text(cv, f.caption, f.captionX, f.captionY, caption(14, palette::kGrey));
+        printed[i] = f.caption;
     }
-    // Goal and rewards of the selected stage; the game writes the figures into these boxes.
-    text(cv, "Goal", 690, 140, caption(14, palette::kGrey));
-    box(cv, 636, 744, 90, 116, palette::kWhite, 6);
-    drawJewelIcon(cr, cv.px(614), cv.py(70), 18);
-    box(cv, 626, 678, 58, 84, palette::kWhite, 6);
-    drawCoinIcon(cr, cv.px(694), cv.py(70), 18);
-    box(cv, 706, 762, 58, 84, palette::kWhite, 6);
+    drawJewelIcon(cr, cv.px(kStageFigures[7].x0 - 14), cv.py(kStageFigures[7].labelY), 18);
+    drawCoinIcon(cr, cv.px(kStageFigures[8].x0 - 14), cv.py(kStageFigures[8].labelY), 18);
     text(cv, "Rival", 210, 103, caption(14, palette::kRival));
     text(cv, "You", 210, 70, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Start"), palette::kGreen);
