@@ -109,7 +109,7 @@ void GameVantoria::refuseAction(const char* why)
 {
     setShown(impossibleNotice, true);
     // Without a reason the notice's own line stands: "That cannot be done right now."
-    if (why) noteInTutorial(why);
+    if (why) showReason(why, 318);
 }
 
 void GameVantoria::refuseForJewels(int price)
@@ -121,8 +121,16 @@ void GameVantoria::refuseForJewels(int price)
 
 void GameVantoria::noteInTutorial(const char* why)
 {
+    // Under the roulette button, on the table's rim: the lesson's cards, captions and dial stay clear.
+    showReason(why, 28);
+}
+
+void GameVantoria::showReason(const char* why, float y)
+{
     if (!tutorNote) return;
     tutorNote->setString(why);
+    tutorNote->setPosition(480, y);
+    if (tutorNotePlate) tutorNotePlate->setPosition(480, y);
     setShown(tutorNotePlate, true);
     setShown(tutorNote, true);
 }

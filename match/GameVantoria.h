@@ -568,8 +568,9 @@ public:
     void refuseInTutorial(const char* why) { refuseAction(why); }
     // A card the purse of jewels cannot pay for.
     void refuseForJewels(int price);
-    // The reason alone: a refusal's, or in the tutorial a roulette stop's the lesson did not take.
+    // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
     void noteInTutorial(const char* why);
+    void showReason(const char* why, float y);
     void hideTutorialNote();
     void closeCardBrowser();
     void pickOnMap(int block);

@@ -578,21 +578,23 @@ void drawLessonSection(Canvas& cv) {
     setColor(cr, hexRgb(0xff9f1c));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    // The sweep: an arc arrow over the dial, left to right.
+    // The sweep: an arc arrow over the dial, left to right, ending above the blinking TAP
+    // arrow of the spin (44 x 58 on (570, 156)).
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, kDialR + 26, -kPi * 0.92, -kPi * 0.12);
+    cairo_arc(cr, cx, cy, kDialR + 26, -kPi * 0.92, -kPi * 0.27);
     setColor(cr, palette::kWhite);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    const double ta = kPi * 0.12, tx = cx + std::cos(ta) * (kDialR + 26), ty = cy - std::sin(ta) * (kDialR + 26);
-    cairo_move_to(cr, tx + 9, ty - 6);
-    cairo_line_to(cr, tx - 4, ty + 12);
-    cairo_line_to(cr, tx - 10, ty - 8);
+    const double ta = kPi * 0.27, tx = cx + std::cos(ta) * (kDialR + 26), ty = cy - std::sin(ta) * (kDialR + 26);
+    // The head points along the sweep (clockwise on the picture).
+    const double dx = std::sin(ta), dy = std::cos(ta);
+    cairo_move_to(cr, tx + dx * 12, ty + dy * 12);
+    cairo_line_to(cr, tx + dy * 9 - dx * 3, ty - dx * 9 - dy * 3);
+    cairo_line_to(cr, tx - dy * 9 - dx * 3, ty + dx * 9 - dy * 3);
     cairo_close_path(cr);
     cairo_fill(cr);
-    const double am = (a0 + a1) / 2;
-    drawBadge(cr, cx + std::cos(am) * (kDialR + 70) + 40, cy - std::sin(am) * (kDialR + 70), 120, 28,
-              palette::kOrange, "LET GO AT 5", 14);
+    // Right of the dial, clear of the card slots (right edge x 609, bottom y 213) and their captions.
+    drawBadge(cr, cv.px(670), cv.py(205), 120, 28, palette::kOrange, "LET GO AT 5", 14);
 }
 
 void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
@@ -610,18 +612,19 @@ void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
 }
 
 void drawTutorHint(Canvas& cv, bool pressed) {
-    // At (480, 80), over the roulette button.
+    // At (480, 80), over the roulette button (333..662 x 48..130), whose caption holds its
+    // middle (x 420..575): the finger presses its left end, the tag stands on its right end.
+    cv.setPlacement(480, 80);
     cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
     double dy = pressed ? 10 : 0;
-    // A finger pointing down onto the button.
-    fillRoundRect(cr, w / 2 - 10, 4 + dy, 20, 44, 10, hexRgb(0xf6d2b0));
-    roundRectPath(cr, w / 2 - 10, 4 + dy, 20, 44, 10);
+    const double fx = cv.px(kHintFingerX), fy = cv.py(120);
+    fillRoundRect(cr, fx - 10, fy + dy, 20, 44, 10, hexRgb(0xf6d2b0));
+    roundRectPath(cr, fx - 10, fy + dy, 20, 44, 10);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    drawBadge(cr, w / 2 + 70, h / 2, 100, 28, pressed ? palette::kRival : palette::kGreen,
-              pressed ? "HOLD..." : "HOLD", 15);
+    drawBadge(cr, cv.px(kHintTagX), cv.py(89), 70, 26, pressed ? palette::kRival : palette::kGreen,
+              pressed ? "HOLD..." : "HOLD", 13);
 }
 
 void drawTutorRollPointer(Canvas& cv) {
@@ -734,8 +737,8 @@ void addMenuPictures(PictureList& list) {
         list.push_back({format("grp/tutor_vela%d.png", k), 960, 496,
                         [step, k](Canvas& cv) { drawTutorBubble(cv, step, k); }});
     }
-    list.push_back({"grp/tutor_vela4_1.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
-    list.push_back({"grp/tutor_vela4_2.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
+    list.push_back({"grp/tutor_vela4_1.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
+    list.push_back({"grp/tutor_vela4_2.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
     list.push_back({"grp/tutor_vela8_1.png", 300, 120, drawTutorRollPointer});
     // The plate of a lesson's reason, over the middle line of the refusal notice and inside
     // its body (400 wide), so the reason reads as the notice's own line.

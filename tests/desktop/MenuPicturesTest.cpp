@@ -1,7 +1,8 @@
-// Menu pictures against what the menu shows under them: the start choice leaves the worn
-// costume's figure in sight.
+// Pictures against what shows under them: the start choice leaves the worn costume's figure
+// in sight; the roulette lesson's marks leave the spin table's words and the TAP arrow clear.
 #include <string>
 
+#include "input/MatchButtons.h"
 #include "tests/desktop/DesktopFixture.h"
 
 namespace {
@@ -45,6 +46,59 @@ TEST(MenuPictures, TheStartChoiceLeavesEveryCostumesFigureInSight)
         EXPECT_GT(drawn, 1000);
         EXPECT_EQ(covered, 0) << "of " << drawn << " pixels of the figure";
     }
+}
+
+engine::FramePixels packPicture(const std::string& name)
+{
+    return desktoptest::readPng(desktoptest::packDir() + name);
+}
+
+// White words on the spin table (its captions), at screen pixel (sx, sy).
+bool tableWordAt(const engine::FramePixels& table, const Placed& at, int sx, int sy)
+{
+    const int x = static_cast<int>(sx - at.left), y = static_cast<int>(sy - at.top);
+    if (x < 0 || y < 0 || x >= table.width || y >= table.height) return false;
+    const uint32_t p = table.at(x, y);
+    return (p >> 24) == 255 && ((p >> 16) & 255) > 235 && ((p >> 8) & 255) > 235 && (p & 255) > 235;
+}
+
+TEST(MenuPictures, TheRouletteLessonsMarksLeaveTheTablesWordsAndTheTapArrowClear)
+{
+    const engine::FramePixels table = packPicture("grp/dice_base.png");
+    const engine::FramePixels arrow = packPicture("grp/dice_spinarrow.png");
+    const engine::FramePixels plate = packPicture("grp/tutor_note.png");
+    ASSERT_GT(table.width, 0);
+    ASSERT_GT(arrow.width, 0);
+    ASSERT_GT(plate.width, 0);
+    const Placed tableAt = centredOn(table, 480, 282, 1), arrowAt = centredOn(arrow, 570, 156, 1);
+    // The lesson's bubble covers the table's top line on purpose: below it, nothing of the table's.
+    const int bubbleBottom = 640 - 384;
+    struct Mark {
+        const char* picture;
+        double x, y;
+    } const marks[] = {
+        {"grp/tutor_vela4.png", 480, 248},    {"grp/tutor_vela9.png", 480, 248},
+        {"grp/tutor_vela4_1.png", 480, 80},   {"grp/tutor_vela4_2.png", 480, 80},
+        {"grp/tutor_note.png", 480, 28},  // a stop the lesson did not take
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.picture);
+        const engine::FramePixels pic = packPicture(m.picture);
+        ASSERT_GT(pic.width, 0);
+        const Placed at = centredOn(pic, m.x, m.y, 1);
+        int onWords = 0, onArrow = 0;
+        for (int sy = bubbleBottom; sy < 640; ++sy)
+            for (int sx = 0; sx < 960; ++sx) {
+                if (alphaAt(pic, at, sx, sy) == 0) continue;
+                if (tableWordAt(table, tableAt, sx, sy)) ++onWords;
+                if (alphaAt(arrow, arrowAt, sx, sy) > 0) ++onArrow;
+            }
+        EXPECT_EQ(onWords, 0) << "pixels over the table's words";
+        EXPECT_EQ(onArrow, 0) << "pixels over the TAP arrow";
+    }
+    // The note stays off the button it explains.
+    const Placed noteAt = centredOn(plate, 480, 28, 1);
+    EXPECT_LE(640 - noteAt.top, kRouletteButton.bottom);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture to the menu.
+#include "input/MatchButtons.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -139,6 +140,9 @@ TEST_F(TutorialTaps, AStopOffTheMarkedSectionIsUndone)
     ASSERT_TRUE(g->tutorNote->isVisible());
     EXPECT_NE(g->tutorNote->getString().find(pointed < 12 ? "Too early" : "Too late"), std::string::npos)
         << g->tutorNote->getString();
+    // Under the button, off the table's cards and captions (its plate is drawn clear of them).
+    EXPECT_LT(g->tutorNotePlate->getPositionY(), kRouletteButton.bottom);
+    EXPECT_EQ(g->tutorNote->getPositionY(), g->tutorNotePlate->getPositionY());
     for (engine::Sprite* n : g->needlePic) EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(record.spinCardMove, 0);
     EXPECT_EQ(tutorTurn, 4);
