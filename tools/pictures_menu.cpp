@@ -216,15 +216,17 @@ void drawStartChoice(Canvas& cv) {
     // The worn costume stands at (500, 442) on the menu, 84 x 135 at its scale, under the
     // tutorial button: a window down through the button and the popup's lower edge keeps it
     // in sight, framed by the button, whose caption moves to its left part.
-    const double wx0 = 454, wx1 = 566, wy1 = 514;
+    // The window starts right of the button's middle, where its bottom edge stays drawn.
+    const double wx0 = 461, wx1 = 566, wy1 = 514;
     cairo_save(cr);
     cairo_new_path(cr);
     roundRectPath(cr, cv.px(wx0), cv.py(wy1), wx1 - wx0, wy1 - 380, 10);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
     cairo_restore(cr);
+    // Framed where the button is; below it the popup's paper is simply cut.
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+    cairo_rectangle(cr, 0, cv.py(tutorial.y1), cv.width(), tutorial.y1 - tutorial.y0);
     cairo_clip(cr);
     roundRectPath(cr, cv.px(wx0) - 1.5, cv.py(wy1) - 1.5, wx1 - wx0 + 3, wy1 - 380 + 3, 11);
     setColor(cr, palette::kInk);

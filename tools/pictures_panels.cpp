@@ -447,9 +447,48 @@ void drawStoreBonus(Canvas& cv, int n) {
     };
     const Bonus& b = kBonus[n - 1];
     double w = cv.width(), h = cv.height();
-    drawPanel(cv.cr(), 6, 6, w - 12, h - 16, b.color, b.title, 44);
-    // The drawn card may cover the middle, so the text sits low.
-    drawLines(cv.cr(), b.text, w / 2, h - 88, 22, caption(17));
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 6, 6, w - 12, h - 16, b.color, b.title, 44);
+    // The middle shows what the bonus gives; the sand chick's dealt card (100 x 140 on the
+    // panel's (240, 133)) then lies exactly over its card back.
+    const double mx = w / 2, my = 133;
+    switch (n) {
+    case 1:
+        fillRoundRect(cr, mx - 50, my - 70, 100, 140, 10, palette::kInk);
+        fillRoundRect(cr, mx - 46, my - 66, 92, 132, 7, palette::kOrange);
+        roundRectPath(cr, mx - 38, my - 58, 76, 116, 5);
+        setColor(cr, palette::kWhite, 0.7);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        drawText(cr, "?", mx, my - 6, bigWhite(52));
+        drawText(cr, "FREE CARD", mx, my + 44, bigWhite(12));
+        break;
+    case 2:
+    case 3:
+        for (int i = 0; i < 3; ++i) drawCoinIcon(cr, mx - 40, my + 36 - i * 14, 40);
+        drawBadge(cr, mx + 36, my - 6, 96, 40, n == 2 ? palette::kGreen : palette::kRival, n == 2 ? "+10%" : "-10%",
+                  22);
+        if (n == 3) drawText(cr, "from the rival", mx + 36, my + 34, caption(13, palette::kGrey));
+        break;
+    case 4:
+        drawStoreBuilding(cr, mx - 44, my + 48, 44, 0, 0, false);
+        drawStoreBuilding(cr, mx + 6, my + 48, 44, 0, 0, true);
+        drawBadge(cr, mx + 70, my - 30, 84, 32, palette::kGreen, "+100 G", 16);
+        break;
+    default: {
+        // A warp: rings round a star.
+        for (int r = 3; r >= 1; --r) {
+            circlePath(cr, mx, my, 20 * r);
+            setColor(cr, mixRgb(palette::kPurple, palette::kWhite, 0.25 * r), 0.9);
+            cairo_fill(cr);
+        }
+        starPath(cr, mx, my, 18, 8, 5);
+        setColor(cr, palette::kNeutral);
+        cairo_fill(cr);
+        break;
+    }
+    }
+    drawLines(cr, b.text, w / 2, h - 88, 22, caption(17));
     drawText(cv.cr(), "Tap to go on", w / 2, h - 34, caption(13, palette::kGrey));
     static const char* kLevels[5] = {"F5-F6", "F7", "F8", "F9", "F10"};
     drawText(cv.cr(), kLevels[n - 1], 44, 28, bigWhite(16));

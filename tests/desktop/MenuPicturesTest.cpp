@@ -1,5 +1,6 @@
 // Pictures against what shows under them: the start choice leaves the worn costume's figure
-// in sight; the roulette lesson's marks leave the spin table's words and the TAP arrow clear.
+// in sight; the roulette lesson's marks leave the spin table's words and the TAP arrow clear;
+// the store bonus panels show in their middle what they give.
 #include <string>
 
 #include "input/MatchButtons.h"
@@ -99,6 +100,26 @@ TEST(MenuPictures, TheRouletteLessonsMarksLeaveTheTablesWordsAndTheTapArrowClear
     // The note stays off the button it explains.
     const Placed noteAt = centredOn(plate, 480, 28, 1);
     EXPECT_LE(640 - noteAt.top, kRouletteButton.bottom);
+}
+
+TEST(MenuPictures, EachStoreBonusPanelShowsWhatItGivesInItsMiddle)
+{
+    const char* const panels[] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png", "grp/infof3_saladbar.png",
+                                  "grp/infof4_familyresto.png", "grp/infof5_buffet.png"};
+    for (const char* name : panels) {
+        SCOPED_TRACE(name);
+        const engine::FramePixels pic = packPicture(name);
+        ASSERT_GT(pic.width, 0);
+        // The panel stands on the centre; its middle is where the sand chick's card is dealt
+        // (100 x 140 on (480, 347)). Count what differs from the panel's paper there.
+        const Placed at = centredOn(pic, 480, 320, 1);
+        const uint32_t paper = pic.at(static_cast<int>(300 - at.left), static_cast<int>(640 - 300 - at.top));
+        int drawn = 0;
+        for (int sy = 640 - 417; sy < 640 - 277; ++sy)
+            for (int sx = 430; sx < 530; ++sx)
+                if (pic.at(static_cast<int>(sx - at.left), static_cast<int>(sy - at.top)) != paper) ++drawn;
+        EXPECT_GT(drawn, 100 * 140 / 10) << "pixels of the middle drawn";
+    }
 }
 
 }  // namespace
