@@ -6,6 +6,7 @@
 #include "match/GameVantoria.h"
 
 #include "board/FigureFrames.h"
+#include "input/MatchButtons.h"
 #include "match/MatchHelpers.h"
 
 using engine::Sprite;
@@ -17,6 +18,16 @@ constexpr int kPieceZBack = 110;
 constexpr int kPieceZFront = 111;
 
 int boundedPlayer(int p) { return p == 1 ? 1 : 0; }
+
+// Whether any of the plate lies on the pause panel's body.
+bool underPausePanel(const Sprite* plate)
+{
+    if (!plate) return false;
+    const engine::Vec2 size = plate->getContentSize();
+    const float x = plate->getPositionX(), y = plate->getPositionY();
+    const TapRect& p = kPausePanelBody;
+    return x - size.x / 2 < p.right && x + size.x / 2 > p.left && y - size.y / 2 < p.top && y + size.y / 2 > p.bottom;
+}
 
 int humanCostume()
 {
@@ -231,8 +242,10 @@ void GameVantoria::showDMInfo()
     }
     for (int b = 0; b < kBlockCount; ++b) {
         if (!mapblock[b].inUse || mapblock[b].kind != store) continue;
-        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(true);
-        resetStoreInfo(b, 1);
+        // A plate the panel would cut shows only its edges: it is left out.
+        const bool clear = !underPausePanel(mapblock[b].infoPlate);
+        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(clear);
+        resetStoreInfo(b, clear ? 1 : 0);
     }
 }
 

@@ -322,7 +322,8 @@ void drawJailPanel(Canvas& cv) {
 
 void drawPausePanel(Canvas& cv) {
     const char* pic = "grp/infopause_1.png";
-    designPanel(cv, 240, 720, 185, 522, palette::kInk, "Pause");
+    designPanel(cv, kPausePanelBody.left, kPausePanelBody.right, kPausePanelBody.bottom, kPausePanelBody.top,
+                palette::kInk, "Pause");
     // Ability table: computer on y 342, human on y 308, columns 353, 476, 629.
     const double cols[3] = {353, 476, 629};
     const char* heads[3] = {"Luck", "Bargain", "Business"};
