@@ -160,6 +160,8 @@ void GameVantoria::setVantPlayturnFrame(bool show)
     setShown(fundStoreLabel, false);
     setShown(fundCashLabel, false);
     setShown(fundThirdLabel, false);
+    for (engine::Label* l : fundRangeLabel) setShown(l, false);
+    setShown(fundMovedLabel, false);
     setShown(enemyStoreLabel, false);
 
     const int cur = boundedPlayer(record.curPlayer);
@@ -185,8 +187,18 @@ void GameVantoria::setVantPlayturnFrame(bool show)
         if (fundStoreLabel) fundStoreLabel->setFormat("%d", blk.storeMoney), fundStoreLabel->setVisible(show);
         if (fundCashLabel) fundCashLabel->setFormat("%d", pl.cash), fundCashLabel->setVisible(show);
         if (fundThirdLabel) fundThirdLabel->setFormat("%d", blk.capacity), fundThirdLabel->setVisible(show);
+        // The slider's ends: all the store's money out, or as much in as the purse or the
+        // store's room allows, whichever is less.
+        if (fundRangeLabel[0]) fundRangeLabel[0]->setFormat("take %d", blk.storeMoney), fundRangeLabel[0]->setVisible(show);
+        if (fundRangeLabel[1]) {
+            const int room = blk.capacity - blk.storeMoney;
+            fundRangeLabel[1]->setFormat("put %d", pl.cash < room ? pl.cash : room);
+            fundRangeLabel[1]->setVisible(show);
+        }
         fundBase = blk.storeMoney;
         fundDelta = 0;
+        showFundMoved();
+        setShown(fundMovedLabel, show);
         // A grab left from a touch the panel under it never saw would swallow the next OK.
         fundDragging = false;
         if (tutorialOn && tutorTurn == 14) {

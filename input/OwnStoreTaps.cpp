@@ -42,6 +42,17 @@ void GameVantoria::refreshFundSlider()
     if (fundKnob) fundKnob->setPosition(static_cast<float>(x), 377);
     setNumber(fundStoreLabel, s - fundDelta);
     setNumber(fundCashLabel, cash + fundDelta);
+    showFundMoved();
+}
+
+void GameVantoria::showFundMoved()
+{
+    if (!fundMovedLabel) return;
+    // The knob's scale is the whole range, which may be the whole purse: the words tell a
+    // small move that the knob hardly shows.
+    if (fundDelta > 0) fundMovedLabel->setFormat("%d out", fundDelta);
+    else if (fundDelta < 0) fundMovedLabel->setFormat("%d in", -fundDelta);
+    else fundMovedLabel->setString("0");
 }
 
 void GameVantoria::touchesOwnStore(float x, float y)

@@ -135,6 +135,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, diceNoPic);
     drop(this, fundKnob), drop(this, loseMoneyPic), drop(this, getMoneyPic);
     drop(this, fundStoreLabel), drop(this, fundCashLabel), drop(this, fundThirdLabel), drop(this, enemyStoreLabel);
+    drop(this, fundRangeLabel), drop(this, fundMovedLabel);
     drop(this, spinFaceLabel), drop(this, spinFaceLabel2), drop(this, loseMoneyLabel), drop(this, getMoneyLabel);
     drop(this, profitLabel);
     drop(this, salaryLabel), drop(this, cardCountLabel);

@@ -138,6 +138,9 @@ struct VantoriaMembers {
     engine::Label* fundStoreLabel;
     engine::Label* fundCashLabel;
     engine::Label* fundThirdLabel;
+    // Under the slider: what its left and right ends move, and what it has moved so far.
+    engine::Label* fundRangeLabel[2];
+    engine::Label* fundMovedLabel;
     engine::Label* enemyStoreLabel;
     engine::Label* spinFaceLabel;
     engine::Label* spinFaceLabel2;
@@ -610,6 +613,7 @@ public:
     void touchesChanceTeleport(float x, float y);
     // Places the own-store knob for fundDelta and prints the store and purse after the move.
     void refreshFundSlider();
+    void showFundMoved();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);

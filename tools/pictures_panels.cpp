@@ -130,8 +130,7 @@ void drawOwnStorePanel(Canvas& cv) {
     cairo_rectangle(cr, cv.px(480) - 1, cv.py(392), 2, 30);
     setColor(cr, palette::kInk);
     cairo_fill(cr);
-    designText(cv, "take", 404, 366, caption(10));
-    designText(cv, "put", 560, 366, caption(10));
+    // Under the track the game writes what its ends move and what has moved.
     drawButton(cv, tableButton(pic, "Take 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "Put 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
