@@ -160,9 +160,10 @@ void GameVantoria::buildMatchScreen()
     fundStoreLabel = makeLabel(this, "", 20, 477, 450, 121);
     fundCashLabel = makeLabel(this, "", 18, 416, 412, 121);
     fundThirdLabel = makeLabel(this, "", 18, 541, 412, 121);
-    fundRangeLabel[0] = makeLabel(this, "", 11, 406, 366, 121);
-    fundRangeLabel[1] = makeLabel(this, "", 11, 554, 366, 121);
-    fundMovedLabel = makeLabel(this, "", 11, 480, 348, 121);  // under the strip, clear of the knob
+    // Between the slider strip and the buttons under it, which they must not reach.
+    fundRangeLabel[0] = makeLabel(this, "", 11, 408, 348, 121);
+    fundRangeLabel[1] = makeLabel(this, "", 11, 552, 348, 121);
+    fundMovedLabel = makeLabel(this, "", 11, 480, 348, 121);
     enemyStoreLabel = makeLabel(this, "", 16, 475, 413, 121);
     spinFaceLabel = makeLabel(this, "", 28, 396, 341, 122, kWhite);
     spinFaceLabel2 = makeLabel(this, "", 28, 555, 341, 122, kWhite);

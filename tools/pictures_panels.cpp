@@ -130,7 +130,7 @@ void drawOwnStorePanel(Canvas& cv) {
     cairo_rectangle(cr, cv.px(480) - 1, cv.py(392), 2, 30);
     setColor(cr, palette::kInk);
     cairo_fill(cr);
-    // Under the track the game writes what its ends move and what has moved.
+    // Under the strip the game writes what its ends move and what has moved.
     drawButton(cv, tableButton(pic, "Take 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "Put 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
