@@ -647,7 +647,8 @@ void drawTutorRollPointer(Canvas& cv) {
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, kTutorRollPointer, cv.px(598), cv.py(264), bigWhite(16));
+    // The words on a plate of their own, right of the turn panel (its edge is x 583).
+    drawBadge(cr, cv.px(652), cv.py(262), 124, 26, palette::kInk, kTutorRollPointer, 14);
 }
 
 }  // namespace
@@ -741,7 +742,7 @@ void addMenuPictures(PictureList& list) {
     }
     list.push_back({"grp/tutor_vela4_1.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
     list.push_back({"grp/tutor_vela4_2.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
-    list.push_back({"grp/tutor_vela8_1.png", 300, 120, drawTutorRollPointer});
+    list.push_back({"grp/tutor_vela8_1.png", 420, 120, drawTutorRollPointer});
     // The plate of a lesson's reason, over the middle line of the refusal notice and inside
     // its body (400 wide), so the reason reads as the notice's own line.
     list.push_back({"grp/tutor_note.png", 392, 36, [](Canvas& cv) {
