@@ -182,6 +182,7 @@ void GameVantoria::buildMatchScreen()
     jewelGainLabel = makeLabel(this, "", 22, 471, 626, 129, kWhite);
     makePicRow(this, dogDicePic, "grp/dogdice%d.png", 1, 480, 320, 128);
     forcedSaleNotice = makePic(this, "grp/info_forcedsale.png", 480, 320, 122);
+    forcedSaleLabel = makeLabel(this, "", 15, 480, 277, 123);  // between the notice's words and "Tap to go on"
     gameOverPic = makePic(this, "grp/gameover.png", 480, 320, 122);
     impossibleNotice = makePic(this, "grp/info_impossible.png", 480, 320, 130);
     // A refusal's reason, over the middle line of the notice (420 x 140 on the centre).

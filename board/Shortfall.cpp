@@ -36,6 +36,12 @@ bool GameVantoria::checkOutOfCash()
     }
 
     setShown(forcedSaleNotice, true);
+    if (forcedSaleLabel) {
+        forcedSaleLabel->setFormat(p == 0 ? "Your store on block %d goes, with its %d G." :
+                                            "The rival's store on block %d goes, with its %d G.",
+                                   forcedSaleBlock, mapblock[forcedSaleBlock].storeMoney);
+        forcedSaleLabel->setVisible(true);
+    }
     setVantPlayturnFrame(false);
     if (p == 1) aiTimer = aiDEF_FPS;
     if (config.soundOn) {

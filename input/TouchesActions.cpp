@@ -41,6 +41,7 @@ void GameVantoria::touchesActions(int ix, int iy)
     if (shown(forcedSaleNotice)) {
         playSound(kSndButton);
         setShown(forcedSaleNotice, false);
+        setShown(forcedSaleLabel, false);
         forcedSaleTimer = 60;
         return;
     }

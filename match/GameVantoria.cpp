@@ -141,6 +141,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, salaryLabel), drop(this, cardCountLabel);
     drop(this, statusLabel), drop(this, jewelLabel);
     drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel), drop(this, resultReasonLabel);
+    drop(this, forcedSaleLabel);
     drop(this, turnBanner);
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);

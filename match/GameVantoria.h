@@ -165,6 +165,8 @@ struct VantoriaMembers {
     engine::Label* rewardMoneyLabel;
     // On the win or loss picture: how the match ended.
     engine::Label* resultReasonLabel;
+    // On the out-of-cash notice: the store that is sold.
+    engine::Label* forcedSaleLabel;
     engine::Label* pendingJewelLabel;
     engine::Label* jewelGainLabel;
     int pauseAnchorX;

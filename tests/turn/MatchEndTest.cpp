@@ -102,6 +102,7 @@ TEST_F(Shortfall, ZeroCashIsSolventAndNegativeCashKeepsTheTurn)
     EXPECT_EQ(record.curPlayer, 1);
     EXPECT_TRUE(g->forcedSaleNotice->isVisible());
     EXPECT_EQ(g->forcedSaleBlock, 5);
+    EXPECT_EQ(g->forcedSaleLabel->getString(), "The rival's store on block 5 goes, with its 300 G.");
     EXPECT_EQ(g->aiTimer, 20) << "the computer dismisses the notice itself";
     EXPECT_TRUE(played(h, "sound/0_com_male.mp3"));
     const int frames = g->frameCounter;
@@ -121,12 +122,15 @@ TEST_F(Shortfall, ForcedSaleProceedsStopAtATenthOfTheGoal)
     g->TurnOver();
     ASSERT_EQ(record.curPlayer, 0);
     EXPECT_EQ(g->forcedSaleBlock, 9) << "the richest store goes first";
+    EXPECT_TRUE(g->forcedSaleLabel->isVisible());
+    EXPECT_EQ(g->forcedSaleLabel->getString(), "Your store on block 9 goes, with its 3000 G.");
     EXPECT_TRUE(played(h, "sound/0_you_male.mp3"));
 
     // A tap on the notice starts the sale.
     h.touch(engine::TouchPhase::Began, 480, 320);
     h.touch(engine::TouchPhase::Ended, 480, 320);
     EXPECT_FALSE(g->forcedSaleNotice->isVisible());
+    EXPECT_FALSE(g->forcedSaleLabel->isVisible());
     EXPECT_EQ(g->forcedSaleTimer, 60);
     h.step(2);
     EXPECT_EQ(me.cash, 1000);
