@@ -84,6 +84,7 @@ struct Session {
             o.windowHeight = h;
             o.offscreen = true;
             o.audio = false;
+            o.partialRedraw = false;  // a whole frame is measured
             sdl = std::make_unique<engine::SdlBackend>(o);
             if (!sdl->ok()) {
                 error = sdl->error();

@@ -236,6 +236,7 @@ void BM_PlayedStage10Frame(benchmark::State& state)
     o.windowHeight = 640 * scale;
     o.offscreen = true;
     o.audio = false;
+    o.partialRedraw = false;  // the whole frame is measured, as the replay draws it
     {
         engine::SdlBackend sdl(o);
         game::launch(sdl);

@@ -182,8 +182,8 @@ void addOptions(CLI::App& app, HostOptions& o)
         "frame updates per shown frame (F5 in the window cycles)")
         ->type_name("1|2|4");
     cli::addFlag(app, "--draw-every-frame", o.drawEveryFrame,
-                 "draw frames in which nothing changed too (by default the\n"
-                 "last picture stays on screen)");
+                 "draw every frame whole, also where nothing changed (by\n"
+                 "default the last picture stays where nothing changed)");
     cli::addValue(app, "--assets", anyText(o.assetDir), "the asset pack (default: the one built with the game)")
         ->type_name("DIR");
     cli::addFlag(app, "--demo-store", o.demoStore,

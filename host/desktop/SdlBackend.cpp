@@ -43,15 +43,12 @@
 
 namespace engine {
 
-// One SDL texture of a picture, with the state last set on it (setting it again re-plans the
-// software blitter).
+// One SDL texture of a picture.
 struct PictureTexture {
     SDL_Texture* texture = nullptr;
     SDL_Rect box{0, 0, 0, 0};  // the part of the picture it holds, in picture pixels
     bool made = false;         // tried (texture may still be nullptr)
-    Color3B mod;
-    uint8_t alpha = 255;
-    bool blending = true;
+    std::uint64_t stamp = 0;   // names its pixels (see DrawnCopy)
 };
 
 // The stored pixels of a picture file as decoded, with what drawing needs to know of them.
@@ -100,6 +97,14 @@ constexpr size_t kDecodeHelpers = 2;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
+
+// Unique over the process: a texture made at the address of a freed one gets a new stamp.
+// Game thread only.
+std::uint64_t newStamp()
+{
+    static std::uint64_t stamps = 0;
+    return ++stamps;
+}
 
 // A library opened at its first use and kept open. SDL_mixer and SDL_image with their codecs
 // are a good part of the libraries a start maps and links, and an offscreen run seldom wants
@@ -334,6 +339,7 @@ void freePixels(DecodedPixels& d)
 void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
+    out.stamp = newStamp();
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
     auto* pixels = static_cast<uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
@@ -855,9 +861,85 @@ void SdlBackend::beginFrame()
     }
     if (!renderer_) return;
     deferred_.clear();
+    copies_.clear();
     updateOutputSize();
+}
+
+void SdlBackend::noteCopy(SDL_Texture* texture, std::uint64_t stamp, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                      Color3B color, uint8_t opacity, bool blend)
+{
+    DrawnCopy c;
+    std::memset(&c.key, 0, sizeof c.key);
+    c.key.texture = texture;
+    c.key.stamp = stamp;
+    c.key.srcX = src.x;
+    c.key.srcY = src.y;
+    c.key.srcW = src.w;
+    c.key.srcH = src.h;
+    c.key.x = dst.x;
+    c.key.y = dst.y;
+    c.key.w = dst.w;
+    c.key.h = dst.h;
+    c.key.flip = flip;
+    c.key.r = color.r;
+    c.key.g = color.g;
+    c.key.b = color.b;
+    c.key.a = opacity;
+    c.key.blend = blend ? 1 : 0;
+    if (placeCopy(c, outW_, outH_)) copies_.push_back(c);
+}
+
+void SdlBackend::drawCopy(const DrawnCopy& c)
+{
+    const DrawnCopy::Key& k = c.key;
+    auto* t = static_cast<SDL_Texture*>(const_cast<void*>(k.texture));
+    SDL_SetTextureBlendMode(t, k.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t, k.a);
+    const SDL_Rect src{k.srcX, k.srcY, k.srcW, k.srcH};
+    if (k.flip == -1) {
+        const SDL_Rect at{static_cast<int>(k.x), static_cast<int>(k.y), static_cast<int>(k.w), static_cast<int>(k.h)};
+        SDL_RenderCopy(renderer_, t, &src, &at);
+        return;
+    }
+    const SDL_FRect dst{k.x, k.y, k.w, k.h};
+    if (k.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(k.flip));
+}
+
+// The frame's copies go out here, all of them on a cleared target or, when the target still
+// holds the last frame's picture, only inside the rectangles where the two frames' copies
+// differ (each cleared first).
+void SdlBackend::drawCopies()
+{
+    const bool kept = options_.partialRedraw && surface_ && keptPicture_ && keptW_ == outW_ && keptH_ == outH_;
+    if (kept) planRedraw(lastCopies_, copies_, outW_, outH_, plan_);
+    else plan_.kind = RedrawPlan::Kind::Whole;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (plan_.kind == RedrawPlan::Kind::Whole) {
+        SDL_RenderClear(renderer_);
+        for (const DrawnCopy& c : copies_) drawCopy(c);
+        redrawnPixels_ = static_cast<long long>(outW_) * outH_;
+    } else if (plan_.kind == RedrawPlan::Kind::Parts) {
+        redrawnPixels_ = 0;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const PixelRect& part : plan_.parts) {
+            const SDL_Rect r{part.x, part.y, part.w, part.h};
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_RenderFillRect(renderer_, &r);
+            for (const DrawnCopy& c : copies_)
+                if (c.bounds.intersects(part)) drawCopy(c);
+            redrawnPixels_ += part.area();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        redrawnPixels_ = 0;
+    }
+    keptPicture_ = surface_ != nullptr;
+    keptW_ = outW_;
+    keptH_ = outH_;
+    copies_.swap(lastCopies_);
 }
 
 namespace {
@@ -882,35 +964,6 @@ bool toTarget(float x, float y, float w, float h, float sx, float sy, int outW, 
     dst.w = w * sx;
     dst.h = h * sy;
     return dst.w > 0 && dst.h > 0 && dst.x < outW && dst.y < outH && dst.x + dst.w > 0 && dst.y + dst.h > 0;
-}
-
-void prepare(PictureTexture& t, Color3B want, uint8_t alpha, bool blend)
-{
-    if (blend != t.blending) {
-        SDL_SetTextureBlendMode(t.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        t.blending = blend;
-    }
-    if (want.r != t.mod.r || want.g != t.mod.g || want.b != t.mod.b) {
-        SDL_SetTextureColorMod(t.texture, want.r, want.g, want.b);
-        t.mod = want;
-    }
-    if (alpha != t.alpha) {
-        SDL_SetTextureAlphaMod(t.texture, alpha);
-        t.alpha = alpha;
-    }
-}
-
-void setModulation(SDL_Texture* tex, Color3B& current, uint8_t& currentAlpha, Color3B want, uint8_t alpha)
-{
-    // Changing the modulation re-plans the software blitter; skip it when nothing changed.
-    if (want.r != current.r || want.g != current.g || want.b != current.b) {
-        SDL_SetTextureColorMod(tex, want.r, want.g, want.b);
-        current = want;
-    }
-    if (alpha != currentAlpha) {
-        SDL_SetTextureAlphaMod(tex, alpha);
-        currentAlpha = alpha;
-    }
 }
 
 }  // namespace
@@ -955,9 +1008,12 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
         copy = &scaledCopies_.back();
         copy->texture.texture = texture;
         copy->texture.made = true;
+        copy->texture.stamp = newStamp();
     }
-    prepare(copy->texture, color, opacity, blend);
-    SDL_RenderCopy(renderer_, copy->texture.texture, nullptr, &at);
+    const SDL_Rect whole{0, 0, at.w, at.h};
+    const SDL_FRect to{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                       static_cast<float>(at.h)};
+    noteCopy(copy->texture.texture, copy->texture.stamp, whole, to, -1, color, opacity, blend);
     return true;
 }
 
@@ -1035,16 +1091,13 @@ void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteG
         const SDL_Rect part{cx0 - t.box.x, cy0 - t.box.y, cx1 - cx0, cy1 - cy0};
         const SDL_FRect at{dst.x + (cx0 - sx0), dst.y + (cy0 - src.y), static_cast<float>(cx1 - cx0),
                            static_cast<float>(cy1 - cy0)};
-        prepare(t, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
-        SDL_RenderCopyF(renderer_, t.texture, &part, &at);
+        noteCopy(t.texture, t.stamp, part, at, SDL_FLIP_NONE, quad.color, quad.opacity, !p.opaque || quad.opacity < 255);
         return;
     }
     const bool blend = !p.opaque || quad.opacity < 255;
     if (g.flip == SDL_FLIP_NONE && !options_.plainPictures && drawScaledCopy(p, src, dst, quad.color, quad.opacity, blend))
         return;
-    prepare(t, quad.color, quad.opacity, blend);
-    if (g.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, t.texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(g.flip));
+    noteCopy(t.texture, t.stamp, src, dst, g.flip, quad.color, quad.opacity, blend);
 }
 
 void SdlBackend::decodeQueued()
@@ -1131,8 +1184,7 @@ struct SdlBackend::LabelTexture {
     int width;        // pixels of the text, from the texture's top left
     int height;
     float pixelScale;  // target pixels per design unit it was rendered for
-    Color3B mod;
-    uint8_t alpha;
+    std::uint64_t stamp = 0;  // names the texture's pixels: new with every rendering
     // A texture glyphs are composed into is kept while the next text fits.
     bool composed = false;
     int roomWidth = 0;
@@ -1383,8 +1435,6 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
         SDL_SetTextureColorMod(lt.texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(lt.texture, 255);
         lt.composed = true;
-        lt.mod = {255, 255, 255};
-        lt.alpha = 255;
     }
     const SDL_Rect part{0, 0, w, h};
     void* pixels = nullptr;
@@ -1430,7 +1480,7 @@ void SdlBackend::destroyLabelTexture(LabelTexture* lt)
     if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
     else if (lt->texture) SDL_DestroyTexture(lt->texture);
     // Kept (and still known) for the next label: labels come and go with every screen.
-    *lt = LabelTexture{nullptr, nullptr, 0, 0, 0, {}, 255};
+    *lt = LabelTexture{nullptr, nullptr, 0, 0, 0};
     if (freeLabelTextures_.capacity() == 0) freeLabelTextures_.reserve(256);
     freeLabelTextures_.push_back(lt);
 }
@@ -1447,7 +1497,7 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
 
     if (!lt) {
         if (freeLabelTextures_.empty()) {
-            lt = new LabelTexture{&label, nullptr, 0, 0, scale, {}, 255};
+            lt = new LabelTexture{&label, nullptr, 0, 0, scale};
             labelTextures_.insert(lt);
         } else {
             lt = freeLabelTextures_.back();
@@ -1458,6 +1508,7 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     }
     lt->width = lt->height = 0;
     lt->pixelScale = scale;
+    lt->stamp = newStamp();
     label.backendRevision = label.getRevision();
 
     const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize() * scale)));
@@ -1498,8 +1549,6 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     lt->height = s->h;
     SDL_FreeSurface(s);
     if (lt->texture) SDL_SetTextureBlendMode(lt->texture, SDL_BLENDMODE_BLEND);
-    lt->mod = {255, 255, 255};
-    lt->alpha = 255;
     ++textRenders_;
     return lt;
 }
@@ -1530,10 +1579,8 @@ void SdlBackend::drawLabelNow(const LabelQuad& quad)
     int flip = SDL_FLIP_NONE;
     if (!toTarget(quad.x - quad.anchorX * w, quad.y - quad.anchorY * h, w, h, sx_, sy_, outW_, outH_, dst, flip))
         return;
-    setModulation(lt->texture, lt->mod, lt->alpha, label.getColor(), label.getOpacity());
     const SDL_Rect part{0, 0, lt->width, lt->height};
-    if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, lt->texture, &part, &dst);
-    else SDL_RenderCopyExF(renderer_, lt->texture, &part, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    noteCopy(lt->texture, lt->stamp, part, dst, flip, label.getColor(), label.getOpacity(), true);
     ++labelsDrawn_;
 }
 
@@ -1602,7 +1649,10 @@ void SdlBackend::endFrame()
 {
     if (gles_) gles_->endFrame();
     else if (!renderer_) return;
-    else if (!deferred_.empty()) drawDeferred();
+    else {
+        if (!deferred_.empty()) drawDeferred();
+        drawCopies();
+    }
     // Read back before presenting: after a present the back buffer is undefined.
     takeCaptures();
     if (!gles_) SDL_RenderPresent(renderer_);

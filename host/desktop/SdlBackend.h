@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "host/desktop/RedrawArea.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -60,6 +61,10 @@ struct SdlOptions {
     // context can be made the software renderer draws, after a one-line notice.
     enum class Renderer { Software, Gl };
     Renderer renderer = Renderer::Software;
+    // Offscreen, the software renderer draws again only where this frame's copies differ
+    // from the last frame's, the rest of the target keeping the last picture; false clears
+    // and draws every frame whole (what benchmarks of a whole frame need).
+    bool partialRedraw = true;
 };
 
 // What the host has to do after an event; touches are already delivered.
@@ -138,6 +143,10 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     int spritesDrawn() const;  // in the last frame
     int labelsDrawn() const;
+    // Target pixels the last drawn frame drew again (all of them when it drew whole).
+    long long redrawnPixels() const { return redrawnPixels_; }
+    // The next drawn frame clears the target and draws whole.
+    void drawNextFrameWhole() { keptPicture_ = false; }
     int textRenders() const { return textRenders_; }    // label textures rendered so far
     int composedTexts() const { return composedTexts_; }  // of them composed from glyphs
     // The SDL textures behind a whole picture and a label's rendered text (nullptr when none;
@@ -159,6 +168,11 @@ private:
                         uint8_t opacity, bool blend);
     void drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g);
     void drawLabelNow(const LabelQuad& quad);
+    // Notes one SDL copy of the frame (flip -1: to whole pixels); drawCopies makes them.
+    void noteCopy(SDL_Texture* texture, std::uint64_t stamp, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                  Color3B color, uint8_t opacity, bool blend);
+    void drawCopy(const DrawnCopy& c);
+    void drawCopies();
     // The frame's pictures drawn for the first time, decoded side by side, with their textures.
     void decodeQueued();
     // The draws held back since the first such picture, in their order.
@@ -223,6 +237,11 @@ private:
         int kind;  // the texture its first draw wants
     };
     std::vector<QueuedDecode> decodeQueue_;
+    std::vector<DrawnCopy> copies_, lastCopies_;  // this frame's, the last drawn frame's
+    RedrawPlan plan_;
+    bool keptPicture_ = false;  // the target holds the picture lastCopies_ make
+    int keptW_ = 0, keptH_ = 0;
+    long long redrawnPixels_ = 0;
 
     std::set<std::string> missing_;
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's

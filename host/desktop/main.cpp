@@ -320,6 +320,7 @@ int main(int argc, char** argv)
     // the reference that screenshots are compared with.
     const bool gl = o.renderer == "gl" || (o.renderer.empty() && !o.offscreen);
     so.renderer = gl ? engine::SdlOptions::Renderer::Gl : engine::SdlOptions::Renderer::Software;
+    so.partialRedraw = !o.drawEveryFrame;
     int status = 0;
     {
         engine::SdlBackend backend(so);
