@@ -9,8 +9,8 @@ struct FigureFrame {
 };
 
 constexpr FigureFrame kTurnBannerFigure{266, 320, 44};       // "grp/infoturn_%d.png" at (480, 320)
-constexpr FigureFrame kRivalSpinFigure{362, 578, 30};        // "grp/rival_spin_veil.png" at (480, 320)
-constexpr FigureFrame kRivalSalaryFigure{358, 460, 30};      // "grp/rival_salary_veil.png" at (480, 320)
+// At the left end of the spin veil's ribbon, which is wide enough to cover the banner's words.
+constexpr FigureFrame kRivalSpinFigure{292, 578, 30};        // "grp/rival_spin_veil.png" at (480, 320)
 
 // A figure picture (56 x 90, its feet 9 above the bottom) fits a frame at this scale.
 constexpr float figureScale(const FigureFrame& f) { return f.radius / 50; }

@@ -171,6 +171,8 @@ void GameVantoria::buildMatchScreen()
     loseMoneyPic = makePic(this, "grp/info_losemoney.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyPic = makePic(this, "grp/info_getmoney.png", adj_centerx + 160, adj_centery + 320, 122);
     loseMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
+    rivalMoneyNote[0] = makePic(this, "grp/rival_toll_paid.png", adj_centerx + 160, adj_centery + 320, 122);
+    rivalMoneyNote[1] = makePic(this, "grp/rival_cash_in.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
 
     pauseButton = makePic(this, "grp/arrow_pause.png", 480, 320, 199);
@@ -231,7 +233,7 @@ void GameVantoria::buildMatchScreen()
     for (int k = 0; k < kRivalVeilCount; ++k)
         rivalVeils[k] = makePic(this, kRivalVeils[k].picture, 480, 320, kRivalVeils[k].z);
     rivalSpinVeil = makePic(this, "grp/rival_spin_veil.png", 480, 320, 126);
-    rivalSalaryVeil = makePic(this, "grp/rival_salary_veil.png", 480, 320, 126);
+    rivalSalaryVeil = makePic(this, kRivalSalaryVeil.picture, 480, 320, kRivalSalaryVeil.z);
     turnMarker[0] = makePic(this, "grp/map_basepancors.png", 93, 568, 132);
     turnMarker[1] = makePic(this, "grp/map_basepancors.png", 867, 73, 132);
     comThinking = makePic(this, "grp/info_com2.png", 61, 408, 132);

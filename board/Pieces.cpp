@@ -16,6 +16,7 @@ namespace {
 constexpr int kCharacters = 10;  // character pictures 1..10, two variants each
 constexpr int kPieceZBack = 110;
 constexpr int kPieceZFront = 111;
+constexpr int kPieceRingZ = 109;  // under both pieces
 
 int boundedPlayer(int p) { return p == 1 ? 1 : 0; }
 
@@ -105,11 +106,16 @@ void GameVantoria::setVantPlayer(int p)
         s->setVisible(false);
         addChild(s, kPieceZBack);
     }
+    if (!pieceRing[p]) {
+        pieceRing[p] = Sprite::create(p == 0 ? "grp/piece_ring_1.png" : "grp/piece_ring_2.png");
+        pieceRing[p]->setVisible(false);
+        addChild(pieceRing[p], kPieceRingZ);
+    }
     standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
     if (p == 1) {
         standFigure(this, rivalVeils[0], rivalVeilFigure, name, kRivalVeils[0].figure());
         standFigure(this, rivalSpinVeil, rivalSpinVeilFigure, name, kRivalSpinFigure);
-        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryFigure);
+        standFigure(this, rivalSalaryVeil, rivalSalaryVeilFigure, name, kRivalSalaryVeil.figure());
     }
     pl.portrait = Sprite::create(name);
     if (p == 0) pl.portrait->setPosition(45, 531);
@@ -126,6 +132,25 @@ void GameVantoria::setVantPlayer(int p)
     Sprite* shown = pl.pieceSprite[pl.spriteSet];
     shown->setFlippedX(pl.spriteFlip);
     shown->setVisible(true);
+}
+
+// After the frame's moves: each ring under its player's shown piece, at its feet.
+void GameVantoria::placePieceRings()
+{
+    for (int p = 0; p < 2; ++p) {
+        Sprite* ring = pieceRing[p];
+        if (!ring) continue;
+        const PlayerState& pl = vantplayer[p];
+        const int i = pl.spriteSet + pl.walkFrame;
+        const Sprite* piece = i >= 0 && i < 14 ? pl.pieceSprite[i] : nullptr;
+        if (!piece || !piece->isVisible()) {
+            piece = nullptr;
+            for (const Sprite* s : pl.pieceSprite)
+                if (s && s->isVisible()) piece = s;
+        }
+        if (piece) ring->setPosition(piece->getPositionX(), piece->getPositionY());
+        engine::setShown(ring, piece != nullptr);
+    }
 }
 
 void GameVantoria::exchangePlayerZ()

@@ -30,6 +30,7 @@ bool GameVantoria::init()
         updateGame(dt);
         // After the frame's rules: whatever they showed is marked in the same frame.
         markRivalTurn();
+        placePieceRings();
         showBlockCard();
         holdEffectsUnderPanels();
     });
@@ -146,6 +147,7 @@ void GameVantoria::removeMatchNodes()
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
     drop(this, rivalVeils), drop(this, rivalSpinVeil), drop(this, rivalSalaryVeil), drop(this, spinBackOff);
+    drop(this, rivalMoneyNote), drop(this, pieceRing);
     drop(this, turnBannerFigure), drop(this, rivalVeilFigure), drop(this, rivalSpinVeilFigure);
     drop(this, rivalSalaryVeilFigure);
     drop(this, blockCardBase), drop(this, blockCardView), drop(this, blockCardTile), drop(this, blockCardRing);

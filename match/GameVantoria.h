@@ -221,6 +221,11 @@ struct VantoriaMembers {
     engine::Sprite* rivalVeils[kRivalVeilCount];
     engine::Sprite* rivalSpinVeil;
     engine::Sprite* rivalSalaryVeil;  // the salary notice is wider than the panels
+    // Over the toll and cash notices' titles: the rival paid, the rival cashed in.
+    engine::Sprite* rivalMoneyNote[2] = {};  // [0] over loseMoneyPic, [1] over getMoneyPic
+    // Each player's colour on the ground under its shown piece (blue for the human, red for
+    // the computer): the stage-1 rival wears the other outfit of the human's own character.
+    engine::Sprite* pieceRing[2] = {};
     // Each player's own figure in its turn banner, and the rival's in the ribbons of its two
     // veils, shown with those pictures (board/FigureFrames.h).
     engine::Sprite* turnBannerFigure[2];
@@ -362,6 +367,7 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+    void placePieceRings();
     // The computer's veil over this panel or notice (nullptr: it has none).
     const engine::Sprite* rivalVeilOver(const engine::Sprite* panel) const;
     int rivalVeilIndex(const engine::Sprite* panel) const;

@@ -384,17 +384,27 @@ void GameVantoria::markRivalTurn()
     // Marks go on the spin table once it has come to rest.
     const bool spin = shown(diceBase) && spinY == 282;
     setShown(spinBackOff, spin && !spinBackWorks);
-    // The end of the match stands over everything of the turn it ended.
-    const bool result = shown(gameOverPic) || shown(epiloguePic);
+    // The end of the match stands over everything of the turn it ended: its turn frame goes;
+    // the veils stay on the panels, under the result picture: the loss picture stands level
+    // with the notices (z 122), so under it the veils come down to just over the panels, and
+    // those of notices as high as it go.
+    const bool lost = shown(gameOverPic);
+    const bool result = lost || shown(epiloguePic);
+    if (result)
+        for (engine::Sprite* m : turnMarker) setShown(m, false);
+    const int underLoss = gameOverPic ? gameOverPic->getLocalZOrder() - 1 : 0;
+    auto placeZ = [](engine::Sprite* s, int z) {
+        if (s && s->getLocalZOrder() != z) s->setLocalZOrder(z);
+    };
     // Each shown panel of the rival's under its own veil; the figure in the topmost one's ribbon.
     bool up[kRivalVeilCount] = {};
     int top = -1;
-    if (rival && !spin && !result) {
+    if (rival && !spin) {
         const engine::Sprite* panels[] = {turnPanel,   cardPanel,  ownStorePanel, enemyStorePanel,  emptyLotPanel,
                                           chamberPanel, jailPanel, eventPanel,    hqPanel,          mapControl,
                                           forcedSaleNotice};
         auto mark = [&](const engine::Sprite* p) {
-            if (!shown(p)) return;
+            if (!shown(p) || (lost && p->getLocalZOrder() > underLoss)) return;
             const int k = rivalVeilIndex(p);
             if (k < 0) return;
             up[k] = true;
@@ -403,15 +413,21 @@ void GameVantoria::markRivalTurn()
         for (const engine::Sprite* p : panels) mark(p);
         for (const engine::Sprite* p : storeBonusPanel) mark(p);
     }
-    for (int k = 0; k < kRivalVeilCount; ++k) setShown(rivalVeils[k], up[k]);
+    for (int k = 0; k < kRivalVeilCount; ++k) {
+        setShown(rivalVeils[k], up[k]);
+        if (up[k]) placeZ(rivalVeils[k], lost ? underLoss : kRivalVeils[k].z);
+    }
     if (top >= 0 && rivalVeilFigure) {
         const FigureFrame at = kRivalVeils[top].figure();
         rivalVeilFigure->setPosition(at.x, at.y - 4.5f * figureScale(at));
-        if (rivalVeilFigure->getLocalZOrder() != kRivalVeils[top].z)
-            rivalVeilFigure->setLocalZOrder(kRivalVeils[top].z);
+        placeZ(rivalVeilFigure, lost ? underLoss : kRivalVeils[top].z);
     }
     setShown(rivalSpinVeil, rival && spin && !result);
-    setShown(rivalSalaryVeil, rival && !spin && !result && shown(salaryPanel));
+    setShown(rivalSalaryVeil, rival && !spin && shown(salaryPanel));
+    placeZ(rivalSalaryVeil, lost ? underLoss : kRivalSalaryVeil.z);
+    placeZ(rivalSalaryVeilFigure, lost ? underLoss : kRivalSalaryVeil.z);
+    setShown(rivalMoneyNote[0], rival && !result && shown(loseMoneyPic));
+    setShown(rivalMoneyNote[1], rival && !result && shown(getMoneyPic));
     // The players' own figures stand in the frames of these pictures.
     setShown(rivalSpinVeilFigure, shown(rivalSpinVeil));
     setShown(rivalVeilFigure, top >= 0);

@@ -301,7 +301,9 @@ int verifyPack(const std::string& out) {
         }
     }
     int checkedEdges = 0;
-    for (const ButtonRect& b : kButtonRects) {
+    for (const ButtonRect& entry : kButtonRects) {
+        // Where the button is painted (the pause button lower than its rectangle's top).
+        const ButtonRect b = drawnButton(entry);
         const PanelPlacement* p = findPlacement(b.picture);
         if (!p) {
             fail(std::string("button on an unplaced picture: ") + b.picture);
@@ -324,8 +326,9 @@ int verifyPack(const std::string& out) {
         // An outside pixel may belong to a neighbouring button.
         auto onOtherButton = [&](int x, int y) {
             int dx = x + (p->centerX - p->width / 2), dy = (p->centerY + p->height / 2) - y - 1;
-            for (const ButtonRect& o : kButtonRects) {
-                if (&o == &b || std::strcmp(o.picture, b.picture) != 0) continue;
+            for (const ButtonRect& other : kButtonRects) {
+                if (&other == &entry || std::strcmp(other.picture, b.picture) != 0) continue;
+                const ButtonRect o = drawnButton(other);
                 if (dx >= o.x0 && dx < o.x1 && dy >= o.y0 && dy < o.y1) return true;
             }
             return false;

@@ -322,6 +322,15 @@ inline constexpr const ButtonRect* findButton(const char* picture, const char* c
     return nullptr;
 }
 
+// A button as painted: on its rectangle, but the pause button, whose rectangle reaches up
+// into the card browser's Use and the own store's OK: its top is painted lower, so no button
+// is drawn over another (it still answers on its whole rectangle).
+inline constexpr int kPauseDrawnTop = 198;
+inline constexpr ButtonRect drawnButton(const ButtonRect& b) {
+    if (!sameText(b.caption, "Pause")) return b;
+    return {b.picture, b.caption, b.x0, b.x1, b.y0, b.y1 < kPauseDrawnTop ? b.y1 : kPauseDrawnTop};
+}
+
 // The placement of a picture, or nullptr when the game places it freely.
 inline const PanelPlacement* findPlacement(const char* picture) {
     for (const PanelPlacement& p : kPanelPlacements) {

@@ -985,6 +985,27 @@ void addBoardPictures(PictureList& list) {
         }
     }
 
+    // The players' colours on the ground under their pieces (the game puts the ring's middle
+    // on the piece's feet).
+    for (int p = 1; p <= 2; ++p) {
+        list.push_back({format("grp/piece_ring_%d.png", p), 46, 20, [p](Canvas& cv) {
+                            cairo_t* cr = cv.cr();
+                            auto ellipse = [cr](double rx, double ry) {
+                                cairo_save(cr);
+                                cairo_translate(cr, 23, 10);
+                                cairo_scale(cr, rx, ry);
+                                circlePath(cr, 0, 0, 1);
+                                cairo_restore(cr);
+                            };
+                            ellipse(21, 8);
+                            fillAndOutline(cr, p == 1 ? palette::kHuman : palette::kRival, 2);
+                            ellipse(15, 5);
+                            setColor(cr, palette::kWhite, 0.85);
+                            cairo_set_line_width(cr, 1.6);
+                            cairo_stroke(cr);
+                        }});
+    }
+
     std::vector<std::string> copies = {"grp/map_basepan.png", "grp/dice_store_mbase.png", "grp/dice_store_ebase.png",
                                        "grp/dice_olab_base.png"};
     for (const char* owner : {"am", "ar"})

@@ -51,7 +51,9 @@ void designLabelBox(Canvas& cv, double cx, double cy, double w, double h, Rgb fi
 }
 
 
-void drawPauseButton(Canvas& cv, const char* picture) { drawButton(cv, tableButton(picture, "Pause"), palette::kGrey); }
+void drawPauseButton(Canvas& cv, const char* picture) {
+    drawButton(cv, drawnButton(tableButton(picture, "Pause")), palette::kGrey);
+}
 
 // A notice centred in its own picture: panel, title, body text, footer.
 void notice(Canvas& cv, Rgb titleColor, const std::string& title, const std::string& body, const std::string& footer,
@@ -145,24 +147,26 @@ void drawFigureFrame(cairo_t* cr, double cx, double cy, double r) {
 
 // The computer's turn: its panels keep their buttons where they are, veiled in its colour
 // under a ribbon with its title and a figure of it, so none looks like one for the player.
-void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title, const FigureFrame& figure) {
+void drawRivalRibbon(Canvas& cv, double cx, double cy, const char* title, const FigureFrame& figure,
+                     double width = kRivalRibbonWidth) {
     cairo_t* cr = cv.cr();
-    fillRoundRect(cr, cv.px(cx - 150) + 3, cv.py(cy + 20) + 4, 300, 40, 14, palette::kInk, 0.4);
-    fillRoundRect(cr, cv.px(cx - 150), cv.py(cy + 20), 300, 40, 14, palette::kInk);
-    fillRoundRect(cr, cv.px(cx - 147), cv.py(cy + 17), 294, 34, 12, palette::kRival);
+    const double w = width;
+    fillRoundRect(cr, cv.px(cx - w / 2) + 3, cv.py(cy + 20) + 4, w, 40, 14, palette::kInk, 0.4);
+    fillRoundRect(cr, cv.px(cx - w / 2), cv.py(cy + 20), w, 40, 14, palette::kInk);
+    fillRoundRect(cr, cv.px(cx - w / 2 + 3), cv.py(cy + 17), w - 6, 34, 12, palette::kRival);
     drawText(cr, title, cv.px(cx + 18), cv.py(cy), bigWhite(19));
     // The game stands the rival's own figure in this frame.
     drawFigureFrame(cr, cv.px(figure.x), cv.py(figure.y), figure.radius);
 }
 
-void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note, double tagY) {
+// Its colour and hatching over a part of a panel: drawn-over buttons read as out of reach.
+void hatch(Canvas& cv, double x0, double x1, double y0, double y1, double radius) {
     cairo_t* cr = cv.cr();
-    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 14);
+    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, radius);
     setColor(cr, hexRgb(0x5a1a14), 0.38);
     cairo_fill(cr);
-    // Hatching: drawn-over buttons read as out of reach.
     cairo_save(cr);
-    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, 14);
+    roundRectPath(cr, cv.px(x0), cv.py(y1), x1 - x0, y1 - y0, radius);
     cairo_clip(cr);
     setColor(cr, palette::kWhite, 0.16);
     cairo_set_line_width(cr, 6);
@@ -172,11 +176,11 @@ void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const
     }
     cairo_stroke(cr);
     cairo_restore(cr);
-    drawBadge(cr, cv.px((x0 + x1) / 2), cv.py(tagY) - 14, 230, 24, palette::kInk, note, 13);
 }
 
-void drawRivalVeil(Canvas& cv, double x0, double x1, double y0, double y1, const char* note) {
-    drawRivalVeil(cv, x0, x1, y0, y1, note, y0);
+// The tag centred on (cx, tagY).
+void drawRivalTag(Canvas& cv, double cx, double tagY, const char* note, double height = kRivalTagHeight) {
+    drawBadge(cv.cr(), cv.px(cx), cv.py(tagY), kRivalTagWidth, height, palette::kInk, note, 13);
 }
 
 // A panel's title bar written anew, where its own title speaks to the human.
@@ -195,33 +199,36 @@ void retitle(Canvas& cv, const RivalVeil& v, Rgb color, const char* title) {
     drawText(cr, title, x + w / 2, y + 4 + v.titleHeight / 2, t);
 }
 
-// The rival's words on a paper plate over the human's, centred on (cx, cy).
-void rivalWords(Canvas& cv, double cx, double cy, double w, double h, const char* text, double size = 16) {
-    fillRoundRect(cv.cr(), cv.px(cx - w / 2), cv.py(cy + h / 2), w, h, 10, palette::kPaper, 0.96);
-    drawLines(cv.cr(), text, cv.px(cx), cv.py(cy), size + 6, caption(size));
+// The rival's words on a paper plate over the human's.
+void rivalWords(Canvas& cv, const VeilBox& at, const char* text, double size = 16) {
+    const double w = at.x1 - at.x0, h = at.y1 - at.y0;
+    fillRoundRect(cv.cr(), cv.px(at.x0), cv.py(at.y1), w, h, std::min(10.0, h / 2), palette::kPaper);
+    drawLines(cv.cr(), text, cv.px((at.x0 + at.x1) / 2), cv.py((at.y0 + at.y1) / 2), size + 6, caption(size));
 }
 
-// The veil of one panel or notice: over its body, its title bar clear; the ribbon above it;
-// where the panel's words are the human's, the rival's written over them.
+// The veil of one panel or notice: over its body, its title bar clear, and over its pause
+// button (the human's only, and not in the rival's turn); the ribbon beside it; where the
+// panel's words are the human's, the rival's written over them.
 void drawRivalPanelVeil(Canvas& cv, const RivalVeil& v) {
     const std::string pic = v.panel;
-    // The panels' own "Tap to go on" lines: the tag stands there instead.
-    double tagY = v.y0;
-    if (pic == "grp/mapui12_jail.png") tagY = 268 - 14;
-    if (pic == "grp/info_forcedsale.png") tagY = 255 - 14;
-    if (pic.rfind("grp/infof", 0) == 0) tagY = 194 - 14;
     if (pic == "grp/mapui5_enemyland.png") {
         // The rival pays the human: the button is the rival's.
         ButtonRect pay = tableButton(v.panel, "Pay toll");
         pay.caption = "Rival pays you";
         drawButton(cv, pay, palette::kRival);
     }
-    drawRivalVeil(cv, v.x0, v.x1, v.y0, v.y1 - v.titleHeight - 7, "The rival taps for itself", tagY);
+    const double bodyTop = v.y1 - v.titleHeight - 7;
+    hatch(cv, v.x0, v.x1, v.y0, bodyTop, 14);
+    if (const ButtonRect* b = findButton(v.panel, "Pause")) {
+        const ButtonRect p = drawnButton(*b);
+        if (!(p.x0 >= v.x0 && p.x1 <= v.x1 && p.y0 >= v.y0 && p.y1 <= bodyTop)) hatch(cv, p.x0, p.x1, p.y0, p.y1, 10);
+    }
+    drawRivalTag(cv, v.ribbonX(), v.tagY, "The rival taps for itself", v.tagHeight);
     if (pic == "grp/mapui4_myland.png") retitle(cv, v, palette::kRival, "Rival's store");
     if (pic == "grp/mapui5_enemyland.png") retitle(cv, v, palette::kHuman, "Your store");
     if (pic == "grp/info_forcedsale.png") {
         retitle(cv, v, palette::kRival, "Rival out of cash!");
-        rivalWords(cv, 480, 314, 400, 56, "The rival must sell a store\nto pay its debt.", 17);
+        rivalWords(cv, {280, 680, 286, 342}, "The rival must sell a store\nto pay its debt.", 17);
     }
     static const char* const kBonusWords[5] = {
         "The rival's franchise store\ndeals it a free card!", "The rival's cash grows\nby 10 percent!",
@@ -229,24 +236,27 @@ void drawRivalPanelVeil(Canvas& cv, const RivalVeil& v) {
         "The rival warps to an empty lot\nor one of its stores!"};
     for (int n = 1; n <= 5; ++n)
         if (pic.rfind("grp/infof" + std::to_string(n), 0) == 0)
-            rivalWords(cv, 480, 248, 400, 56, kBonusWords[n - 1], 17);
+            rivalWords(cv, {280, 680, 220, 276}, kBonusWords[n - 1], 17);
     drawRivalRibbon(cv, v.ribbonX(), v.ribbonY(), "RIVAL'S TURN", v.figure());
 }
 
 void drawRivalSpinVeil(Canvas& cv) {
-    // Over the roulette button and the banner of the spin screen.
-    drawRivalVeil(cv, 328, 667, 44, 134, "The rival spins");
-    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN", kRivalSpinFigure);
+    // Over the roulette button; the ribbon over the banner's words, the rival's over the line
+    // that tells the player how to spin.
+    const VeilBox& b = kRivalSpinVeil;
+    hatch(cv, b.x0, b.x1, b.y0, b.y1, 14);
+    drawRivalTag(cv, (b.x0 + b.x1) / 2, b.y0 + 14, "The rival spins");
+    rivalWords(cv, kRivalSpinWords, "The rival stops the needle itself", 15);
+    drawRivalRibbon(cv, 480, 578, "RIVAL'S SPIN", kRivalSpinFigure, kRivalSpinRibbonWidth);
 }
 
 void drawRivalSalaryVeil(Canvas& cv) {
-    // Over the salary notice (306..646, 244..484): its words are the human's, so the rival's
-    // are written over them.
-    drawRivalVeil(cv, 306, 646, 244, 484, "The rival taps for itself");
-    cairo_t* cr = cv.cr();
-    fillRoundRect(cr, cv.px(322), cv.py(420), 308, 62, 10, palette::kPaper, 0.96);
-    drawLines(cr, "The rival passed the HQ\nand takes a bonus card", cv.px(476), cv.py(389), 22, caption(16));
-    drawRivalRibbon(cv, 476, 460, "RIVAL'S SALARY", kRivalSalaryFigure);
+    // Over the salary notice: its words are the human's, so the rival's are written over them.
+    const RivalVeil& v = kRivalSalaryVeil;
+    hatch(cv, v.x0, v.x1, v.y0, v.y1 - v.titleHeight - 7, 14);
+    drawRivalTag(cv, v.ribbonX(), v.tagY, "The rival taps for itself");
+    rivalWords(cv, kRivalSalaryWords, "The rival passed the HQ\nand takes a bonus card", 16);
+    drawRivalRibbon(cv, v.ribbonX(), v.ribbonY(), "RIVAL'S TURN", v.figure());
 }
 
 void drawSpinBackOff(Canvas& cv) {
@@ -430,6 +440,20 @@ void drawMoneyNotice(Canvas& cv, bool gain) {
     drawText(cr, gain ? "Cash in" : "Toll paid", w / 2, 17, bigWhite(15));
     drawCoinIcon(cr, 28, h / 2 + 12, 22);
     drawCoinIcon(cr, w - 28, h / 2 + 12, 22);
+}
+
+// Over the money notice's title in the rival's turn: whose money it is.
+void drawRivalMoneyTitle(Canvas& cv, const char* title) {
+    cairo_t* cr = cv.cr();
+    const double w = cv.width(), h = cv.height();
+    cairo_save(cr);
+    roundRectPath(cr, 6, 6, w - 12, h - 12, 11);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 6, 6, w - 12, 22);
+    setColor(cr, palette::kRival);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    drawText(cr, title, w / 2, 17, bigWhite(15));
 }
 
 void drawStoreBonus(Canvas& cv, int n) {
@@ -963,11 +987,12 @@ void addPanelPictures(PictureList& list) {
                         notice(cv, palette::kRival, "Out of cash!", "A store must be sold\nto pay the debt.",
                                "Tap to go on");
                     }});
-    // Salary notice, centred on (476, 364); its label sits at (476, 307).
-    list.push_back({"grp/info_salary.png", 340, 240, [](Canvas& cv) {
+    // Salary notice, centred on (476, 364); its label sits at (476, 307). Tall enough that its
+    // words stand between the title and the card drawn in the middle (480, 347, 100 x 140).
+    list.push_back({"grp/info_salary.png", 340, 320, [](Canvas& cv) {
                         cv.setPlacement(476, 364);
-                        drawPanel(cv.cr(), 4, 4, 332, 228, palette::kNeutral, "Salary bonus", 40);
-                        drawLines(cv.cr(), "You passed the HQ!\nTap for a bonus card", 170, 92, 22, caption(16));
+                        drawPanel(cv.cr(), 4, 4, 332, 308, palette::kNeutral, "Salary bonus", 40);
+                        drawLines(cv.cr(), "You passed the HQ!\nTap for a bonus card", 170, 76, 22, caption(16));
                         // Where the label box was: the game gives its label no text, so a card.
                         cairo_t* cr = cv.cr();
                         fillRoundRect(cr, cv.px(456), cv.py(330), 40, 50, 5, palette::kInk);
@@ -976,6 +1001,8 @@ void addPanelPictures(PictureList& list) {
                     }});
     list.push_back({"grp/info_losemoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, false); }});
     list.push_back({"grp/info_getmoney.png", 300, 80, [](Canvas& cv) { drawMoneyNotice(cv, true); }});
+    list.push_back({"grp/rival_toll_paid.png", 300, 80, [](Canvas& cv) { drawRivalMoneyTitle(cv, "The rival paid a toll"); }});
+    list.push_back({"grp/rival_cash_in.png", 300, 80, [](Canvas& cv) { drawRivalMoneyTitle(cv, "The rival cashes in"); }});
     for (int n = 1; n <= 5; ++n) {
         static const char* kNames[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png", "grp/infof3_saladbar.png",
                                         "grp/infof4_familyresto.png", "grp/infof5_buffet.png"};

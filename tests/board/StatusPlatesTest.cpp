@@ -188,6 +188,23 @@ TEST_F(StatusPlates, NoLabelCoversAButtonOfAnOverlay)
     expectNoLabelOnAButton("spin with the hand");
 }
 
+// No button is painted over another of its picture: each as the pack paints it (the pause
+// button's rectangle reaches into the card browser's Use and the own store's OK).
+TEST(ButtonPaint, NoButtonIsPaintedOverAnotherOfItsPicture)
+{
+    for (const assets::ButtonRect& a : assets::kButtonRects) {
+        for (const assets::ButtonRect& b : assets::kButtonRects) {
+            if (&a >= &b || std::string(a.picture) != b.picture) continue;
+            // The own store's slider strip is grabbed, not painted as a button.
+            if (std::string(a.caption) == "Slider" || std::string(b.caption) == "Slider") continue;
+            const assets::ButtonRect da = assets::drawnButton(a), db = assets::drawnButton(b);
+            const Box boxA{float(da.x0), float(da.x1), float(da.y0), float(da.y1)};
+            const Box boxB{float(db.x0), float(db.x1), float(db.y0), float(db.y1)};
+            EXPECT_FALSE(boxA.overlaps(boxB)) << a.picture << ": " << a.caption << " and " << b.caption;
+        }
+    }
+}
+
 TEST_F(StatusPlates, NoLabelCoversAButtonOfTheDuel)
 {
     widestFigures();

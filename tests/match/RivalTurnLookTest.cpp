@@ -2,6 +2,7 @@
 // spin sit under its veil (its title, its colour, the buttons drawn over); while the human
 // plays, no veil shows. A whole match played by the reference player, every frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -18,8 +19,11 @@
 #include "state/Random.h"
 #include "tests/harness/GameHarness.h"
 #include "tools/panel_rects.h"
+#include "state/CardKinds.h"
 
 namespace {
+
+std::string ringAgainstPiece(const GameVantoria& g, int p);
 
 TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
 {
@@ -78,6 +82,11 @@ TEST(RivalTurnLook, TheComputersPanelsAreVeiledAndTheHumansAreNot)
         for (const auto& [figure, pic] : figures)
             if (figure->isVisible() != pic->isVisible() && wrong++ < 5)
                 ADD_FAILURE() << pic->getFile() << " at frame " << frame << ": figure " << figure->isVisible();
+        // Each player's colour under its piece, walking, warping and standing.
+        for (int p = 0; p < 2; ++p) {
+            const std::string ring = ringAgainstPiece(*g, p);
+            if (!ring.empty() && wrong++ < 5) ADD_FAILURE() << "player " << p << " at frame " << frame << ": " << ring;
+        }
     }
     for (const char* key : {"turn-start-you", "turn-start-rival", "spin-you", "spin-rival", "spin-hand-rival"})
         EXPECT_TRUE(firstSeen.count(key)) << key << " never showed";
@@ -105,7 +114,7 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         {g->turnBannerFigure[1], g->turnBanner[1], kTurnBannerFigure, 1},
         {g->rivalVeilFigure, g->rivalVeils[0], kRivalVeils[0].figure(), 1},
         {g->rivalSpinVeilFigure, g->rivalSpinVeil, kRivalSpinFigure, 1},
-        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryFigure, 1},
+        {g->rivalSalaryVeilFigure, g->rivalSalaryVeil, kRivalSalaryVeil.figure(), 1},
     };
     EXPECT_EQ(vantplayer[0].portrait->getFile(), "grp/charactor3_2.png");
     EXPECT_EQ(vantplayer[1].portrait->getFile(), "grp/charactor3_1.png");
@@ -120,6 +129,22 @@ TEST(RivalTurnLook, TheBannersAndRibbonsStandEachPlayersOwnFigureInTheirFrames)
         EXPECT_LE(45 * c.figure->getScale(), c.at.radius);
         EXPECT_GE(45 * c.figure->getScale(), c.at.radius * 0.8f) << "as large as the frame allows";
     }
+    // On every stage, the rival's figure in its ribbons is the one of its frame and its piece.
+    for (int stage = 1; stage <= 10; ++stage) {
+        GameHarness each;
+        each.boot();
+        fixedSeed = 7 + stage;
+        MenuScene::startMatch(stage, false);
+        each.step();
+        const GameVantoria* s = each.layer<GameVantoria>();
+        ASSERT_NE(s, nullptr);
+        const std::string rival = vantplayer[1].portrait->getFile();
+        EXPECT_NE(rival, vantplayer[0].portrait->getFile()) << "stage " << stage;
+        EXPECT_EQ(vantplayer[1].pieceSprite[0]->getFile(), rival) << "stage " << stage;
+        for (const engine::Sprite* f : {s->rivalVeilFigure, s->rivalSpinVeilFigure, s->rivalSalaryVeilFigure,
+                                        s->turnBannerFigure[1]})
+            EXPECT_EQ(f->getFile(), rival) << "stage " << stage;
+    }
     fixedSeed = -1;
 }
 
@@ -133,7 +158,8 @@ GameVantoria* startStage3(GameHarness& h)
     return h.layer<GameVantoria>();
 }
 
-// The end of the match covers the computer's turn: its veils, ribbons and tags go.
+// The end of the match covers the computer's turn: its turn frame goes, and its panels keep
+// their veils under the result picture, its words the rival's still, dimmed with the board.
 TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
 {
     GameHarness h;
@@ -143,27 +169,196 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
     const struct {
         engine::Sprite* under;
         const engine::Sprite* veil;
+        const engine::Sprite* figure;
+        bool staysUnder;
     } turns[] = {
-        {g->turnPanel, g->rivalVeils[0]},
-        {g->salaryPanel, g->rivalSalaryVeil},
-        {g->diceBase, g->rivalSpinVeil},
+        {g->turnPanel, g->rivalVeils[0], g->rivalVeilFigure, true},
+        {g->salaryPanel, g->rivalSalaryVeil, g->rivalSalaryVeilFigure, true},
+        {g->diceBase, g->rivalSpinVeil, g->rivalSpinVeilFigure, false},
     };
     for (engine::Sprite* result : {g->gameOverPic, g->epiloguePic}) {
         for (const auto& t : turns) {
             SCOPED_TRACE(result->getFile() + " over " + t.under->getFile());
             engine::setShown(t.under, true);
+            engine::setShown(g->turnMarker[1], true);
             g->markRivalTurn();
             EXPECT_TRUE(t.veil->isVisible()) << "the rival's turn is veiled";
             engine::setShown(result, true);
             g->markRivalTurn();
-            for (const engine::Sprite* v : {g->rivalVeils[0], g->rivalSalaryVeil, g->rivalSpinVeil, g->rivalVeilFigure,
-                                            g->rivalSalaryVeilFigure, g->rivalSpinVeilFigure})
-                EXPECT_FALSE(v->isVisible()) << v->getFile();
+            EXPECT_FALSE(g->turnMarker[1]->isVisible());
+            EXPECT_EQ(t.veil->isVisible(), t.staysUnder);
+            for (const engine::Sprite* v : {t.veil, t.figure}) {
+                if (!v->isVisible()) continue;
+                EXPECT_LT(v->getLocalZOrder(), result->getLocalZOrder()) << v->getFile() << " under the result";
+                // Over its panel (level with the salary notice, made after it).
+                EXPECT_GE(v->getLocalZOrder(), t.under->getLocalZOrder()) << v->getFile() << " over its panel";
+            }
             engine::setShown(result, false);
+            g->markRivalTurn();
+            EXPECT_GT(t.veil->getLocalZOrder(), g->gameOverPic->getLocalZOrder()) << "back over the notices";
             engine::setShown(t.under, false);
         }
     }
     fixedSeed = -1;
+}
+
+VeilBox boxOf(const engine::Sprite& s)
+{
+    const engine::Vec2 size = s.getContentSize();
+    const float w = size.x * s.getScaleX(), h = size.y * s.getScaleY();
+    const engine::Vec2 a = s.getAnchorPoint();
+    return {s.getPositionX() - a.x * w, s.getPositionX() + (1 - a.x) * w, s.getPositionY() - a.y * h,
+            s.getPositionY() + (1 - a.y) * h};
+}
+
+std::string describe(const VeilBox& b)
+{
+    return "(" + std::to_string(int(b.x0)) + ".." + std::to_string(int(b.x1)) + " x " + std::to_string(int(b.y0)) +
+           ".." + std::to_string(int(b.y1)) + ")";
+}
+
+// What a veil writes (its ribbon with the figure, its tag) covers neither the panel's title, nor
+// a button of the panel as painted, nor a notice of the same moment: the toll paid stands above
+// the forced sale, the card the rival draws comes up in the middle of the salary notice. With
+// the pack's real picture sizes.
+TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
+{
+    struct stat st;
+    if (::stat(TRADAVORO_ASSET_DIR "/manifest.txt", &st) != 0) GTEST_SKIP() << "no asset pack";
+    GameHarness h(TRADAVORO_ASSET_DIR);
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    const VeilBox screen{0, 960, 0, 640};
+    std::vector<std::pair<RivalVeil, const engine::Sprite*>> veils;
+    for (const RivalVeil& v : kRivalVeils) veils.push_back({v, nullptr});
+    veils.push_back({kRivalSalaryVeil, g->salaryPanel});
+    for (const auto& [v, node] : veils) {
+        SCOPED_TRACE(v.picture);
+        const VeilBox ribbon = v.ribbon(), tag = v.tag();
+        // The title bar inside the panel's border (3 pixels).
+        const VeilBox title{v.x0, v.x1, v.y1 - v.titleHeight, v.y1 - 3};
+        EXPECT_FALSE(ribbon.overlaps(title)) << "the ribbon on the panel's title " << describe(ribbon);
+        EXPECT_TRUE(ribbon.x0 >= screen.x0 && ribbon.x1 <= screen.x1 && ribbon.y0 >= screen.y0 && ribbon.y1 <= screen.y1);
+        EXPECT_TRUE(tag.y1 <= v.y1 - v.titleHeight && tag.y1 >= v.y0 + 4)
+            << "the tag on the panel's body or its foot " << describe(tag);
+        for (const tradavoro_assets::ButtonRect& b : tradavoro_assets::kButtonRects) {
+            if (std::string(b.picture) != v.panel) continue;
+            const tradavoro_assets::ButtonRect d = tradavoro_assets::drawnButton(b);
+            const VeilBox button{float(d.x0), float(d.x1), float(d.y0), float(d.y1)};
+            EXPECT_FALSE(tag.overlaps(button)) << "the tag " << describe(tag) << " on " << b.caption;
+            EXPECT_FALSE(ribbon.overlaps(button)) << "the ribbon " << describe(ribbon) << " on " << b.caption;
+        }
+        // The card drawn at the headquarters, blinking at the chamber, browsed, or of the salary.
+        const std::string panel = v.panel;
+        if (panel == "grp/mapui7_hq.png" || panel == "grp/mapui9_jewelcham.png" || panel == "grp/mapui2_usecard.png" ||
+            panel == "grp/info_salary.png") {
+            const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
+            EXPECT_FALSE(tag.overlaps(card)) << "the tag " << describe(tag) << " under the card " << describe(card);
+        }
+        if (std::string(v.panel) == "grp/info_forcedsale.png") {
+            for (const engine::Sprite* note : {g->loseMoneyPic, g->getMoneyPic})
+                EXPECT_FALSE(ribbon.overlaps(boxOf(*note))) << "the ribbon on " << note->getFile();
+        }
+        if (node) {
+            // Fitted to the notice's own picture.
+            const VeilBox pic = boxOf(*node);
+            EXPECT_NEAR(pic.y1, v.y1, 1) << node->getFile();
+            EXPECT_NEAR(pic.y0, v.y0, 1) << node->getFile();
+        }
+    }
+    // The rival's words on the salary notice: under its title, over the card drawn.
+    const VeilBox notice = boxOf(*g->salaryPanel);
+    const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
+    const VeilBox& words = kRivalSalaryWords;
+    EXPECT_FALSE(words.overlaps(card)) << describe(words) << " and the card " << describe(card);
+    EXPECT_LE(words.y1, notice.y1 - kRivalSalaryVeil.titleHeight) << "under the title";
+    EXPECT_TRUE(words.x0 >= notice.x0 && words.x1 <= notice.x1);
+    fixedSeed = -1;
+}
+
+// The toll and the cash a player's own move brings: in the rival's turn the notice says whose.
+TEST(RivalTurnLook, TheMoneyNoticesOfTheRivalsTurnSayItIsTheRivals)
+{
+    GameHarness h;
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    const std::pair<engine::Sprite*, const engine::Sprite*> notes[] = {{g->loseMoneyPic, g->rivalMoneyNote[0]},
+                                                                      {g->getMoneyPic, g->rivalMoneyNote[1]}};
+    for (const auto& [notice, mark] : notes) {
+        ASSERT_NE(mark, nullptr);
+        SCOPED_TRACE(notice->getFile());
+        for (int player : {0, 1}) {
+            record.curPlayer = player;
+            engine::setShown(notice, true);
+            g->markRivalTurn();
+            EXPECT_EQ(mark->isVisible(), player == 1);
+            EXPECT_EQ(mark->getPosition().x, notice->getPosition().x);
+            EXPECT_EQ(mark->getPosition().y, notice->getPosition().y);
+            EXPECT_GE(mark->getLocalZOrder(), notice->getLocalZOrder());
+            engine::setShown(g->gameOverPic, true);
+            g->markRivalTurn();
+            EXPECT_FALSE(mark->isVisible()) << "under the result";
+            engine::setShown(g->gameOverPic, false);
+            engine::setShown(notice, false);
+            g->markRivalTurn();
+            EXPECT_FALSE(mark->isVisible());
+        }
+    }
+    fixedSeed = -1;
+}
+
+// The piece a player shows, or nullptr.
+const engine::Sprite* shownPiece(const PlayerState& pl)
+{
+    const engine::Sprite* shown = nullptr;
+    for (const engine::Sprite* s : pl.pieceSprite)
+        if (s->isVisible()) shown = s;
+    return shown;
+}
+
+// Where the ring of a player is against its piece: "" when it stands at its feet.
+std::string ringAgainstPiece(const GameVantoria& g, int p)
+{
+    const engine::Sprite* piece = shownPiece(vantplayer[p]);
+    const engine::Sprite* ring = g.pieceRing[p];
+    if (!piece) return ring->isVisible() ? "a ring without its piece" : "";
+    if (!ring->isVisible()) return "no ring under the piece";
+    if (ring->getPosition().x != piece->getPosition().x || ring->getPosition().y != piece->getPosition().y)
+        return "the ring at (" + std::to_string(ring->getPositionX()) + ", " + std::to_string(ring->getPositionY()) +
+               "), the piece at (" + std::to_string(piece->getPositionX()) + ", " +
+               std::to_string(piece->getPositionY()) + ")";
+    return "";
+}
+
+// Each piece stands on its player's colour, under both pieces: the two players' differ even
+// where the rival wears the other outfit of the human's character.
+TEST(RivalTurnLook, EachPieceStandsOnItsPlayersColour)
+{
+    const struct {
+        int costume, stage;
+    } cases[] = {{0, 1}, {1, 1}, {5, 3}, {0, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("costume " + std::to_string(c.costume) + ", stage " + std::to_string(c.stage));
+        GameHarness h;
+        h.boot();
+        fixedSeed = 7;
+        config.costume = c.costume;
+        MenuScene::startMatch(c.stage, false);
+        h.step();
+        const GameVantoria* g = h.layer<GameVantoria>();
+        ASSERT_NE(g, nullptr);
+        const char* const rings[2] = {"grp/piece_ring_1.png", "grp/piece_ring_2.png"};
+        for (int p = 0; p < 2; ++p) {
+            ASSERT_NE(g->pieceRing[p], nullptr);
+            EXPECT_EQ(g->pieceRing[p]->getFile(), rings[p]);
+            EXPECT_EQ(ringAgainstPiece(*g, p), "");
+            for (const PlayerState& pl : vantplayer)
+                for (const engine::Sprite* piece : pl.pieceSprite)
+                    EXPECT_LT(g->pieceRing[p]->getLocalZOrder(), piece->getLocalZOrder()) << "under both pieces";
+        }
+        fixedSeed = -1;
+        config.costume = 0;
+    }
 }
 
 // Every panel and notice of the computer's turn has its own veil, fitted to it: the panel's
