@@ -67,6 +67,26 @@ constexpr RivalVeil kRivalVeils[] = {
 };
 constexpr int kRivalVeilCount = sizeof kRivalVeils / sizeof kRivalVeils[0];
 
+// The rival's words, on paper plates over the panels' own where those speak to the human.
+struct RivalWords {
+    const char* panel;
+    VeilBox at;
+    const char* text;
+    float size;
+};
+
+constexpr RivalWords kRivalWords[] = {
+    {"grp/mapui1_chancedice.png", {388, 570, 336, 360}, "The rival plays a card or rolls", 13},
+    // The computer never stakes a store at the chamber or the event block.
+    {"grp/mapui9_jewelcham.png", {384, 574, 314, 372}, "The rival never bets\na store: it leaves", 15},
+    {"grp/info_forcedsale.png", {280, 680, 286, 342}, "The rival must sell a store\nto pay its debt.", 17},
+    {"grp/infof1_sandchick.png", {280, 680, 220, 276}, "The rival's franchise store\ndeals it a free card!", 17},
+    {"grp/infof2_steak.png", {280, 680, 220, 276}, "The rival's cash grows\nby 10 percent!", 17},
+    {"grp/infof3_saladbar.png", {280, 680, 220, 276}, "You lose 10 percent\nof your cash!", 17},
+    {"grp/infof4_familyresto.png", {280, 680, 220, 276}, "Every store of the rival's\ngets +100 G!", 17},
+    {"grp/infof5_buffet.png", {280, 680, 220, 276}, "The rival warps to an empty lot\nor one of its stores!", 17},
+};
+
 // The salary notice ("grp/info_salary.png", 340 x 320 around (476, 364)) has a veil of its
 // own, a node apart: the rival's words stand on a plate between its title bar and the card
 // the rival draws, which comes up in the middle.

@@ -226,17 +226,10 @@ void drawRivalPanelVeil(Canvas& cv, const RivalVeil& v) {
     drawRivalTag(cv, v.ribbonX(), v.tagY, "The rival taps for itself", v.tagHeight);
     if (pic == "grp/mapui4_myland.png") retitle(cv, v, palette::kRival, "Rival's store");
     if (pic == "grp/mapui5_enemyland.png") retitle(cv, v, palette::kHuman, "Your store");
-    if (pic == "grp/info_forcedsale.png") {
-        retitle(cv, v, palette::kRival, "Rival out of cash!");
-        rivalWords(cv, {280, 680, 286, 342}, "The rival must sell a store\nto pay its debt.", 17);
-    }
-    static const char* const kBonusWords[5] = {
-        "The rival's franchise store\ndeals it a free card!", "The rival's cash grows\nby 10 percent!",
-        "You lose 10 percent\nof your cash!", "Every store of the rival's\ngets +100 G!",
-        "The rival warps to an empty lot\nor one of its stores!"};
-    for (int n = 1; n <= 5; ++n)
-        if (pic.rfind("grp/infof" + std::to_string(n), 0) == 0)
-            rivalWords(cv, {280, 680, 220, 276}, kBonusWords[n - 1], 17);
+    if (pic == "grp/dice_map_control.png") retitle(cv, v, palette::kTeal, "The rival chooses a block");
+    if (pic == "grp/info_forcedsale.png") retitle(cv, v, palette::kRival, "Rival out of cash!");
+    for (const RivalWords& w : kRivalWords)
+        if (pic == w.panel) rivalWords(cv, w.at, w.text, w.size);
     drawRivalRibbon(cv, v.ribbonX(), v.ribbonY(), "RIVAL'S TURN", v.figure());
 }
 

@@ -129,6 +129,13 @@ void endFrame(bool sceneChanged)
     const long n = frameAllocs.load();
     all.add(n);
     if (!sceneChanged) inPlay.add(n);
+    if (trace && n && sceneChanged) {
+        // Tells the frames that changed screen apart in the stacks above.
+        char line[48];
+        const int len = std::snprintf(line, sizeof line, "-- frame %ld changed screen\n", frameNumber - 1);
+        if (len > 0 && write(2, line, static_cast<size_t>(len)) < 0) {
+        }
+    }
 }
 
 void report(std::FILE* out)

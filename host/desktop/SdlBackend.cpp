@@ -27,7 +27,9 @@
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <condition_variable>
 #include <initializer_list>
 #include <mutex>
@@ -51,11 +53,19 @@ struct PictureTexture {
     std::uint64_t stamp = 0;   // names its pixels (see DrawnCopy)
 };
 
+// Rows of ARGB8888 pixels.
+struct PixelRows {
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0, pitch = 0;
+};
+
 // The stored pixels of a picture file as decoded, with what drawing needs to know of them.
 struct DecodedPixels {
-    SDL_Surface* surface = nullptr;  // ARGB8888; nullptr: the file did not decode
+    PixelRows rows;                  // pixels nullptr: the file did not decode
+    SDL_Surface* surface = nullptr;  // holding them, for a file SDL_image read
+    bool pooled = false;             // in one of the kept blocks, else from malloc
     bool opaque = false;             // no see-through pixel
-    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in surface pixels (w = 0: none)
+    SDL_Rect box{0, 0, 0, 0};        // round the visible pixels, in stored pixels (w = 0: none)
 };
 
 // A picture; the engine only sees it as an opaque BackendTexture pointer. Its pixels are
@@ -213,24 +223,88 @@ bool isDirectory(const std::string& path)
 
 [[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
-// An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
-// the bytes SDL_image's decode converted would give; nullptr for any other file, which
-// SDL_image then reads. Its own libpng state per call: safe on any thread.
-SDL_Surface* decodePngArgb(const std::string& path)
+// libpng's and zlib's memory for one decode at a time, from a block each decoding thread
+// keeps: once the block is there a picture decodes with no call to malloc but its pixels'.
+// What does not fit comes from malloc.
+class DecodeArena {
+public:
+    ~DecodeArena() { std::free(block_); }
+    void reset() { used_ = 0; }
+    void* take(size_t n)
+    {
+        n = (n + 15) & ~size_t{15};
+        if (!block_) block_ = static_cast<uint8_t*>(std::malloc(kSize));
+        if (block_ && n <= kSize - used_) {
+            void* p = block_ + used_;
+            used_ += n;
+            return p;
+        }
+        return std::malloc(n);
+    }
+    void give(void* p)
+    {
+        if (!(block_ && p >= block_ && p < block_ + kSize)) std::free(p);
+    }
+
+private:
+    // zlib's window and state and two rows of the widest picture, with room to spare.
+    static constexpr size_t kSize = 160 * 1024;
+    uint8_t* block_ = nullptr;
+    size_t used_ = 0;
+};
+
+thread_local DecodeArena decodeArena;
+
+png_voidp arenaTake(png_structp png, png_alloc_size_t n) { return static_cast<DecodeArena*>(png_get_mem_ptr(png))->take(n); }
+void arenaGive(png_structp png, png_voidp p) { static_cast<DecodeArena*>(png_get_mem_ptr(png))->give(p); }
+
+// The file read through a buffer on the stack rather than a FILE, which allocates.
+struct PngFile {
+    int fd;
+    size_t at = 0, held = 0;
+    uint8_t buffer[16384];
+};
+
+void readPngFile(png_structp png, png_bytep out, size_t n)
 {
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr);
+    auto* f = static_cast<PngFile*>(png_get_io_ptr(png));
+    while (n) {
+        if (f->at == f->held) {
+            const ssize_t got = read(f->fd, f->buffer, sizeof f->buffer);
+            if (got <= 0) png_error(png, "unexpected end of file");
+            f->at = 0;
+            f->held = static_cast<size_t>(got);
+        }
+        const size_t k = std::min(n, f->held - f->at);
+        std::memcpy(out, f->buffer + f->at, k);
+        f->at += k;
+        out += k;
+        n -= k;
+    }
+}
+
+// An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
+// the bytes SDL_image's decode converted would give, into the rows make(w, h) hands back
+// (w * 4 bytes apart); false for any other file, which SDL_image then reads, or when make
+// gives nothing (what it gave is the caller's either way). Its own libpng state per call:
+// safe on any thread.
+template <class Make>
+bool decodePng(const std::string& path, Make&& make)
+{
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    PngFile f;
+    f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) return false;
+    decodeArena.reset();
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, nullptr, &decodeArena,
+                                               arenaTake, arenaGive);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    SDL_Surface* volatile s = nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-        if (s) SDL_FreeSurface(s);
-        std::fclose(f);
-        return nullptr;
+        close(f.fd);
+        return false;
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &f, readPngFile);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, color = 0, interlace = 0;
@@ -241,19 +315,18 @@ SDL_Surface* decodePngArgb(const std::string& path)
     png_set_bgr(png);
     if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) png_longjmp(png, 1);
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, static_cast<png_bytep>(s->pixels) + y * s->pitch, nullptr);
+    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h));
+    if (!rows) png_longjmp(png, 1);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<size_t>(y) * w * 4, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return s;
+    close(f.fd);
+    return true;
 }
 
-// In the render target's own format the software renderer blits without converting.
-SDL_Surface* decodeArgb(const std::string& path)
+// Any other picture file, through SDL_image.
+SDL_Surface* decodeOther(const std::string& path)
 {
-    if (SDL_Surface* s = decodePngArgb(path)) return s;
     if (!image().error().empty()) return nullptr;
     SDL_Surface* loaded = image().load(path.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -261,32 +334,95 @@ SDL_Surface* decodeArgb(const std::string& path)
     return s;
 }
 
-const uint32_t* rowOf(const SDL_Surface* s, int y)
+// In the render target's own format the software renderer blits without converting.
+SDL_Surface* decodeArgb(const std::string& path)
 {
-    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    SDL_Surface* s = nullptr;
+    const bool png = decodePng(path, [&s](int w, int h) -> uint8_t* {
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        return s && s->pitch == w * 4 ? static_cast<uint8_t*>(s->pixels) : nullptr;
+    });
+    if (png) return s;
+    if (s) SDL_FreeSurface(s);
+    return decodeOther(path);
+}
+
+// Room for decoded pixels, taken on a decoding thread and given back on the renderer's once
+// the texture is made: a few blocks are kept for the pictures most are (a quarter of a
+// megabyte at most), larger ones come from malloc.
+class PixelBlocks {
+public:
+    ~PixelBlocks()
+    {
+        for (Block& b : blocks_) std::free(b.data);
+    }
+    uint8_t* take(size_t n, bool& pooled)
+    {
+        pooled = false;
+        if (n <= kBlockBytes) {
+            std::lock_guard<std::mutex> lock(m_);
+            for (Block& b : blocks_) {
+                if (b.used) continue;
+                if (!b.data) b.data = static_cast<uint8_t*>(std::malloc(kBlockBytes));
+                if (!b.data) break;
+                b.used = true;
+                pooled = true;
+                return b.data;
+            }
+        }
+        return static_cast<uint8_t*>(std::malloc(n));
+    }
+    void give(const uint8_t* p)
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        for (Block& b : blocks_)
+            if (b.data == p) b.used = false;
+    }
+
+private:
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    struct Block {
+        uint8_t* data = nullptr;
+        bool used = false;
+    };
+    std::mutex m_;
+    Block blocks_[3];  // the renderer's thread and both helpers
+};
+
+PixelBlocks& pixelBlocks()
+{
+    static PixelBlocks blocks;
+    return blocks;
+}
+
+PixelRows rowsOf(SDL_Surface* s) { return PixelRows{static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch}; }
+
+const uint32_t* rowOf(const PixelRows& s, int y)
+{
+    return reinterpret_cast<const uint32_t*>(s.pixels + static_cast<size_t>(y) * s.pitch);
 }
 
 // Pictures without a single see-through pixel (the board) are copied instead of blended.
-bool isOpaque(const SDL_Surface* s)
+bool isOpaque(const PixelRows& s)
 {
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = 0; y < s.h; ++y) {
         const uint32_t* row = rowOf(s, y);
-        for (int x = 0; x < s->w; ++x)
+        for (int x = 0; x < s.w; ++x)
             if ((row[x] >> 24) != 0xff) return false;
     }
     return true;
 }
 
 // The smallest rectangle holding every pixel that is not fully transparent (w = 0: none).
-SDL_Rect visibleBox(const SDL_Surface* s)
+SDL_Rect visibleBox(const PixelRows& s)
 {
-    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < s->h; ++y) {
+    int x0 = s.w, y0 = s.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s.h; ++y) {
         const uint32_t* row = rowOf(s, y);
         int first = 0;
-        while (first < s->w && (row[first] >> 24) == 0) ++first;
-        if (first == s->w) continue;
-        int last = s->w - 1;
+        while (first < s.w && (row[first] >> 24) == 0) ++first;
+        if (first == s.w) continue;
+        int last = s.w - 1;
         while ((row[last] >> 24) == 0) --last;
         x0 = std::min(x0, first);
         x1 = std::max(x1, last);
@@ -297,58 +433,71 @@ SDL_Rect visibleBox(const SDL_Surface* s)
     return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-void mirrorRows(SDL_Surface* s)
+void mirrorRows(const PixelRows& s)
 {
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        std::reverse(row, row + s->w);
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(s.pixels + static_cast<size_t>(y) * s.pitch);
+        std::reverse(row, row + s.w);
     }
 }
 
 // Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
 // may run on any thread.
+void freePixels(DecodedPixels& d)
+{
+    if (d.surface) SDL_FreeSurface(d.surface);
+    else if (d.pooled) pixelBlocks().give(d.rows.pixels);
+    else std::free(d.rows.pixels);
+    d = DecodedPixels();
+}
+
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;
-    d.surface = decodeArgb(path);
-    if (!d.surface) return d;
-    d.opaque = isOpaque(d.surface);
-    d.box = d.opaque ? SDL_Rect{0, 0, d.surface->w, d.surface->h} : visibleBox(d.surface);
+    const bool png = decodePng(path, [&d](int w, int h) {
+        d.rows = PixelRows{pixelBlocks().take(static_cast<size_t>(w) * h * 4, d.pooled), w, h, w * 4};
+        return d.rows.pixels;
+    });
+    if (!png) {
+        freePixels(d);
+        d.surface = decodeOther(path);
+        if (!d.surface) return d;
+        d.rows = rowsOf(d.surface);
+    }
+    d.opaque = isOpaque(d.rows);
+    d.box = d.opaque ? SDL_Rect{0, 0, d.rows.w, d.rows.h} : visibleBox(d.rows);
     return d;
 }
 
 // The canvas as the untrimmed file holds it: transparent round the stored pixels s.
-SDL_Surface* canvasOf(const SdlPicture& p, const SDL_Surface* s)
+SDL_Surface* canvasOf(const SdlPicture& p, const PixelRows& s)
 {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
-    for (int y = 0; y < s->h; ++y)
+    for (int y = 0; y < s.h; ++y)
         std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
-                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+                    s.pixels + static_cast<size_t>(y) * s.pitch, static_cast<size_t>(s.w) * 4);
     return canvas;
 }
 
-void freePixels(DecodedPixels& d)
-{
-    if (d.surface) SDL_FreeSurface(d.surface);
-    d = DecodedPixels();
-}
-
-// A texture of the part `from` of s, made the way SDL makes one of a whole surface; it
-// holds the part `box` of the picture.
-void makeTexture(SDL_Renderer* r, SDL_Surface* s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
+// A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
+// ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
+// the part `box` of the picture.
+void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
     out.stamp = newStamp();
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
-    auto* pixels = static_cast<uint8_t*>(s->pixels) + from.y * s->pitch + from.x * 4;
-    SDL_Surface* part =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, box.w, box.h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (!part) return;
-    out.texture = SDL_CreateTextureFromSurface(r, part);
-    SDL_FreeSurface(part);
-    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
+    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (!out.texture) return;
+    if (SDL_UpdateTexture(out.texture, nullptr, pixels, s.pitch) != 0) {
+        SDL_DestroyTexture(out.texture);
+        out.texture = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
 }
 
 void destroyTexture(PictureTexture& t)
@@ -555,6 +704,7 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 
 SdlBackend::~SdlBackend()
 {
+    decodePool_.reset();
     // The scene's sprites and labels hold our textures: they go first.
     if (Director::getInstance().getBackend() == this) {
         Director::getInstance().end();
@@ -775,20 +925,20 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (kind == SdlPicture::Whole) return pictureTexture(p, SdlPicture::Trimmed);
         if (kind == SdlPicture::Trimmed && p.textures[SdlPicture::Whole].made) return p.textures[SdlPicture::Whole];
     }
-    DecodedPixels d = p.ready.surface ? p.ready : decodePixels(p.path);
+    DecodedPixels d = p.ready.rows.pixels ? p.ready : decodePixels(p.path);
     p.ready = DecodedPixels();
-    SDL_Surface* s = d.surface;
+    const PixelRows& s = d.rows;
     // A file whose pixels do not match its header is as broken as one that does not decode.
-    if (!s || (p.width && (s->w != p.stored.w || s->h != p.stored.h))) {
+    if (!s.pixels || (p.width && (s.w != p.stored.w || s.h != p.stored.h))) {
         freePixels(d);
         p.broken = true;
         reportMissing(p.name);
         return t;
     }
     if (!p.width) {  // no PNG header to read: the file is the whole canvas
-        p.width = s->w;
-        p.height = s->h;
-        p.stored = SDL_Rect{0, 0, s->w, s->h};
+        p.width = s.w;
+        p.height = s.h;
+        p.stored = SDL_Rect{0, 0, s.w, s.h};
     }
     const bool whole = p.stored.w == p.width && p.stored.h == p.height;
     if (!p.decoded) {
@@ -803,7 +953,7 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         if (whole) {
             makeTexture(renderer_, s, canvasRect, canvasRect, t);
         } else if (SDL_Surface* canvas = canvasOf(p, s)) {
-            makeTexture(renderer_, canvas, canvasRect, canvasRect, t);
+            makeTexture(renderer_, rowsOf(canvas), canvasRect, canvasRect, t);
             SDL_FreeSurface(canvas);
         } else {
             t.made = true;
@@ -812,7 +962,7 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
         makeTexture(renderer_, s, inStored, p.box, t);
     } else {
         mirrorRows(s);
-        makeTexture(renderer_, s, SDL_Rect{s->w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
+        makeTexture(renderer_, s, SDL_Rect{s.w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
                     SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
     }
     freePixels(d);
@@ -991,7 +1141,8 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
         SDL_Surface* whole = decodeArgb(p.path);
         if (!whole) return false;
         if (whole->w != p.width || whole->h != p.height) {
-            SDL_Surface* canvas = whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, whole) : nullptr;
+            SDL_Surface* canvas =
+                whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, rowsOf(whole)) : nullptr;
             SDL_FreeSurface(whole);
             whole = canvas;
             if (!whole) return false;
@@ -1100,58 +1251,112 @@ void SdlBackend::drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteG
     noteCopy(t.texture, t.stamp, src, dst, g.flip, quad.color, quad.opacity, blend);
 }
 
+// Helpers that decode, and only decode: the renderer's thread makes each texture as its
+// pixels come in. A frame hands them its list; each takes the next picture until none is left.
+struct SdlBackend::DecodePool {
+    std::mutex m;
+    std::condition_variable wake, decoded;
+    std::vector<std::thread> threads;
+    bool stop = false;
+    uint64_t batch = 0;  // the frame's list, counted
+    const QueuedDecode* jobs = nullptr;
+    size_t count = 0;
+    std::atomic<size_t> next{0};
+    size_t busy = 0;           // helpers at work on the list
+    std::vector<size_t> done;  // in the order they came in; its room is kept
+
+    DecodePool()
+    {
+        done.reserve(256);
+        threads.reserve(kDecodeHelpers);
+        for (size_t i = 0; i < kDecodeHelpers; ++i) {
+            try {
+                threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are do the rest
+            }
+        }
+    }
+    ~DecodePool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+    void work()
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || batch != seen; });
+            if (stop) return;
+            seen = batch;
+            ++busy;
+            lock.unlock();
+            for (size_t i = next++; i < count; i = next++) {
+                SdlPicture& p = *jobs[i].picture;
+                p.ready = decodePixels(p.path);
+                {
+                    std::lock_guard<std::mutex> g(m);
+                    done.push_back(i);
+                }
+                decoded.notify_one();
+            }
+            lock.lock();
+            --busy;
+            decoded.notify_one();
+        }
+    }
+};
+
 void SdlBackend::decodeQueued()
 {
     const size_t n = decodeQueue_.size();
     if (n == 0) return;
-    if (n == 1) {
-        decodeQueue_[0].picture->ready = decodePixels(decodeQueue_[0].picture->path);
+    if (n > 1 && !decodePool_) decodePool_ = std::make_unique<DecodePool>();
+    if (n == 1 || decodePool_->threads.empty()) {
+        for (const DeferredDraw& d : deferred_)
+            if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
+        for (const QueuedDecode& q : decodeQueue_) {
+            q.picture->ready = decodePixels(q.picture->path);
+            pictureTexture(*q.picture, q.kind);
+        }
     } else {
         // The largest first: the longest decode starts at once.
         std::sort(decodeQueue_.begin(), decodeQueue_.end(), [](const QueuedDecode& a, const QueuedDecode& b) {
             return a.picture->stored.w * a.picture->stored.h > b.picture->stored.w * b.picture->stored.h;
         });
-        // Helpers decode, and only decode: this thread, the renderer's, makes each texture as its
-        // pixels come in and renders the frame's new texts while the first ones decode.
-        std::mutex m;
-        std::condition_variable decoded;
-        std::vector<size_t> done;
-        done.reserve(n);
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i = next++; i < n; i = next++) {
-                SdlPicture& p = *decodeQueue_[i].picture;
-                p.ready = decodePixels(p.path);
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    done.push_back(i);
-                }
-                decoded.notify_one();
-            }
-        };
-        std::vector<std::thread> pool;
-        const size_t helpers = std::min(n, kDecodeHelpers);
-        pool.reserve(helpers);
-        for (size_t i = 0; i < helpers; ++i) {
-            try {
-                pool.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: those there are do the rest
-            }
+        DecodePool& pool = *decodePool_;
+        {
+            std::lock_guard<std::mutex> lock(pool.m);
+            pool.done.clear();
+            pool.done.reserve(n);
+            pool.jobs = decodeQueue_.data();
+            pool.count = n;
+            pool.next = 0;
+            ++pool.batch;
         }
-        if (pool.empty()) work();
+        pool.wake.notify_all();
+        // This frame's new texts render while the first pictures decode.
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (size_t made = 0; made < n; ++made) {
             size_t i;
             {
-                std::unique_lock<std::mutex> lock(m);
-                decoded.wait(lock, [&] { return done.size() > made; });
-                i = done[made];
+                std::unique_lock<std::mutex> lock(pool.m);
+                pool.decoded.wait(lock, [&] { return pool.done.size() > made; });
+                i = pool.done[made];
             }
             pictureTexture(*decodeQueue_[i].picture, decodeQueue_[i].kind);
         }
-        for (std::thread& t : pool) t.join();
+        // No helper still looks at the list when it changes.
+        std::unique_lock<std::mutex> lock(pool.m);
+        pool.decoded.wait(lock, [&] { return pool.busy == 0; });
+        pool.count = 0;
+        pool.jobs = nullptr;
     }
     for (const QueuedDecode& q : decodeQueue_) q.picture->queued = false;
     decodeQueue_.clear();
@@ -1192,6 +1397,22 @@ struct SdlBackend::LabelTexture {
     // The label's glyphs at glyphPixels (looked up once: no key to build at each new text).
     const GlyphSet* glyphs = nullptr;
     int glyphPixels = 0;
+    // The text as SDL_ttf rendered it, shared with other labels (texture is its texture).
+    RenderedText* rendered = nullptr;
+};
+
+// A text SDL_ttf rendered at a font's pixel size, with the modulation last set on its texture.
+struct SdlBackend::RenderedText {
+    std::string font;
+    int pixelSize;
+    int align;  // of a wrapped text; -1 for one line
+    std::string text;
+    size_t hash;
+    SDL_Texture* texture;
+    int width, height;
+    int users = 0;
+    uint64_t lastUse = 0;
+    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 
 namespace {
@@ -1202,6 +1423,15 @@ constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
+// Rendered texts kept with no label showing them: at most this many, of this many bytes.
+constexpr size_t kKeptTexts = 192;
+constexpr size_t kKeptTextBytes = 768 * 1024;
+
+size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
+{
+    const std::hash<std::string_view> h;
+    return h(text) ^ (h(font) * 31 + static_cast<size_t>(pixelSize) * 1000003u + static_cast<size_t>(align + 1));
+}
 
 // SDL_ttf's 26.6 fixed point, floored as it floors.
 int floor26(int v) { return (v & -64) / 64; }
@@ -1404,9 +1634,8 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     int w = 0, h = 0, sx = 0, sy = 0;
     if (!set.layout(text, w, h, sx, sy, pens) || w <= 0 || h <= 0) return false;
     if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
-        if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
-        else if (lt.texture) SDL_DestroyTexture(lt.texture);
-        lt.texture = nullptr;
+        const int roomWidth = lt.composed ? lt.roomWidth : 0, roomHeight = lt.composed ? lt.roomHeight : 0;
+        dropText(lt);
         // The smallest spare one with room enough, else a new one with room for a few more
         // digits, so that a growing sum keeps its texture.
         size_t best = spareTextTextures_.size();
@@ -1424,7 +1653,7 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
             lt.roomWidth = t.width;
             lt.roomHeight = t.height;
         } else {
-            const int roomW = std::max(w + 3 * set.height, lt.roomWidth), roomH = std::max(h, lt.roomHeight);
+            const int roomW = std::max(w + 3 * set.height, roomWidth), roomH = std::max(h, roomHeight);
             lt.texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
             if (!lt.texture) return false;
@@ -1465,20 +1694,102 @@ _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
 void SdlBackend::dropLabelTextures()
 {
     for (LabelTexture* lt : labelTextures_) {
-        if (lt->texture) SDL_DestroyTexture(lt->texture);
+        if (lt->texture && !lt->rendered) SDL_DestroyTexture(lt->texture);
         delete lt;
     }
     labelTextures_.clear();
     freeLabelTextures_.clear();
     for (const SpareTexture& t : spareTextTextures_) SDL_DestroyTexture(t.texture);
     spareTextTextures_.clear();
+    for (const auto& t : renderedTexts_)
+        if (t->texture) SDL_DestroyTexture(t->texture);
+    renderedTexts_.clear();
+}
+
+void SdlBackend::dropText(LabelTexture& lt)
+{
+    if (lt.rendered) releaseRenderedText(lt.rendered);
+    else if (lt.texture && lt.composed) spareTextTexture(lt.texture, lt.roomWidth, lt.roomHeight);
+    else if (lt.texture) SDL_DestroyTexture(lt.texture);
+    lt.rendered = nullptr;
+    lt.texture = nullptr;
+    lt.composed = false;
+    lt.roomWidth = lt.roomHeight = 0;
+}
+
+SdlBackend::RenderedText* SdlBackend::renderedText(TTF_Font* f, const std::string& fontName, int pixelSize,
+                                                   int align, const std::string& text)
+{
+    const size_t hash = textKey(fontName, pixelSize, align, text);
+    for (const auto& t : renderedTexts_) {
+        if (t->hash != hash || t->pixelSize != pixelSize || t->align != align || t->text != text || t->font != fontName)
+            continue;
+        ++t->users;
+        t->lastUse = ++textUses_;
+        return t.get();
+    }
+    // White glyphs, tinted by the texture's colour modulation.
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s;
+    if (align >= 0) {
+        TTF_SetFontWrappedAlign(f, align);
+        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+    } else {
+        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (!s) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    const int w = s->w, h = s->h;
+    SDL_FreeSurface(s);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++textRenders_;
+    auto t = std::make_unique<RenderedText>(RenderedText{fontName, pixelSize, align, text, hash, texture, w, h});
+    t->users = 1;
+    t->lastUse = ++textUses_;
+    renderedTexts_.push_back(std::move(t));
+    return renderedTexts_.back().get();
+}
+
+void SdlBackend::releaseRenderedText(RenderedText* released)
+{
+    if (--released->users > 0) return;
+    const auto drop = [this](size_t i) {
+        SDL_DestroyTexture(renderedTexts_[i]->texture);
+        renderedTexts_[i] = std::move(renderedTexts_.back());
+        renderedTexts_.pop_back();
+    };
+    // One too large to keep goes now; then the least recently shown while too many are kept.
+    if (released->bytes() > kKeptTextBytes / 4) {
+        for (size_t i = 0; i < renderedTexts_.size(); ++i)
+            if (renderedTexts_[i].get() == released) drop(i);
+        return;
+    }
+    for (;;) {
+        size_t kept = 0, bytes = 0, oldest = renderedTexts_.size();
+        for (size_t i = 0; i < renderedTexts_.size(); ++i) {
+            const RenderedText& t = *renderedTexts_[i];
+            if (t.users > 0) continue;
+            ++kept;
+            bytes += t.bytes();
+            if (oldest == renderedTexts_.size() || t.lastUse < renderedTexts_[oldest]->lastUse) oldest = i;
+        }
+        if (kept <= kKeptTexts && bytes <= kKeptTextBytes) return;
+        drop(oldest);
+    }
+}
+
+int SdlBackend::keptTexts() const
+{
+    int n = 0;
+    for (const auto& t : renderedTexts_) n += t->users == 0;
+    return n;
 }
 
 void SdlBackend::destroyLabelTexture(LabelTexture* lt)
 {
     if (!lt) return;
-    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-    else if (lt->texture) SDL_DestroyTexture(lt->texture);
+    dropText(*lt);
     // Kept (and still known) for the next label: labels come and go with every screen.
     *lt = LabelTexture{nullptr, nullptr, 0, 0, 0};
     if (freeLabelTextures_.capacity() == 0) freeLabelTextures_.reserve(256);
@@ -1524,32 +1835,23 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
             return lt;
         }
     }
-    if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-    else if (lt->texture) SDL_DestroyTexture(lt->texture);
-    lt->texture = nullptr;
-    lt->composed = false;
-    lt->roomWidth = lt->roomHeight = 0;
+    // The text it showed may still be what it shows: taken again before it is let go.
+    RenderedText* old = lt->rendered;
+    if (old) ++old->users;
+    dropText(*lt);
     TTF_Font* f = text.empty() ? nullptr : font(label.getFontFile(), px);
-    if (!f) return lt;
-    // White glyphs, tinted by the texture's colour modulation.
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s;
-    if (text.find('\n') != std::string::npos) {
+    int align = -1;
+    if (f && text.find('\n') != std::string::npos) {
         const float ax = label.getAnchorPoint().x;
-        TTF_SetFontWrappedAlign(f, ax < 0.25f ? TTF_WRAPPED_ALIGN_LEFT
-                                   : ax > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
-                                                : TTF_WRAPPED_ALIGN_CENTER);
-        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
-    } else {
-        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        align = ax < 0.25f ? TTF_WRAPPED_ALIGN_LEFT : ax > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
     }
-    if (!s) return lt;
-    lt->texture = SDL_CreateTextureFromSurface(renderer_, s);
-    lt->width = s->w;
-    lt->height = s->h;
-    SDL_FreeSurface(s);
-    if (lt->texture) SDL_SetTextureBlendMode(lt->texture, SDL_BLENDMODE_BLEND);
-    ++textRenders_;
+    RenderedText* t = f ? renderedText(f, label.getFontFile(), px, align, text) : nullptr;
+    if (old) releaseRenderedText(old);
+    if (!t) return lt;
+    lt->rendered = t;
+    lt->texture = t->texture;
+    lt->width = t->width;
+    lt->height = t->height;
     return lt;
 }
 
@@ -1860,14 +2162,11 @@ void SdlBackend::showMessageBox(const std::string& title, const std::string& tex
 void SdlBackend::purgeCachedData()
 {
     if (gles_) gles_->purgeCachedData();
-    // Rendered texts come back on their next draw; fonts are reopened when needed.
+    // Rendered texts come back on their next draw (from the kept ones if they are among
+    // them); fonts are reopened when needed.
     for (LabelTexture* lt : labelTextures_) {
         if (!lt->label) continue;  // free
-        if (lt->texture && lt->composed) spareTextTexture(lt->texture, lt->roomWidth, lt->roomHeight);
-        else if (lt->texture) SDL_DestroyTexture(lt->texture);
-        lt->texture = nullptr;
-        lt->composed = false;
-        lt->roomWidth = lt->roomHeight = 0;
+        dropText(*lt);
         // No scale matches this, so the next draw renders again. The label itself is not
         // touched: one destroyed while another backend was bound may be gone.
         lt->pixelScale = -1;

@@ -148,6 +148,7 @@ public:
     // The next drawn frame clears the target and draws whole.
     void drawNextFrameWhole() { keptPicture_ = false; }
     int textRenders() const { return textRenders_; }    // label textures rendered so far
+    int keptTexts() const;                               // rendered texts no label shows, kept
     int composedTexts() const { return composedTexts_; }  // of them composed from glyphs
     // The SDL textures behind a whole picture and a label's rendered text (nullptr when none;
     // the text is the width x height part at the texture's top left),
@@ -159,6 +160,7 @@ private:
     struct LabelTexture;
     struct SoundEntry;
     struct GlyphSet;
+    struct RenderedText;
 
     // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
     // yet; a picture that does not decode is reported and marked broken.
@@ -193,6 +195,13 @@ private:
     // not one line of glyphs the set has (SDL_ttf renders it then).
     bool composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text);
     void destroyLabelTexture(LabelTexture* lt);
+    // Lets go of the label's texture: a composed one to the spares, a rendered one to the cache.
+    void dropText(LabelTexture& lt);
+    // The texture SDL_ttf renders of text at a font's pixel size (wrapped texts by their
+    // alignment), from the cache when a label showed it before; nullptr when none renders.
+    RenderedText* renderedText(_TTF_Font* f, const std::string& fontName, int pixelSize, int align,
+                               const std::string& text);
+    void releaseRenderedText(RenderedText* t);
     // Every label texture and spare text texture, at the end.
     void dropLabelTextures();
     void enterBackground(bool& changed);
@@ -237,6 +246,10 @@ private:
         int kind;  // the texture its first draw wants
     };
     std::vector<QueuedDecode> decodeQueue_;
+    // The threads that decode a frame's new pictures, started at the first frame with more
+    // than one and kept: a frame starts none.
+    struct DecodePool;
+    std::unique_ptr<DecodePool> decodePool_;
     std::vector<DrawnCopy> copies_, lastCopies_;  // this frame's, the last drawn frame's
     RedrawPlan plan_;
     bool keptPicture_ = false;  // the target holds the picture lastCopies_ make
@@ -254,6 +267,11 @@ private:
     std::vector<LabelTexture*> freeLabelTextures_;
     struct ScaledCopy;
     std::vector<ScaledCopy> scaledCopies_;
+    // Texts SDL_ttf rendered, shared by the labels showing them; those no label shows are
+    // kept (a few hundred kilobytes at most, over a purge as well) for the next label that
+    // shows the same words: the block card's names and tolls come back again and again.
+    std::vector<std::unique_ptr<RenderedText>> renderedTexts_;
+    uint64_t textUses_ = 0;
     // Kept when the caches are purged (a few kilobytes a size): a new screen's numbers are
     // composed at once, with no font to open.
     std::map<std::pair<std::string, int>, std::unique_ptr<GlyphSet>> glyphSets_;

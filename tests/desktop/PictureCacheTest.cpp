@@ -37,20 +37,21 @@ struct SdlAllocations {
     SDL_free_func free_ = nullptr;
 };
 SdlAllocations sdlOriginal;
+bool countingSdl = true;  // once wrapped, SDL's calls count unless a test leaves them out
 
 void* countedMalloc(size_t n)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.malloc_(n);
 }
 void* countedCalloc(size_t n, size_t size)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.calloc_(n, size);
 }
 void* countedRealloc(void* p, size_t n)
 {
-    if (counting) ++allocations;
+    if (counting && countingSdl) ++allocations;
     return sdlOriginal.realloc_(p, n);
 }
 void countedFree(void* p) { sdlOriginal.free_(p); }
@@ -251,6 +252,45 @@ TEST_F(PictureCache, AScaledTintedPictureDrawnEveryFrameAllocatesNothing)
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(backend().spritesDrawn(), 1);
+}
+
+// Frames that decode new pictures on the helper threads start no thread and grow no list:
+// after the first such frames they make nothing with operator new (the pictures' own pixels
+// and textures are SDL's, not counted here).
+TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
+{
+    for (int i = 0; i < 10; ++i)
+        desktoptest::writePng(assets_.path + "grp/new" + std::to_string(i) + ".png", 40 + i, 30, bordered);
+    open();
+    // Two new pictures in place of the last two: as many draws in every frame.
+    std::vector<Sprite*> shown;
+    const auto twoNew = [&](int frame) {
+        for (Sprite* s : shown) scene()->removeChild(s);
+        shown.clear();
+        for (int i = 2 * frame; i < 2 * frame + 2; ++i) {
+            Sprite* s = Sprite::create("grp/new" + std::to_string(i) + ".png");
+            s->setPosition(60.0f * i + 40, 200);
+            scene()->addChild(s);
+            shown.push_back(s);
+        }
+    };
+    // Two frames to fill the lists a frame keeps (of draws, of the parts drawn again).
+    for (int f = 0; f < 2; ++f) twoNew(f), game::frame();
+    const int drawnFirst = backend().spritesDrawn();
+    long during = 0;
+    countingSdl = false;
+    for (int f = 2; f < 5; ++f) {
+        twoNew(f);  // made outside the count: creating sprites allocates
+        allocations = 0;
+        counting = true;
+        game::frame();
+        counting = false;
+        during += allocations.load();
+    }
+    countingSdl = true;
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(drawnFirst, 2);
+    EXPECT_EQ(backend().spritesDrawn(), 2);
 }
 
 // After its first second a running match allocates nothing per frame, money effects and all.

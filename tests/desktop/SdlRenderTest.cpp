@@ -210,9 +210,10 @@ TEST_F(SdlRenderTest, LabelsUseTheSystemFontAtTheirAnchorAndRenderOnlyOnChange)
         l->setString("changed");
         render();
         EXPECT_EQ(backend().textRenders(), first + 1);
+        // A new colour tints the same texture.
         l->setColor({255, 0, 0});
         const LitBox tinted = litBox(render());
-        EXPECT_EQ(backend().textRenders(), first + 2);
+        EXPECT_EQ(backend().textRenders(), first + 1);
         EXPECT_GT(desktoptest::red(tinted.brightest), 200);
         EXPECT_LT(desktoptest::green(tinted.brightest), 40);
 
@@ -220,9 +221,76 @@ TEST_F(SdlRenderTest, LabelsUseTheSystemFontAtTheirAnchorAndRenderOnlyOnChange)
         l->setVisible(false);
         l->setString("hidden text");
         EXPECT_EQ(litBox(render()).count, 0);
-        EXPECT_EQ(backend().textRenders(), first + 2);
+        EXPECT_EQ(backend().textRenders(), first + 1);
         EXPECT_EQ(backend().labelsDrawn(), 0);
     }
+}
+
+// The brightest lit pixel of the target columns [x0, x1).
+uint32_t brightestIn(const engine::FramePixels& f, int x0, int x1)
+{
+    uint32_t best = 0;
+    int level = -1;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t c = f.at(x, y);
+            const int l = desktoptest::red(c) + desktoptest::green(c) + desktoptest::blue(c);
+            if (l > level) level = l, best = c;
+        }
+    return best;
+}
+
+// Labels showing the same words share one rendered texture, each with its own tint; words
+// shown before come back without rendering, as they looked; a new size renders anew; and
+// what no label shows is kept only up to a bound, the least recently shown dropped first.
+TEST_F(SdlRenderTest, RenderedTextsAreSharedTintedApartAndKeptWithinABound)
+{
+    open();
+    Label* a = Label::createWithTTF("Your store", "fonts/arial.ttf", 30);
+    Label* b = Label::createWithTTF("Your store", "fonts/arial.ttf", 30);
+    a->setPosition(240, 320);
+    b->setPosition(720, 320);
+    a->setColor({255, 0, 0});
+    b->setColor({0, 255, 0});
+    scene()->addChild(a);
+    scene()->addChild(b);
+    const int first = backend().textRenders();
+    render();
+    const engine::FramePixels shared = render();  // the second frame sets each tint again
+    EXPECT_EQ(backend().textRenders(), first + 1);
+    EXPECT_EQ(hex(brightestIn(shared, 0, 480)), hex(kRed));
+    EXPECT_EQ(hex(brightestIn(shared, 480, 960)), hex(kGreen));
+
+    a->setString("Rival's store");
+    const LitBox other = litBox(render());
+    EXPECT_EQ(backend().textRenders(), first + 2);
+    a->setString("Your store");
+    EXPECT_EQ(desktoptest::diffBox(shared, render()).count, 0);
+    EXPECT_EQ(backend().textRenders(), first + 2);
+    EXPECT_GT(other.x1 - other.x0, litBox(shared).x1 - litBox(shared).x0);
+
+    Label* large = Label::createWithTTF("Your store", "fonts/arial.ttf", 45);
+    large->setPosition(480, 160);
+    scene()->addChild(large);
+    render();
+    EXPECT_EQ(backend().textRenders(), first + 3);
+    scene()->removeChild(large);
+
+    // 300 texts shown once each and let go.
+    const auto shownOnce = [&](const std::string& text) {
+        Label* l = Label::createWithTTF(text, "fonts/arial.ttf", 30);
+        scene()->addChild(l);
+        engine::Director::getInstance().drawScene();
+        scene()->removeChild(l);
+    };
+    for (int i = 0; i < 300; ++i) shownOnce("Block " + std::to_string(i));
+    EXPECT_GT(backend().keptTexts(), 10);
+    EXPECT_LT(backend().keptTexts(), 300);
+    const int renders = backend().textRenders();
+    shownOnce("Block 299");
+    EXPECT_EQ(backend().textRenders(), renders);
+    shownOnce("Block 0");
+    EXPECT_EQ(backend().textRenders(), renders + 1);
 }
 
 TEST_F(SdlRenderTest, PurgedLabelsComeBackOnTheirNextDraw)

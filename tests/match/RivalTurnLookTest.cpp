@@ -266,6 +266,22 @@ TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
             EXPECT_NEAR(pic.y0, v.y0, 1) << node->getFile();
         }
     }
+    // The rival's words over a panel's: on its body, clear of its buttons and of the tag.
+    for (const RivalWords& w : kRivalWords) {
+        SCOPED_TRACE(w.text);
+        const RivalVeil* v = nullptr;
+        for (const RivalVeil& each : kRivalVeils)
+            if (std::string(each.panel) == w.panel) v = &each;
+        ASSERT_NE(v, nullptr) << w.panel;
+        EXPECT_TRUE(w.at.x0 >= v->x0 && w.at.x1 <= v->x1 && w.at.y0 >= v->y0 && w.at.y1 <= v->y1 - v->titleHeight)
+            << describe(w.at);
+        EXPECT_FALSE(w.at.overlaps(v->tag())) << describe(w.at);
+        for (const tradavoro_assets::ButtonRect& b : tradavoro_assets::kButtonRects) {
+            if (std::string(b.picture) != w.panel) continue;
+            const tradavoro_assets::ButtonRect d = tradavoro_assets::drawnButton(b);
+            EXPECT_FALSE(w.at.overlaps({float(d.x0), float(d.x1), float(d.y0), float(d.y1)})) << b.caption;
+        }
+    }
     // The rival's words on the salary notice: under its title, over the card drawn.
     const VeilBox notice = boxOf(*g->salaryPanel);
     const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
