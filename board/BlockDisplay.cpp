@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "board/StatusPlates.h"
+
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
@@ -303,4 +305,41 @@ void GameVantoria::placeStepMarkers(int block)
     stepMarkerOffset(block, dx, dy);
     for (engine::Sprite* m : b.stepMarker)
         if (m) m->setPosition(b.posX + dx, b.posY + dy);
+}
+
+void GameVantoria::keepStepMarkersOffTheStatusBar()
+{
+    // The markers change with the turn and move with the camera; nothing else moves them.
+    const float bx = boardPic ? boardPic->getPositionX() : 0, by = boardPic ? boardPic->getPositionY() : 0;
+    const bool newTurn = !markersChecked || markersPlayer != record.curPlayer;
+    if (!newTurn && markersBoardX == bx && markersBoardY == by) return;
+    markersChecked = true;
+    markersBoardX = bx, markersBoardY = by, markersPlayer = record.curPlayer;
+    if (newTurn) {
+        // The ten shown this turn, found once; the others drawn fully when shown again.
+        markersShownCount = 0;
+        for (BlockState& b : mapblock)
+            for (Sprite* m : b.stepMarker) {
+                if (!m) continue;
+                if (m->isVisible() && markersShownCount < kMarkersShown) markersShown[markersShownCount++] = m;
+                else m->setOpacity(255);
+            }
+    }
+    // A marker partly under a status plate or a player's frame, or touching one, would read
+    // as one of its figures ("10" over the goal's caption): it is left undrawn until it stands
+    // clear.
+    constexpr float half = kStepMarkerSize / 2.0f + 6;
+    auto under = [](float x, float y) {
+        for (const StatusPlate& p : kStatusPlates) {
+            const float top = &p == &kStatusPlates[kGoalPlate] ? float(kGoalCaptionTop) : float(p.y1);
+            if (x + half > p.x0 && x - half < p.x1 && y + half > p.y0 && y - half < top) return true;
+        }
+        for (const auto& f : kPlayerFrame)
+            if (x + half > f[0] && x - half < f[1] && y + half > f[2] && y - half < f[3]) return true;
+        return false;
+    };
+    for (int i = 0; i < markersShownCount; ++i) {
+        Sprite* m = markersShown[i];
+        m->setOpacity(m->isVisible() && under(m->getPositionX(), m->getPositionY()) ? 0 : 255);
+    }
 }

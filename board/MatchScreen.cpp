@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
+#include "board/SpinTableLook.h"
 #include "rules/ChanceCards.h"
 
 using engine::Color3B;
@@ -272,6 +273,12 @@ void GameVantoria::buildSpinScreen()
     diceBase2 = makePic(this, "grp/dice_base2.png", 480, 578, 122);
     diceBase3 = makePic(this, "grp/dice_base3.png", 480, 578, 122);
     spinBackOff = makePic(this, "grp/dice_back_off.png", 43, 24, 123);
+    // Moved with the table as it slides (drawn over it, made after it at its z): the roulette
+    // button's words and the goal and jewel figures the table covers on the status bar.
+    for (int k = 0; k < kSpinCaptionCount; ++k)
+        spinCaption[k] = makePic(this, kSpinCaptionPicture[k], kSpinCaptionX, kSpinCaptionY, 121);
+    spinGoalLabel = makeLabel(this, "", 20, kSpinTableGoal.labelX, kSpinTableGoal.labelY, 121);
+    spinJewelLabel = makeLabel(this, "", 22, kSpinTableJewels.labelX, kSpinTableJewels.labelY, 121);
     makePicRow(this, needlePic, "grp/diceroll_needle%d.png", 1, 480, 157, 122);
     static const float spinRowX[3] = {476, 384, 568};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, spinCardPic[r], spinRowX[r], 271, 123, r ? spinCardPic[0] : nullptr);
@@ -282,6 +289,9 @@ void GameVantoria::buildSpinScreen()
     static const float chamberRowX[3] = {387, 479, 571};
     for (int r = 0; r < 3; ++r) makeDeckRow(this, chamberCardPic[r], chamberRowX[r], 403, 123, spinCardPic[0]);
     chamberLabel = makeLabel(this, "", 18, 629, 356, 125, kWhite);
+    for (int i = 0; i < kDuelStakeLineCount; ++i)
+        duelStakeLine[i] = makeLabel(this, "", kDuelStakeLineSize[i], kDuelStakeLineX, kDuelStakeLineY[i], 125);
+    duelStakeBlock = -1;
     makePicRow(this, diceBoomPic, "grp/dice_boom%d.png", 1, 480, 590, 135);
 }
 

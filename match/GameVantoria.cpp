@@ -30,6 +30,8 @@ bool GameVantoria::init()
         updateGame(dt);
         // After the frame's rules: whatever they showed is marked in the same frame.
         markRivalTurn();
+        markSpinTable();
+        keepStepMarkersOffTheStatusBar();
         placePieceRings();
         showBlockCard();
         holdEffectsUnderPanels();
@@ -161,6 +163,7 @@ void GameVantoria::removeMatchNodes()
     dropPool(this, lightFx);
     dropPool(this, upgradeFx);
     for (auto& slot : floatText) drop(this, slot.shadow), drop(this, slot.text);
+    drop(this, spinCaption), drop(this, spinGoalLabel), drop(this, spinJewelLabel), drop(this, duelStakeLine);
     drop(this, diceBase), drop(this, diceBase1), drop(this, diceBase2), drop(this, diceBase3);
     drop(this, needlePic);
     drop(this, spinCardPic), drop(this, chamberCardPic);

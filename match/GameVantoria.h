@@ -235,6 +235,24 @@ struct VantoriaMembers {
     // Over the spin screen's Back while it would do nothing.
     engine::Sprite* spinBackOff;
     bool spinBackWorks;
+    // On the spin table (board/SpinTableLook.h): the roulette button's words, "Hold to spin"
+    // or, once a duel is over, "Tap to go on" (dimmed while it does nothing); the goal and the
+    // jewel balance; the duel's stake and what a win pays, written for duelStakeBlock.
+    engine::Sprite* spinCaption[3];
+    engine::Label* spinGoalLabel;
+    engine::Label* spinJewelLabel;
+    engine::Label* duelStakeLine[4];
+    int duelStakeBlock;
+    // Where the board and whose markers were when the step markers were last looked at, and
+    // the markers shown then.
+    bool markersChecked;
+    float markersBoardX, markersBoardY;
+    int markersPlayer;
+    static constexpr int kMarkersShown = 10;
+    engine::Sprite* markersShown[kMarkersShown];
+    int markersShownCount;
+    // Something of the spin table's words and figures may be shown.
+    bool spinTableMarked;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.
@@ -363,11 +381,13 @@ public:
     // Spin screen and jewel chamber.
     void buildSpinScreen();
     void buildTutorialPictures();
-    // The spin screen's table on or off, with the figures under it and the state of its Back.
+    // The spin screen's table on or off, and the state of its Back.
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
     void placePieceRings();
+    // The spin table's words and figures for what the spin or the duel is at; once a frame.
+    void markSpinTable();
     // The computer's veil over this panel or notice (nullptr: it has none).
     const engine::Sprite* rivalVeilOver(const engine::Sprite* panel) const;
     int rivalVeilIndex(const engine::Sprite* panel) const;
@@ -411,6 +431,9 @@ public:
     void hideStoreMoney(int block);
     // Puts the block's step markers beside its current anchor.
     void placeStepMarkers(int block);
+    // Leaves undrawn a shown step marker that would peek out under the status bar; once a
+    // frame, looking again only when the camera or the turn moved.
+    void keepStepMarkersOffTheStatusBar();
 
     // ---- board/Economy.cpp: property economy ----
     void setEmptyToStore(int block, int owner, int level);

@@ -10,6 +10,7 @@
 //   12    modal pictures (hold the rest)
 //   13-14 camera
 //   15-18 state rules, or the warp
+#include "board/SpinTableLook.h"
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/SaveNotice.h"
@@ -451,4 +452,58 @@ const engine::Sprite* GameVantoria::rivalVeilOver(const engine::Sprite* panel) c
 {
     const int k = rivalVeilIndex(panel);
     return k < 0 ? nullptr : rivalVeils[k];
+}
+
+void GameVantoria::markSpinTable()
+{
+    if (!diceBase) return;
+    const bool table = shown(diceBase);
+    // Off the spin, once everything of it is put away, there is nothing to look at.
+    if (!table && !spinTableMarked) return;
+    spinTableMarked = table;
+    const int state = vantplayer[record.curPlayer].state;
+    const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
+    // The button's words say what it does now: dimmed while the cards are dealt or the
+    // needle stops; once the duel's result shows, a tap goes on (as the result says).
+    int caption = table ? kSpinCaptionWait : -1;
+    if (duel) {
+        if (chamberStep == 9 || actionTimer == 0) caption = 1;
+        else if (chamberStep == 6 || chamberStep == 7) caption = 0;
+    } else if (table) {
+        if (spinStep == 0 || spinStep == 1 || spinStep == 4 || spinStep == 5) caption = 0;
+    }
+    for (int k = 0; k < kSpinCaptionCount; ++k) setShown(spinCaption[k], caption == k);
+    // At rest the table covers the status bar's goal and jewels (its Back on the goal's
+    // plate) and shows them itself; sliding, it has not reached them.
+    const bool covered = table && diceBase->getPositionY() <= kSpinTableY;
+    setShown(statusLabel[2], !covered);
+    setShown(jewelLabel, !covered);
+    setShown(spinGoalLabel, table);
+    setShown(spinJewelLabel, table);
+    if (table) {
+        // Where the table stands, sliding or at rest.
+        const float dx = diceBase->getPositionX() - kSpinTableX, dy = diceBase->getPositionY() - kSpinTableY;
+        for (engine::Sprite* c : spinCaption) c->setPosition(kSpinCaptionX + dx, kSpinCaptionY + dy);
+        spinGoalLabel->setPosition(kSpinTableGoal.labelX + dx, kSpinTableGoal.labelY + dy);
+        spinJewelLabel->setPosition(kSpinTableJewels.labelX + dx, kSpinTableJewels.labelY + dy);
+        setNumber(spinGoalLabel, record.goalCash);
+        setNumber(spinJewelLabel, config.jewels);
+    }
+    const bool stake = duel && shown(chamberBase[0]) && validBlock(chamberBetBlock);
+    for (engine::Label* l : duelStakeLine) setShown(l, stake);
+    if (!stake) {
+        duelStakeBlock = -1;
+        return;
+    }
+    if (duelStakeBlock == chamberBetBlock) return;
+    // Written once a duel: its stake does not change while it lasts.
+    duelStakeBlock = chamberBetBlock;
+    const BlockState& b = mapblock[chamberBetBlock];
+    duelStakeLine[0]->setFormat("Block %d", chamberBetBlock);
+    if (b.storeLevel < 6) duelStakeLine[1]->setFormat("Level %d store", b.storeLevel + 1);
+    else duelStakeLine[1]->setFormat("Franchise %d", b.storeLevel - 5);
+    duelStakeLine[2]->setFormat("%d G", b.storeMoney);
+    const int least = chamberJewels(b.storeMoney, 0), most = chamberJewels(b.storeMoney, 1);
+    if (least == 1 && most == 1) duelStakeLine[3]->setString("1 jewel");
+    else duelStakeLine[3]->setFormat("%d-%d jewels", least, most);
 }

@@ -127,9 +127,6 @@ void GameVantoria::showSpinTable(bool on, bool backWorks)
     setShown(diceBase, on);
     spinBackWorks = backWorks;
     if (!on) setShown(spinBackOff, false);
-    // The goal and the jewels would sit on the table, the goal on its Back.
-    setShown(statusLabel[2], !on);
-    setShown(jewelLabel, !on);
 }
 
 void GameVantoria::enterSpin(bool armed)

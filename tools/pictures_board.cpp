@@ -8,6 +8,7 @@
 //   5. Characters (pieces and costumes)
 #include "asset_pack.h"
 #include "status_plates.h"
+#include "board/BoardSigns.h"
 
 #include "board/BlockCard.h"
 
@@ -268,21 +269,28 @@ void drawSpecialTile(cairo_t* cr, double x, double y, double hw, double hh, Rgb 
     cairo_stroke(cr);
 }
 
-void drawBlockLabel(cairo_t* cr, const char* text, double x, double y, Rgb fill) {
-    cairo_save(cr);
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 14);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, text, &te);
-    cairo_restore(cr);
-    drawBadge(cr, x, y, te.x_advance + 20, 22, fill, text, 14);
-}
-
 void drawBoard(Canvas& cv) {
     cairo_t* cr = cv.cr();
     const double H = cv.height();
     auto bx = [](int b) { return double(blockPoint(b).x); };
     auto by = [H](int b) { return H - blockPoint(b).y; };
+    // The signs of a block (board/BoardSigns.h), where no step marker stands.
+    auto drawBoardSign = [&](cairo_t* c, int block, Rgb fill) {
+        for (const BoardSign& s : kBoardSigns) {
+            if (s.block != block) continue;
+            const double x = bx(block) + s.dx, y = by(block) - s.dy;
+            if (s.badge) {
+                drawBadge(c, x, y, s.width, s.height, fill, s.text, 14);
+                continue;
+            }
+            // The way round (clockwise on screen).
+            TextStyle arrow;
+            arrow.size = 15;
+            arrow.color = palette::kWhite;
+            arrow.outline = true;
+            drawText(c, s.text, x, y, arrow);
+        }
+    };
 
     // Ground.
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
@@ -442,13 +450,7 @@ void drawBoard(Canvas& cv) {
         cairo_close_path(cr);
         setColor(cr, palette::kRival);
         cairo_fill(cr);
-        drawBlockLabel(cr, "HQ / START", x - 110, y - 20, hexRgb(0xc98a10));
-        // Arrow showing the way round (clockwise on screen).
-        TextStyle arrow;
-        arrow.size = 15;
-        arrow.color = palette::kWhite;
-        arrow.outline = true;
-        drawText(cr, "GO >>", x + 70, y - 42, arrow);
+        drawBoardSign(cr, 0, hexRgb(0xc98a10));
     }
     // Jewel chamber (block 8).
     {
@@ -456,7 +458,7 @@ void drawBoard(Canvas& cv) {
         drawSpecialTile(cr, x, y, 54, 33, palette::kPurple);
         BuildingStyle lab{hexRgb(0xeadcff), palette::kPurple, hexRgb(0x36c5f0), "JEWELS", 2, 0, false, true};
         drawBuildingAt(cr, x + 4, y + 12, 44, lab, false);
-        drawBlockLabel(cr, "JEWEL CHAMBER", x + 4, y + 52, palette::kPurple);
+        drawBoardSign(cr, 8, palette::kPurple);
     }
     // Jail (block 16).
     {
@@ -464,7 +466,7 @@ void drawBoard(Canvas& cv) {
         drawSpecialTile(cr, x, y, 54, 33, palette::kGrey);
         BuildingStyle jail{hexRgb(0xc9ced8), hexRgb(0x4a4e69), hexRgb(0x4a4e69), "JAIL", 2, 0, true, false};
         drawBuildingAt(cr, x + 4, y + 12, 44, jail, false);
-        drawBlockLabel(cr, "JAIL", x + 100, y + 6, hexRgb(0x4a4e69));
+        drawBoardSign(cr, 16, hexRgb(0x4a4e69));
     }
     // Event block (block 24).
     {
@@ -486,7 +488,7 @@ void drawBoard(Canvas& cv) {
         setColor(cr, palette::kInk);
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
-        drawBlockLabel(cr, "EVENT", x + 4, y + 52, palette::kTeal);
+        drawBoardSign(cr, 24, palette::kTeal);
     }
 }
 
@@ -967,7 +969,7 @@ void addBoardPictures(PictureList& list) {
     }
     // Step markers 1..10.
     for (int n = 1; n <= 10; ++n) {
-        list.push_back({format("grp/num%d.png", n), 26, 26, [n](Canvas& cv) {
+        list.push_back({format("grp/num%d.png", n), kStepMarkerSize, kStepMarkerSize, [n](Canvas& cv) {
                             drawNumberDisc(cv, n, n <= 3 ? hexRgb(0xffe066) : hexRgb(0xfff4c2));
                         }});
     }

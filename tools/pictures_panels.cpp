@@ -16,6 +16,7 @@
 #include "board/RivalVeils.h"
 
 #include "board/BlockCard.h"
+#include "board/SpinTableLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -511,9 +512,16 @@ void drawStoreBonus(Canvas& cv, int n) {
     drawText(cv.cr(), kLevels[n - 1], 44, 28, bigWhite(16));
 }
 
+void drawSpinBanner(Canvas& cv, Rgb c, const char* words);
+
+// Over the spin after a lucky stop: the panel (560 x 340 on the centre) and a banner of its
+// own over the spin's, whose "stop" call is answered.
 void drawWillpower(Canvas& cv) {
-    double w = cv.width(), h = cv.height();
+    cv.setPlacement(480, 320);
+    drawSpinBanner(cv, palette::kPurple, "LUCKY STOP!");
+    const double w = 560, h = 340;
     cairo_t* cr = cv.cr();
+    cairo_translate(cr, cv.px(480 - w / 2), cv.py(320 + h / 2));
     drawPanel(cr, 6, 6, w - 12, h - 16, palette::kOrange, "Willpower outburst!", 48);
     for (int i = 0; i < 8; ++i) {
         double a = i * kPi / 4;
@@ -628,9 +636,26 @@ void drawCardSlot(Canvas& cv, double cx, double cy) {
 constexpr double kSlotX[3] = {384, 476, 568};
 constexpr double kSlotY = 271;
 
+// A figure's plate on the spin table, as the status bar draws its own: the goal with its
+// caption on the top edge, the jewels with their icon.
+void drawTablePlate(Canvas& cv, const SpinTablePlate& p, bool goal) {
+    cairo_t* cr = cv.cr();
+    const double w = p.x1 - p.x0, h = p.y1 - p.y0;
+    fillRoundRect(cr, cv.px(p.x0), cv.py(p.y1), w, h, 8, palette::kInk);
+    fillRoundRect(cr, cv.px(p.x0) + 2, cv.py(p.y1) + 2, w - 4, h - 4, 6, palette::kPaper);
+    if (goal)
+        drawBadge(cr, cv.px((p.x0 + p.x1) / 2.0), cv.py(p.y1) - 2, 50, 14, palette::kOrange, "GOAL", 10);
+    else
+        drawJewelIcon(cr, cv.px(p.x0) + 15, cv.py((p.y0 + p.y1) / 2.0), 22);
+}
+
 void drawSpinBase(Canvas& cv) {
     const char* pic = "grp/dice_base.png";
     cairo_t* cr = cv.cr();
+    // A bay of the table round the Back, over the status bar's goal plate and its caption
+    // (x 6..110, y 14..58): the table shows the goal on a plate of its own.
+    fillRoundRect(cr, cv.px(0), cv.py(70), 136, 70, 14, palette::kInk);
+    fillRoundRect(cr, cv.px(0), cv.py(66), 132, 66, 11, hexRgb(0xb9834f));
     // Table.
     fillRoundRect(cr, cv.px(120) + 4, cv.py(556) + 6, 720, 548, 24, palette::kInk, 0.4);
     fillRoundRect(cr, cv.px(120), cv.py(556), 720, 548, 24, palette::kInk);
@@ -675,12 +700,19 @@ void drawSpinBase(Canvas& cv) {
     circlePath(cr, cv.px(kDialX), cv.py(kDialY), 16);
     setColor(cr, palette::kInk);
     cairo_fill(cr);
-    drawButton(cv, tableButton(pic, "Hold to spin"), palette::kOrange);
+    // The button's words are pictures of their own over it (what it does changes).
+    ButtonRect roulette = tableButton(pic, "Hold to spin");
+    roulette.caption = "";
+    drawButton(cv, roulette, palette::kOrange);
     drawButton(cv, tableButton(pic, "Back"), palette::kGrey);
+    drawTablePlate(cv, kSpinTableGoal, true);
+    drawTablePlate(cv, kSpinTableJewels, false);
     // The players' frames stay whole: their cash and profit figures are shown over the table,
     // so the table leaves a notch around each frame's corner it would cover.
     for (const auto& f : kPlayerFrame) {
-        const double m = 6, r = 12;
+        // Round the frame's corner (radius 16) at the same distance all along, its rim on the
+        // table's side only, so it follows the frame's own edge.
+        const double m = 6, r = 16 + m;
         const double x = cv.px(f[0] - m), y = cv.py(f[3] + m), w = f[1] - f[0] + 2 * m, h = f[3] - f[2] + 2 * m;
         cairo_save(cr);
         roundRectPath(cr, x, y, w, h, r);
@@ -688,7 +720,9 @@ void drawSpinBase(Canvas& cv) {
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, cv.px(120), cv.py(556), 720, 548);
+        roundRectPath(cr, x, y, w, h, r);
         cairo_clip(cr);
         roundRectPath(cr, x, y, w, h, r);
         setColor(cr, palette::kInk);
@@ -698,17 +732,30 @@ void drawSpinBase(Canvas& cv) {
     }
 }
 
+// The roulette button's words alone, as a button draws its caption, on the button's spot.
+void drawSpinCaption(Canvas& cv, int k) {
+    const ButtonRect& b = tableButton("grp/dice_base.png", "Hold to spin");
+    cv.setPlacement((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+    if (k == kSpinCaptionWait) {
+        // No words: the button greyed, as it does nothing now.
+        fillRoundRect(cv.cr(), cv.px(b.x0) + 3, cv.py(b.y1) + 3, b.x1 - b.x0 - 6, b.y1 - b.y0 - 6, 7,
+                      hexRgb(0x3a3f4b), 0.45);
+        return;
+    }
+    TextStyle t = bigWhite(std::min(24.0, std::max(11.0, (b.y1 - b.y0) * 0.42)));
+    t.maxWidth = b.x1 - b.x0 - 12;
+    drawText(cv.cr(), kSpinCaptionText[k], cv.px((b.x0 + b.x1) / 2.0), cv.py((b.y0 + b.y1) / 2.0), t);
+}
+
 void drawSpinPressed(Canvas& cv) {
     drawButton(cv, tableButton("grp/dice_base1.png", "Release to stop"), palette::kOrange, true);
 }
 
 // The spin's banner (600 x 100 around (480, 578)); the picture reaches down over the player's
 // card slots to caption them under the cards. The duel shows neither frame.
-void drawSpinFrame(Canvas& cv, bool result) {
-    cv.setPlacement(480, 578);
+void drawSpinBanner(Canvas& cv, Rgb c, const char* words) {
     cairo_t* cr = cv.cr();
     const double w = 600, h = 100, x0 = cv.px(180), y0 = cv.py(628);
-    Rgb c = result ? palette::kGreen : palette::kOrange;
     fillRoundRect(cr, x0 + 4, y0 + 10, w - 8, h - 20, 22, palette::kInk);
     fillRoundRect(cr, x0 + 8, y0 + 14, w - 16, h - 28, 18, c);
     for (int i = 0; i < 12; ++i) {
@@ -717,7 +764,12 @@ void drawSpinFrame(Canvas& cv, bool result) {
     }
     setColor(cr, hexRgb(0xfff4c2));
     cairo_fill(cr);
-    drawText(cr, result ? "YOUR CARDS" : "STOP THE ROULETTE!", x0 + w / 2, y0 + h / 2, bigWhite(34));
+    drawText(cr, words, x0 + w / 2, y0 + h / 2, bigWhite(34));
+}
+
+void drawSpinFrame(Canvas& cv, bool result) {
+    cv.setPlacement(480, 578);
+    drawSpinBanner(cv, result ? palette::kGreen : palette::kOrange, result ? "YOUR CARDS" : "STOP THE ROULETTE!");
     static const char* const kCaption[3] = {"LEFT", "MOVE", "RIGHT"};
     for (int i = 0; i < 3; ++i) designText(cv, kCaption[i], kSlotX[i], kSlotY, bigWhite(13));
 }
@@ -863,6 +915,19 @@ void drawChamberBase(Canvas& cv, int kind) {
         designLabelBox(cv, 634, 356, 44, 26, hexRgb(0x15243d));
         drawJewelIcon(cr, cv.px(634), cv.py(392), 26);
     }
+    // Left of the frame, the store at stake: the game writes its block, level and money and
+    // what a win pays on the plate.
+    const double sx = cv.px(kDuelStakeX0), sy = cv.py(kDuelStakeY1);
+    const double sw = kDuelStakeX1 - kDuelStakeX0, sh = kDuelStakeY1 - kDuelStakeY0;
+    fillRoundRect(cr, sx + 3, sy + 4, sw, sh, 12, palette::kInk, 0.35);
+    fillRoundRect(cr, sx, sy, sw, sh, 12, palette::kInk);
+    fillRoundRect(cr, sx + 3, sy + 3, sw - 6, sh - 6, 10, kind == 2 ? hexRgb(0xf3c6bf) : palette::kPaper);
+    drawBadge(cr, cv.px(kDuelStakeLineX), sy, sw - 24, 20, frame, kind == 2 ? "STORE LOST" : "AT STAKE", 12);
+    cairo_rectangle(cr, sx + 12, cv.py(360), sw - 24, 1.5);
+    setColor(cr, palette::kInk, 0.3);
+    cairo_fill(cr);
+    designText(cv, "store money", kDuelStakeLineX, kDuelStakeCaptionY[0], caption(11, palette::kGrey));
+    designText(cv, "a win pays", kDuelStakeLineX, kDuelStakeCaptionY[1], caption(11, palette::kGrey));
 }
 
 // ===========================================================================
@@ -1005,7 +1070,7 @@ void addPanelPictures(PictureList& list) {
                         drawBadge(cv.cr(), 105, 22, 206, 40, palette::kPurple, "    Jewels get!", 18);
                         drawJewelIcon(cv.cr(), 34, 22, 24);
                     }});
-    list.push_back({"grp/info6_willpower.png", 560, 340, drawWillpower});
+    list.push_back({"grp/info6_willpower.png", 600, 616, drawWillpower});
     list.push_back({"grp/jewel_bonus0.png", 44, 44, drawJewelIconPicture});
     list.push_back({"grp/infoturn_1.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 1); }});
     list.push_back({"grp/infoturn_2.png", 560, 140, [](Canvas& cv) { drawTurnBanner(cv, 2); }});
@@ -1024,6 +1089,8 @@ void addPanelPictures(PictureList& list) {
     // Down to y 258, over the slot captions.
     list.push_back({"grp/dice_base2.png", 600, 640, [](Canvas& cv) { drawSpinFrame(cv, false); }});
     list.push_back({"grp/dice_base3.png", 600, 640, [](Canvas& cv) { drawSpinFrame(cv, true); }});
+    for (int k = 0; k < kSpinCaptionCount; ++k)
+        list.push_back({kSpinCaptionPicture[k], 330, 82, [k](Canvas& cv) { drawSpinCaption(cv, k); }});
     list.push_back({"grp/dice_spinarrow.png", 44, 58, drawSpinArrow});
     for (int i = 1; i <= 20; ++i) {
         list.push_back({format("grp/diceroll_needle%d.png", i), 160, 100, [i](Canvas& cv) {
@@ -1039,7 +1106,7 @@ void addPanelPictures(PictureList& list) {
         list.push_back({format("grp/dice_flo%d.png", i), 440, 120, [i](Canvas& cv) { drawFlourish(cv, i); }});
     }
     for (int k = 1; k <= 3; ++k) {
-        list.push_back({format("grp/jewelchamber_base%d.png", k), 440, 426, [k](Canvas& cv) {
+        list.push_back({format("grp/jewelchamber_base%d.png", k), 720, 426, [k](Canvas& cv) {
                             cv.setPlacement(480, 420);
                             drawChamberBase(cv, k);
                         }});

@@ -1,4 +1,8 @@
 // What a block shows: buildings by level and side, chip stacks, the info plate and labels.
+#include <cmath>
+
+#include "board/BoardSigns.h"
+#include "state/BoardGeometry.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -191,4 +195,63 @@ TEST_F(BlockDisplayTest, BadBlockNumbersAreIgnored)
     game->setEmptyToStore(6, 0, 16);
     EXPECT_EQ(visibleOf(blockSprites(mapblock[6])).size(), 1u) << "only the base tile";
     EXPECT_EQ(mapblock[6].storeMoney, 10);
+}
+
+// The board picture's signs are painted where no step marker (26 x 26 over the board) covers
+// their words, whichever block's marker it is.
+TEST_F(BlockDisplayTest, NoStepMarkerCoversASignOfTheBoard)
+{
+    ASSERT_NE(game, nullptr);
+    const float boardX = game->boardPic->getPositionX(), boardY = game->boardPic->getPositionY();
+    int checked = 0;
+    for (const BoardSign& s : kBoardSigns) {
+        const float cx = boardBlockX(s.block) + s.dx, cy = boardBlockY(s.block) + s.dy;
+        EXPECT_TRUE(cx - s.width / 2.f >= 0 && cy - s.height / 2.f >= 0) << s.text << " off the board";
+        for (int b = 0; b < kBlockCount; ++b) {
+            // Every marker of a block stands at the same point.
+            const engine::Sprite* m = mapblock[b].stepMarker[0];
+            const float mx = m->getPositionX() - boardX, my = m->getPositionY() - boardY;
+            const bool covers = std::abs(mx - cx) < 13 + s.width / 2.f && std::abs(my - cy) < 13 + s.height / 2.f;
+            EXPECT_FALSE(covers) << "the marker of block " << b << " at (" << mx << ", " << my << ") on \"" << s.text
+                                 << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5 * kBlockCount);
+}
+
+// A shown step marker partly under a status plate (or the goal's caption) or a player's frame,
+// or within 6 of one, is not drawn, and is drawn again once the camera has carried it clear.
+TEST_F(BlockDisplayTest, AStepMarkerUnderTheStatusBarIsLeftUndrawn)
+{
+    ASSERT_NE(game, nullptr);
+    engine::Sprite* m = mapblock[3].stepMarker[2];
+    m->setVisible(true);
+    auto afterACameraMove = [&](float x, float y) {
+        m->setPosition(x, y);
+        game->boardPic->setPosition(game->boardPic->getPositionX() + 1, game->boardPic->getPositionY());
+        h.step();
+        return static_cast<int>(m->getOpacity());
+    };
+    const struct {
+        const char* where;
+        float x, y;
+        int opacity;
+    } cases[] = {
+        {"just above the goal's caption", 58, 78, 0},  // 65..91, the caption's top at 60
+        {"clear above the goal", 58, 80, 255},         // 67..93
+        {"below the jewel plate", 182, 8, 0},          // its top edge at 21, the plate at 24
+        {"on the rival's frame", 770, 60, 0},
+        {"on the board", 480, 300, 255},
+        {"right of your frame", 204, 590, 0},          // from 191, the frame reaches x 186
+        {"clear right of your frame", 206, 590, 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(afterACameraMove(c.x, c.y), c.opacity) << c.where;
+    afterACameraMove(58, 40);
+    ASSERT_EQ(m->getOpacity(), 0);
+    // Hidden at the next turn: drawn fully when it is shown again elsewhere.
+    m->setVisible(false);
+    record.curPlayer = 1;
+    h.step();
+    EXPECT_EQ(m->getOpacity(), 255);
 }

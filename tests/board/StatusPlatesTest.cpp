@@ -92,6 +92,7 @@ TEST_F(StatusPlates, EveryFigureSitsOnItsPlateUnderItsLabel)
     const engine::Label* figures[] = {g->cashLabel[0], g->profitLabel[0], g->cashLabel[1],
                                       g->profitLabel[1], g->statusLabel[2], g->jewelLabel};
     ASSERT_EQ(std::size(assets::kStatusPlates), std::size(figures));
+    EXPECT_EQ(std::string(kStatusPlates[kGoalPlate].figure), "goal");
     for (size_t i = 0; i < std::size(figures); ++i) {
         const assets::StatusPlate& p = assets::kStatusPlates[i];
         const engine::Label& l = *figures[i];
@@ -136,6 +137,8 @@ TEST_F(StatusPlates, NoLabelCoversAButtonOfAPanelOnScreen)
     g->setVantPlayturnFrame(true);
     tap(480, 294);  // roll: the spin screen
     ASSERT_TRUE(g->diceBase->isVisible());
+    // Its buttons are where they are hit once it has slid in.
+    ASSERT_TRUE(stepUntil([&] { return g->diceBase->getPositionY() == 282; }, 60));
     expectNoLabelOnAButton("spin");
     tap(40, 24);  // back
     ASSERT_FALSE(g->diceBase->isVisible());

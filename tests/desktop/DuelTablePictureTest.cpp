@@ -83,3 +83,34 @@ TEST_F(DuelTablePicture, TheSpinTablesCardSlotsAreBlankUnderTheDuelsWindows)
         EXPECT_LE(worst, 2) << "something is drawn in slot " << s;
     }
 }
+
+// The table covers the status bar's goal plate with its caption round the Back (the table
+// shows the goal itself), its roulette button carries no words of its own (they are shown
+// over it for what the button does), and each duel picture has the stake's plate under the
+// stake's lines.
+TEST_F(DuelTablePicture, TheTableHidesTheGoalPlateItsButtonIsWordlessAndTheStakeHasItsPlate)
+{
+    launch();
+    GameVantoria* game = deal(3, 7);
+    ASSERT_NE(game, nullptr);
+    const FramePixels base = readPng(desktoptest::packDir() + game->diceBase->getFile());
+    ASSERT_GT(base.width, 0);
+    desktoptest::Placement at = placementOf(game->diceBase);
+    // At rest: the table is built above the screen.
+    at.bottom += 282 - game->diceBase->getPositionY();
+    for (float x = 6; x <= 110; x += 4)
+        for (float y = 14; y <= 58; y += 4) EXPECT_EQ(alphaAt(base, at, x, y), 255u) << "goal plate at " << x << "," << y;
+    // The button's middle row is one colour from end to end.
+    const int row = static_cast<int>(at.bottom + at.height - 89);
+    const int from = static_cast<int>(333 + 16 - at.left), to = static_cast<int>(662 - 16 - at.left);
+    int worst = 0;
+    for (int x = from; x <= to; ++x) worst = std::max(worst, channelGap(base.at(x, row), base.at(from, row)));
+    EXPECT_LE(worst, 2) << "words on the roulette button";
+    for (engine::Sprite* table : game->chamberBase) {
+        SCOPED_TRACE(table->getFile());
+        const FramePixels pic = readPng(desktoptest::packDir() + table->getFile());
+        const desktoptest::Placement t = placementOf(table);
+        for (const engine::Label* l : game->duelStakeLine)
+            for (float dx : {-40.f, 0.f, 40.f}) EXPECT_EQ(alphaAt(pic, t, l->getPositionX() + dx, l->getPositionY()), 255u);
+    }
+}
