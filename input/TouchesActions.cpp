@@ -13,6 +13,7 @@
 #include "match/Sounds.h"
 
 #include "engine/Types.h"
+#include "board/SpinTableLook.h"
 #include "input/MatchButtons.h"
 #include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
@@ -110,7 +111,7 @@ void GameVantoria::refuseAction(const char* why)
 {
     setShown(impossibleNotice, true);
     // Without a reason the notice's own line stands: "That cannot be done right now."
-    if (why) showReason(why, 318);
+    if (why) showReason(why, 480, 318);
 }
 
 void GameVantoria::refuseForJewels(int price)
@@ -122,16 +123,17 @@ void GameVantoria::refuseForJewels(int price)
 
 void GameVantoria::noteInTutorial(const char* why)
 {
-    // Under the roulette button, on the table's rim: the lesson's cards, captions and dial stay clear.
-    showReason(why, 28);
+    // Under the roulette button, on the table's rim: the lesson's cards, captions and dial stay
+    // clear, and so does the table's jewel plate at its left (the note's plate is 392 wide).
+    showReason(why, kSpinTableJewels.x1 + 4 + 196, 28);
 }
 
-void GameVantoria::showReason(const char* why, float y)
+void GameVantoria::showReason(const char* why, float x, float y)
 {
     if (!tutorNote) return;
     tutorNote->setString(why);
-    tutorNote->setPosition(480, y);
-    if (tutorNotePlate) tutorNotePlate->setPosition(480, y);
+    tutorNote->setPosition(x, y);
+    if (tutorNotePlate) tutorNotePlate->setPosition(x, y);
     setShown(tutorNotePlate, true);
     setShown(tutorNote, true);
 }

@@ -604,7 +604,7 @@ public:
     void refuseForJewels(int price);
     // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
     void noteInTutorial(const char* why);
-    void showReason(const char* why, float y);
+    void showReason(const char* why, float x, float y);
     void hideTutorialNote();
     void closeCardBrowser();
     void pickOnMap(int block);

@@ -80,7 +80,7 @@ TEST(MenuPictures, TheRouletteLessonsMarksLeaveTheTablesWordsAndTheTapArrowClear
     } const marks[] = {
         {"grp/tutor_vela4.png", 480, 248},    {"grp/tutor_vela9.png", 480, 248},
         {"grp/tutor_vela4_1.png", 480, 80},   {"grp/tutor_vela4_2.png", 480, 80},
-        {"grp/tutor_note.png", 480, 28},  // a stop the lesson did not take
+        {"grp/tutor_note.png", 492, 28},  // a stop the lesson did not take
     };
     for (const Mark& m : marks) {
         SCOPED_TRACE(m.picture);
@@ -98,7 +98,7 @@ TEST(MenuPictures, TheRouletteLessonsMarksLeaveTheTablesWordsAndTheTapArrowClear
         EXPECT_EQ(onArrow, 0) << "pixels over the TAP arrow";
     }
     // The note stays off the button it explains.
-    const Placed noteAt = centredOn(plate, 480, 28, 1);
+    const Placed noteAt = centredOn(plate, 492, 28, 1);
     EXPECT_LE(640 - noteAt.top, kRouletteButton.bottom);
 }
 

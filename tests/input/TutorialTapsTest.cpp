@@ -1,5 +1,6 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture to the menu.
+#include "board/SpinTableLook.h"
 #include "input/MatchButtons.h"
 #include "tests/input/TapFixture.h"
 
@@ -142,6 +143,7 @@ TEST_F(TutorialTaps, AStopOffTheMarkedSectionIsUndone)
         << g->tutorNote->getString();
     // Under the button, off the table's cards and captions (its plate is drawn clear of them).
     EXPECT_LT(g->tutorNotePlate->getPositionY(), kRouletteButton.bottom);
+    EXPECT_GT(g->tutorNotePlate->getPositionX() - 392 / 2, kSpinTableJewels.x1) << "clear of the jewel plate";
     EXPECT_EQ(g->tutorNote->getPositionY(), g->tutorNotePlate->getPositionY());
     for (engine::Sprite* n : g->needlePic) EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(record.spinCardMove, 0);
