@@ -25,6 +25,10 @@ inline constexpr int kGoalCaptionTop = 60;
 
 // The frames of the two players, around portrait, cash and profit.
 inline constexpr int kPlayerFrame[2][4] = {{4, 186, 512, 620}, {774, 956, 14, 122}};
+// Each frame's name tag ("YOU", "RIVAL") on its inner edge, away from the turn badge: centre.
+inline constexpr int kPlayerTagWidth = 62, kPlayerTagHeight = 18;
+inline constexpr int kPlayerTag[2][2] = {{kPlayerFrame[0][0] + 40, kPlayerFrame[0][2]},
+                                         {kPlayerFrame[1][1] - 40, kPlayerFrame[1][3]}};
 
 // The step markers' pictures ("grp/num%d.png"), centred on their points.
 inline constexpr int kStepMarkerSize = 26;

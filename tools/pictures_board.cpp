@@ -629,9 +629,8 @@ void drawStatusPlates(Canvas& cv) {
         fillRoundRect(cr, cv.px(f[0]), cv.py(f[3]), f[1] - f[0], f[3] - f[2], 16, palette::kInk);
         fillRoundRect(cr, cv.px(f[0]) + 3, cv.py(f[3]) + 3, f[1] - f[0] - 6, f[3] - f[2] - 6, 13, c);
         // The name tag sits on the frame's inner edge, away from the turn badge.
-        const double tagX = p == 0 ? f[0] + 40 : f[1] - 40;
-        const double tagY = p == 0 ? f[2] : f[3];
-        drawBadge(cr, cv.px(tagX), cv.py(tagY), 62, 18, palette::kInk, kWho[p], 11);
+        drawBadge(cr, cv.px(kPlayerTag[p][0]), cv.py(kPlayerTag[p][1]), kPlayerTagWidth, kPlayerTagHeight, palette::kInk,
+                  kWho[p], 11);
     }
     for (const StatusPlate& s : kStatusPlates) {
         const double w = s.x1 - s.x0, h = s.y1 - s.y0;

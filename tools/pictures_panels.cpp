@@ -52,6 +52,13 @@ void designLabelBox(Canvas& cv, double cx, double cy, double w, double h, Rgb fi
 }
 
 
+// A state panel's words from the shared table.
+void drawPanelWords(Canvas& cv, const char* picture, Rgb color) {
+    for (const PanelWords& w : kPanelWords)
+        if (std::string(w.picture) == picture)
+            designLines(cv, w.text, (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2, w.size + 5, caption(w.size, color));
+}
+
 void drawPauseButton(Canvas& cv, const char* picture) {
     drawButton(cv, drawnButton(tableButton(picture, "Pause")), palette::kGrey);
 }
@@ -74,7 +81,7 @@ void notice(Canvas& cv, Rgb titleColor, const std::string& title, const std::str
 void drawTurnPanel(Canvas& cv) {
     const char* pic = "grp/mapui1_chancedice.png";
     designPanel(cv, 372, 585, 238, 494, palette::kHuman, "Turn start");
-    designText(cv, "Play a card, then roll", 478.5, 346, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Use card"), palette::kPurple);
     drawButton(cv, tableButton(pic, "Roll"), palette::kOrange);
     drawPauseButton(cv, pic);
@@ -274,7 +281,7 @@ void drawEnemyStorePanel(Canvas& cv) {
 void drawEmptyLotPanel(Canvas& cv) {
     const char* pic = "grp/mapui6_event.png";
     designPanel(cv, 372, 593, 238, 496, palette::kGreen, "Empty lot");
-    designText(cv, "Open a store here?", 482.5, 348, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Open (100 G)"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Pass"), palette::kGrey);
     drawPauseButton(cv, pic);
@@ -283,7 +290,7 @@ void drawEmptyLotPanel(Canvas& cv) {
 void drawHqPanel(Canvas& cv) {
     const char* pic = "grp/mapui7_hq.png";
     designPanel(cv, 374, 590, 238, 492, palette::kNeutral, "Headquarters");
-    designText(cv, "Draw one card", 482, 341, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Franchise card"), palette::kOrange);
     drawButton(cv, tableButton(pic, "Chance card"), palette::kPurple);
     drawPauseButton(cv, pic);
@@ -291,10 +298,10 @@ void drawHqPanel(Canvas& cv) {
 
 void drawChamberPanel(Canvas& cv) {
     const char* pic = "grp/mapui9_jewelcham.png";
-    designPanel(cv, 372, 586, 200, 524, palette::kPurple, "Card duel");
-    designLines(cv, "Stake your richest store\n(500 G or more) against\nthe house for jewels", 479, 342, 18,
-                caption(13));
-    drawJewelIcon(cv.cr(), cv.px(479), cv.py(300), 22);
+    designPanel(cv, 372, 586, 200, 580, palette::kPurple, "Card duel");
+    drawPanelWords(cv, pic, palette::kInk);
+    // The middle, between the buttons, is the drawn card's.
+    drawJewelIcon(cv.cr(), cv.px(480), cv.py(347), 40);
     drawButton(cv, tableButton(pic, "Bet a store"), palette::kPurple);
     drawButton(cv, tableButton(pic, "Leave"), palette::kGrey);
     drawPauseButton(cv, pic);
@@ -709,24 +716,39 @@ void drawSpinBase(Canvas& cv) {
     drawTablePlate(cv, kSpinTableJewels, false);
     // The players' frames stay whole: their cash and profit figures are shown over the table,
     // so the table leaves a notch around each frame's corner it would cover.
-    for (const auto& f : kPlayerFrame) {
-        // Round the frame's corner (radius 16) at the same distance all along, its rim on the
-        // table's side only, so it follows the frame's own edge.
+    for (int p = 0; p < 2; ++p) {
+        // Round the frame's corner (radius 16) and its name tag at the same distance all along,
+        // the rim on the table's side only, so it follows the frame's own edge.
+        const int* f = kPlayerFrame[p];
         const double m = 6, r = 16 + m;
         const double x = cv.px(f[0] - m), y = cv.py(f[3] + m), w = f[1] - f[0] + 2 * m, h = f[3] - f[2] + 2 * m;
+        const double tw = kPlayerTagWidth + 2 * m, th = kPlayerTagHeight + 2 * m;
+        const double tx = cv.px(kPlayerTag[p][0]) - tw / 2, ty = cv.py(kPlayerTag[p][1]) - th / 2;
+        auto notch = [&] { roundRectPath(cr, x, y, w, h, r); };
+        auto tag = [&] { roundRectPath(cr, tx, ty, tw, th, th / 2); };
         cairo_save(cr);
-        roundRectPath(cr, x, y, w, h, r);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        notch();
+        cairo_fill(cr);
+        tag();
         cairo_fill(cr);
         cairo_restore(cr);
+        // The rim on the table and outside both.
         cairo_save(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr, cv.px(120), cv.py(556), 720, 548);
-        roundRectPath(cr, x, y, w, h, r);
         cairo_clip(cr);
-        roundRectPath(cr, x, y, w, h, r);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+        notch();
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 0, cv.width(), cv.height());
+        tag();
+        cairo_clip(cr);
         setColor(cr, palette::kInk);
         cairo_set_line_width(cr, 8);
+        notch();
+        cairo_stroke(cr);
+        tag();
         cairo_stroke(cr);
         cairo_restore(cr);
     }

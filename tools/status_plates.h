@@ -7,6 +7,9 @@
 namespace tradavoro_assets {
 
 using ::kPlayerFrame;
+using ::kPlayerTag;
+using ::kPlayerTagHeight;
+using ::kPlayerTagWidth;
 using ::kStatusPlates;
 using ::StatusPlate;
 

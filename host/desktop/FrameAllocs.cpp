@@ -46,6 +46,10 @@ struct Tally {
     }
 };
 Tally all, inPlay;
+// The frames in play between two changes of screen (the logo, the menu, each match...).
+constexpr int kStretches = 64;
+Tally stretches[kStretches];
+int stretch = 0;
 bool trace = false;
 
 // TRADAVORO_ALLOC_TRACE=1 writes the call stack of every counted allocation to stderr
@@ -129,6 +133,8 @@ void endFrame(bool sceneChanged)
     const long n = frameAllocs.load();
     all.add(n);
     if (!sceneChanged) inPlay.add(n);
+    if (!sceneChanged && stretch < kStretches) stretches[stretch].add(n);
+    if (sceneChanged && stretch < kStretches && stretches[stretch].frames > 0) ++stretch;
     if (trace && n && sceneChanged) {
         // Tells the frames that changed screen apart in the stacks above.
         char line[48];
@@ -142,6 +148,12 @@ void report(std::FILE* out)
 {
     all.print(out, "in all frames");
     inPlay.print(out, "in play (the scene unchanged)");
+    for (int i = 0; i < stretch + 1 && i < kStretches; ++i) {
+        if (stretches[i].frames == 0) continue;
+        char what[48];
+        std::snprintf(what, sizeof what, "in play on screen %d", i + 1);
+        stretches[i].print(out, what);
+    }
 }
 
 }  // namespace frameallocs

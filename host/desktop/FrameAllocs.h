@@ -11,8 +11,8 @@ namespace frameallocs {
 // next screen or changed to it is counted apart from the frames in play.
 void beginFrame();
 void endFrame(bool sceneChanged);
-// For all frames and for the frames in play: frames, allocations in them, frames with any,
-// and the most in one frame.
+// For all frames, for the frames in play and for those of each screen in turn (the menu, a
+// match...): frames, allocations in them, frames with any, and the most in one frame.
 void report(std::FILE* out);
 
 }  // namespace frameallocs

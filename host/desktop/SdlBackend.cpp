@@ -41,6 +41,7 @@
 #include "engine/Label.h"
 #include "engine/PngSize.h"
 #include "host/desktop/EglOffscreen.h"
+#include "host/desktop/PngDecode.h"
 #include "host/gles/GlesBackend.h"
 
 namespace engine {
@@ -209,10 +210,12 @@ const Image& image()
     return i;
 }
 
-bool isFile(const std::string& path)
+bool isFile(const std::string& path, long long* bytes = nullptr)
 {
     struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (bytes) *bytes = static_cast<long long>(st.st_size);
+    return true;
 }
 
 bool isDirectory(const std::string& path)
@@ -248,7 +251,7 @@ public:
 
 private:
     // zlib's window and state and two rows of the widest picture, with room to spare.
-    static constexpr size_t kSize = 160 * 1024;
+    static constexpr size_t kSize = 96 * 1024;
     uint8_t* block_ = nullptr;
     size_t used_ = 0;
 };
@@ -284,14 +287,21 @@ void readPngFile(png_structp png, png_bytep out, size_t n)
 }
 
 // An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
-// the bytes SDL_image's decode converted would give, into the rows make(w, h) hands back
-// (w * 4 bytes apart); false for any other file, which SDL_image then reads, or when make
+// the bytes SDL_image's decode converted would give, into the rows make(w, h, bytes) hands
+// back (w * 4 bytes apart, with room for `bytes`); false for any other file, which SDL_image then reads, or when make
 // gives nothing (what it gave is the caller's either way). Its own libpng state per call:
 // safe on any thread.
 template <class Make>
 bool decodePng(const std::string& path, Make&& make)
 {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    // The pack's pictures go the quick way; anything it refuses, libpng reads. The quick
+    // reader inflates into the rows' own memory, a little more of it than the rows.
+    desktop::PngFile quick;
+    if (quick.read(path)) {
+        uint8_t* rows = make(quick.width(), quick.height(), quick.bufferSize());
+        return rows && quick.decode(rows);
+    }
     PngFile f;
     f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (f.fd < 0) return false;
@@ -315,7 +325,7 @@ bool decodePng(const std::string& path, Make&& make)
     png_set_bgr(png);
     if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h));
+    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h), static_cast<size_t>(w) * h * 4);
     if (!rows) png_longjmp(png, 1);
     for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<size_t>(y) * w * 4, nullptr);
     png_read_end(png, nullptr);
@@ -334,22 +344,9 @@ SDL_Surface* decodeOther(const std::string& path)
     return s;
 }
 
-// In the render target's own format the software renderer blits without converting.
-SDL_Surface* decodeArgb(const std::string& path)
-{
-    SDL_Surface* s = nullptr;
-    const bool png = decodePng(path, [&s](int w, int h) -> uint8_t* {
-        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        return s && s->pitch == w * 4 ? static_cast<uint8_t*>(s->pixels) : nullptr;
-    });
-    if (png) return s;
-    if (s) SDL_FreeSurface(s);
-    return decodeOther(path);
-}
-
 // Room for decoded pixels, taken on a decoding thread and given back on the renderer's once
-// the texture is made: a few blocks are kept for the pictures most are (a quarter of a
-// megabyte at most), larger ones come from malloc.
+// the texture is made: two blocks are kept for the pictures most are (128 kilobytes at
+// most), larger ones and a third at once come from malloc.
 class PixelBlocks {
 public:
     ~PixelBlocks()
@@ -380,13 +377,13 @@ public:
     }
 
 private:
-    static constexpr size_t kBlockBytes = 256 * 1024;
+    static constexpr size_t kBlockBytes = 128 * 1024;
     struct Block {
         uint8_t* data = nullptr;
         bool used = false;
     };
     std::mutex m_;
-    Block blocks_[3];  // the renderer's thread and both helpers
+    Block blocks_[2];
 };
 
 PixelBlocks& pixelBlocks()
@@ -454,8 +451,8 @@ void freePixels(DecodedPixels& d)
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;
-    const bool png = decodePng(path, [&d](int w, int h) {
-        d.rows = PixelRows{pixelBlocks().take(static_cast<size_t>(w) * h * 4, d.pooled), w, h, w * 4};
+    const bool png = decodePng(path, [&d](int w, int h, size_t bytes) {
+        d.rows = PixelRows{pixelBlocks().take(bytes, d.pooled), w, h, w * 4};
         return d.rows.pixels;
     });
     if (!png) {
@@ -482,7 +479,8 @@ SDL_Surface* canvasOf(const SdlPicture& p, const PixelRows& s)
 
 // A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
 // ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
-// the part `box` of the picture.
+// the part `box` of the picture. Streaming only so that its pixels can be read (the
+// software renderer keeps both kinds alike), as a scaled copy is made from them.
 void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
 {
     out.made = true;
@@ -490,7 +488,7 @@ void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, cons
     out.box = box;
     if (box.w <= 0 || box.h <= 0) return;
     const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
-    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
     if (!out.texture) return;
     if (SDL_UpdateTexture(out.texture, nullptr, pixels, s.pitch) != 0) {
         SDL_DestroyTexture(out.texture);
@@ -592,12 +590,12 @@ std::string defaultWritableDir()
     return "./tradavoro-data/";
 }
 
-std::string SdlBackend::resolveAsset(std::string_view name, bool sound) const
+std::string SdlBackend::resolveAsset(std::string_view name, bool sound, long long* bytes) const
 {
     if (options_.assetRoot.empty() || name.empty()) return std::string();
     std::string path = options_.assetRoot;
     path.append(name.data(), name.size());
-    if (isFile(path)) return path;
+    if (isFile(path, bytes)) return path;
     if (!sound) return std::string();
     // The game names its sounds .mp3 or .wav; the pack may hold them in another format.
     const size_t dot = path.rfind('.');
@@ -652,6 +650,7 @@ void SdlBackend::reportMissing(std::string_view name)
 SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 {
     options_.assetRoot = withSlash(options_.assetRoot);
+    if (!options_.assetRoot.empty()) layouts_.load(options_.assetRoot + PngLayoutIndex::kFileName);
     options_.windowWidth = std::max(1, options_.windowWidth);
     options_.windowHeight = std::max(1, options_.windowHeight);
     writableDir_ = withSlash(options_.writableDir.empty() ? defaultWritableDir() : options_.writableDir);
@@ -888,7 +887,8 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     width = height = kMissingPictureSize;
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
-    const std::string path = resolveAsset(file, false);
+    long long bytes = 0;
+    const std::string path = resolveAsset(file, false, &bytes);
     if (path.empty()) {
         reportMissing(file);
         return nullptr;
@@ -896,9 +896,10 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     auto* p = new SdlPicture;
     p->name = file;
     p->path = path;
-    // A PNG tells its size in its header; its pixels wait for its first draw.
+    // A PNG tells its size in its header (or the pack's list does, for its own pictures); its
+    // pixels wait for its first draw.
     PngLayout layout;
-    if (readPngLayout(path, layout)) {
+    if (layouts_.find(file, bytes, layout) || readPngLayout(path, layout)) {
         p->width = layout.width;
         p->height = layout.height;
         p->stored = SDL_Rect{layout.storedX, layout.storedY, layout.storedWidth, layout.storedHeight};
@@ -1137,23 +1138,32 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
     for (ScaledCopy& c : scaledCopies_)
         if (c.picture == &p && SDL_RectEquals(&c.source, &src) && c.width == at.w && c.height == at.h) copy = &c;
     if (!copy) {
-        // The picture's pixels as its whole texture holds them: the canvas.
-        SDL_Surface* whole = decodeArgb(p.path);
-        if (!whole) return false;
-        if (whole->w != p.width || whole->h != p.height) {
-            SDL_Surface* canvas =
-                whole->w == p.stored.w && whole->h == p.stored.h ? canvasOf(p, rowsOf(whole)) : nullptr;
-            SDL_FreeSurface(whole);
-            whole = canvas;
-            if (!whole) return false;
+        // Scaled from the pixels of the picture's whole texture, the canvas, into a texture
+        // of the target size.
+        const PictureTexture& whole = pictureTexture(p, SdlPicture::Whole);
+        const SDL_Rect canvas{0, 0, p.width, p.height};
+        if (!whole.texture || !SDL_RectEquals(&whole.box, &canvas)) return false;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(whole.texture, nullptr, &pixels, &pitch) != 0) return false;
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p.width, p.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* texture =
+            from ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h) : nullptr;
+        bool scaled = false;
+        void* to = nullptr;
+        int toPitch = 0;
+        if (texture && SDL_LockTexture(texture, nullptr, &to, &toPitch) == 0) {
+            SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(to, at.w, at.h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            scaled = into && SDL_SoftStretchLinear(from, &src, into, nullptr) == 0;
+            if (into) SDL_FreeSurface(into);
+            SDL_UnlockTexture(texture);
         }
-        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* texture = nullptr;
-        if (scaled && SDL_SoftStretchLinear(whole, &src, scaled, nullptr) == 0)
-            texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-        if (scaled) SDL_FreeSurface(scaled);
-        SDL_FreeSurface(whole);
-        if (!texture) return false;
+        if (from) SDL_FreeSurface(from);
+        SDL_UnlockTexture(whole.texture);
+        if (!scaled) {
+            if (texture) SDL_DestroyTexture(texture);
+            return false;
+        }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         scaledCopies_.push_back({&p, src, at.w, at.h, {}});
         copy = &scaledCopies_.back();
@@ -1425,7 +1435,7 @@ constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
-constexpr size_t kKeptTextBytes = 768 * 1024;
+constexpr size_t kKeptTextBytes = 512 * 1024;
 
 size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
 {

@@ -7,6 +7,7 @@
 
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
+#include "board/StatusPlates.h"
 #include "tests/desktop/DesktopFixture.h"
 
 using desktoptest::placementOf;
@@ -85,10 +86,10 @@ TEST_F(DuelTablePicture, TheSpinTablesCardSlotsAreBlankUnderTheDuelsWindows)
 }
 
 // The table covers the status bar's goal plate with its caption round the Back (the table
-// shows the goal itself), its roulette button carries no words of its own (they are shown
+// shows the goal itself) and leaves the players' frames and name tags whole, its roulette button carries no words of its own (they are shown
 // over it for what the button does), and each duel picture has the stake's plate under the
 // stake's lines.
-TEST_F(DuelTablePicture, TheTableHidesTheGoalPlateItsButtonIsWordlessAndTheStakeHasItsPlate)
+TEST_F(DuelTablePicture, TheTableHidesTheGoalPlateSparesTheFramesItsButtonIsWordlessAndTheStakeHasItsPlate)
 {
     launch();
     GameVantoria* game = deal(3, 7);
@@ -100,6 +101,17 @@ TEST_F(DuelTablePicture, TheTableHidesTheGoalPlateItsButtonIsWordlessAndTheStake
     at.bottom += 282 - game->diceBase->getPositionY();
     for (float x = 6; x <= 110; x += 4)
         for (float y = 14; y <= 58; y += 4) EXPECT_EQ(alphaAt(base, at, x, y), 255u) << "goal plate at " << x << "," << y;
+    // The players' frames and their name tags stay whole: the table leaves them a notch.
+    for (int p = 0; p < 2; ++p) {
+        const int* f = kPlayerFrame[p];
+        // Inside its rounded corners.
+        for (float x = f[0] + 5; x <= f[1] - 5; x += 3)
+            for (float y = f[2] + 5; y <= f[3] - 5; y += 3) EXPECT_EQ(alphaAt(base, at, x, y), 0u) << "frame " << p << " at " << x << "," << y;
+        const float tx = kPlayerTag[p][0], ty = kPlayerTag[p][1];
+        for (float dx = 4 - kPlayerTagWidth / 2.f; dx <= kPlayerTagWidth / 2.f - 4; dx += 3)
+            for (float dy = 2 - kPlayerTagHeight / 2.f; dy <= kPlayerTagHeight / 2.f - 2; dy += 3)
+                EXPECT_EQ(alphaAt(base, at, tx + dx, ty + dy), 0u) << "tag " << p << " at " << tx + dx << "," << ty + dy;
+    }
     // The button's middle row is one colour from end to end.
     const int row = static_cast<int>(at.bottom + at.height - 89);
     const int from = static_cast<int>(333 + 16 - at.left), to = static_cast<int>(662 - 16 - at.left);
