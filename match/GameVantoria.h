@@ -132,7 +132,7 @@ struct VantoriaMembers {
     engine::Sprite* loseMoneyPic;
     engine::Sprite* getMoneyPic;
     engine::Sprite* tutorPic[20];
-    // Tutorial only: why a lesson turned a tap down, a label on its plate.
+    // Why a tap was turned down, a label on its plate over the refusal notice.
     engine::Sprite* tutorNotePlate;
     engine::Label* tutorNote;
 
@@ -140,6 +140,9 @@ struct VantoriaMembers {
     engine::Label* fundStoreLabel;
     engine::Label* fundCashLabel;
     engine::Label* fundThirdLabel;
+    // Under the slider: what its left and right ends move, and what it has moved so far.
+    engine::Label* fundRangeLabel[2];
+    engine::Label* fundMovedLabel;
     engine::Label* enemyStoreLabel;
     engine::Label* spinFaceLabel;
     engine::Label* spinFaceLabel2;
@@ -162,6 +165,10 @@ struct VantoriaMembers {
     engine::Label* jewelLabel;
     engine::Label* rewardJewelLabel;
     engine::Label* rewardMoneyLabel;
+    // On the win or loss picture: how the match ended.
+    engine::Label* resultReasonLabel;
+    // On the out-of-cash notice: the store that is sold.
+    engine::Label* forcedSaleLabel;
     engine::Label* pendingJewelLabel;
     engine::Label* jewelGainLabel;
     int pauseAnchorX;
@@ -334,6 +341,8 @@ public:
     // Stage reward of a won match (money, jewels, experience, next stage), saved once; the
     // same profile save ends the match's save.
     void grantWinReward(int money, int jewels);
+    // Shows the win or loss picture with the words of how the match ended.
+    void showResult(bool won, const char* why);
     // A match lost, given up or finished as the tutorial: never offered to continue.
     void endUnwonMatch();
     void showStepMarkers(int player);
@@ -608,11 +617,15 @@ public:
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
-    void refuseAction();
+    // The refusal notice, with why (when given) on its middle line.
+    void refuseAction(const char* why);
     // In the tutorial: the refusal notice with the lesson's reason on it.
-    void refuseInTutorial(const char* why);
+    void refuseInTutorial(const char* why) { refuseAction(why); }
+    // A card the purse of jewels cannot pay for.
+    void refuseForJewels(int price);
     // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
     void noteInTutorial(const char* why);
+    void showReason(const char* why, float x, float y);
     void hideTutorialNote();
     void closeCardBrowser();
     void pickOnMap(int block);
@@ -652,6 +665,7 @@ public:
     void touchesChanceTeleport(float x, float y);
     // Places the own-store knob for fundDelta and prints the store and purse after the move.
     void refreshFundSlider();
+    void showFundMoved();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);
