@@ -83,6 +83,7 @@ void GameVantoria::RestoreData()
             piece->setVisible(true);
         }
     }
+    piecesMoved = true;
 
     for (int i = 0; i < kBlockCount; ++i) {
         BlockState& b = mapblock[i];

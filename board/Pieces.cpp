@@ -111,6 +111,7 @@ void GameVantoria::setVantPlayer(int p)
         pieceRing[p]->setVisible(false);
         addChild(pieceRing[p], kPieceRingZ);
     }
+    piecesMoved = true;
     standFigure(this, turnBanner[p], turnBannerFigure[p], name, kTurnBannerFigure);
     if (p == 1) {
         standFigure(this, rivalVeils[0], rivalVeilFigure, name, kRivalVeils[0].figure());
@@ -137,7 +138,14 @@ void GameVantoria::setVantPlayer(int p)
 // After the frame's moves: each ring under its player's shown piece, at its feet.
 void GameVantoria::placePieceRings()
 {
+    if (ringsStamp != 0 && ringsStamp == engine::shownChanges && !piecesMoved &&
+        ringsSprite[0] == vantplayer[0].spriteSet + vantplayer[0].walkFrame &&
+        ringsSprite[1] == vantplayer[1].spriteSet + vantplayer[1].walkFrame)
+        return;
+    ringsStamp = engine::shownChanges;
+    piecesMoved = false;
     for (int p = 0; p < 2; ++p) {
+        ringsSprite[p] = vantplayer[p].spriteSet + vantplayer[p].walkFrame;
         Sprite* ring = pieceRing[p];
         if (!ring) continue;
         const PlayerState& pl = vantplayer[p];

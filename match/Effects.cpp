@@ -208,6 +208,9 @@ void GameVantoria::watchPanels()
     for (engine::Sprite* p : rivalMoneyNote) watch(p);
     for (engine::Sprite* p : turnBannerFigure) watch(p);
     for (engine::Sprite* p : rivalVeils) watch(p);
+    // The pieces, for their rings.
+    for (const PlayerState& pl : vantplayer)
+        for (engine::Sprite* p : pl.pieceSprite) watch(p);
 }
 
 bool GameVantoria::panelOverBoard()

@@ -228,6 +228,11 @@ struct VantoriaMembers {
     // Each player's colour on the ground under its shown piece (blue for the human, red for
     // the computer): the stage-1 rival wears the other outfit of the human's own character.
     engine::Sprite* pieceRing[2] = {};
+    // The rings stay where they are while no piece was shown, hidden or moved (piecesMoved,
+    // set where a piece is placed) and each player's shown sprite stays the same.
+    unsigned long long ringsStamp = 0;  // shownChanges when the rings were placed (0: not yet)
+    int ringsSprite[2] = {-1, -1};
+    bool piecesMoved = true;
     // Each player's own figure in its turn banner, and the rival's in the ribbons of its two
     // veils, shown with those pictures (board/FigureFrames.h).
     engine::Sprite* turnBannerFigure[2];

@@ -187,7 +187,11 @@ void GameVantoria::runStateRules()
     for (PlayerState& p : vantplayer) {
         if (!p.active || p.moving != 0) continue;
         const int i = p.spriteSet + p.walkFrame;
-        if (i >= 0 && i < 14 && p.pieceSprite[i]) p.pieceSprite[i]->setPosition(p.pieceX, p.pieceY);
+        engine::Sprite* piece = i >= 0 && i < 14 ? p.pieceSprite[i] : nullptr;
+        if (piece && (piece->getPositionX() != p.pieceX || piece->getPositionY() != p.pieceY)) {
+            piece->setPosition(p.pieceX, p.pieceY);
+            piecesMoved = true;
+        }
     }
 
     if (frameCounter % 120 == 0) {
@@ -339,6 +343,7 @@ void GameVantoria::runWarp()
         if (piece) {
             piece->setPosition(pl.pieceX, pl.pieceY);
             piece->setVisible(true);
+            piecesMoved = true;
         }
     } else if (moveDelay == 2 && moveDest >= 0 && moveDest < pl.position) {
         // The move came past the headquarters.

@@ -1,9 +1,11 @@
 // The checks that keep their answer while none of the pictures they look at was shown or
-// hidden (whether a panel stands over the board, the block in question, the rival's marks),
+// hidden (whether a panel stands over the board, the block in question, the rival's marks,
+// the pieces' rings),
 // or while what they are worked out from stays the same (the spin table's marks), must give,
 // on every frame, the answer they would give if asked afresh. Played matches
 // with panels, the pad, spins, the pause panel and both players' turns.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
@@ -35,7 +37,11 @@ std::string spinTableLook(GameVantoria& g)
 
 TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
 {
-    GameHarness h;
+    // With the pack's picture sizes when there is one: the board is larger than the screen
+    // and the camera follows the pieces.
+    struct stat st;
+    const bool pack = ::stat(TRADAVORO_ASSET_DIR "/manifest.txt", &st) == 0;
+    GameHarness h(pack ? TRADAVORO_ASSET_DIR : "");
     h.boot();
     long frames = 0, rivalPaid = 0, results = 0, spinFrames = 0;
     for (int seed : {11, 12}) {
@@ -78,6 +84,19 @@ TEST(KeptAnswers, AreWhatAskingAfreshGivesOnEveryFrame)
             ASSERT_EQ(g->rivalVeilFigure->getLocalZOrder(), figureZ) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().x, figureAt.x) << "seed " << seed << " frame " << frame;
             ASSERT_EQ(g->rivalVeilFigure->getPosition().y, figureAt.y) << "seed " << seed << " frame " << frame;
+
+            // The rings stand where placing them afresh puts them.
+            std::string rings;
+            for (const engine::Sprite* r : g->pieceRing)
+                rings += (r->isVisible() ? "+" : "-") + std::to_string(r->getPositionX()) + "," +
+                         std::to_string(r->getPositionY()) + " ";
+            std::string freshRings;
+            g->ringsStamp = 0;
+            g->placePieceRings();
+            for (const engine::Sprite* r : g->pieceRing)
+                freshRings += (r->isVisible() ? "+" : "-") + std::to_string(r->getPositionX()) + "," +
+                              std::to_string(r->getPositionY()) + " ";
+            ASSERT_EQ(freshRings, rings) << "seed " << seed << " frame " << frame;
 
             const std::string look = spinTableLook(*g);
             g->spinTableKeyed = false;
