@@ -68,16 +68,23 @@ void GameVantoria::placeStoreObjects(int b)
         if (blk.building[blk.owner]) blk.building[blk.owner]->setPosition(x, y);
         if (blk.buildingMirror[blk.owner]) blk.buildingMirror[blk.owner]->setPosition(x, y);
     }
-    for (int n = 0; n < 10; ++n) {
-        if (blk.franchise[n]) blk.franchise[n]->setPosition(x, y);
-        if (blk.franchiseMirror[n]) blk.franchiseMirror[n]->setPosition(x, y);
-    }
+    for (engine::Sprite* s : blk.franchise)
+        if (s) s->setPosition(x, y);
+    for (engine::Sprite* s : blk.franchiseMirror)
+        if (s) s->setPosition(x, y);
     placeBaseTile(b);
     const int dx[3] = {chipDx0, chipDx1, chipDx2};
     const int dy[3] = {chipDy0, chipDy1, chipDy2};
-    for (int row = 0; row < 3; ++row)
+    // Locals: a sprite's move could alias the block's fields for all the compiler knows.
+    const float facing = blk.facing;
+    const int step = chipStep;
+    for (int row = 0; row < 3; ++row) {
+        const float cx = x + dx[row] * facing;
+        const float cy = y + dy[row];
+        engine::Sprite* const* chips = blk.chip[row];
         for (int c = 0; c < 9; ++c)
-            if (blk.chip[row][c]) blk.chip[row][c]->setPosition(x + dx[row] * blk.facing, y + dy[row] + chipStep * c);
+            if (engine::Sprite* chip = chips[c]) chip->setPosition(cx, cy + step * c);
+    }
     if (blk.infoPlate) blk.infoPlate->setPosition(x + costpanX(b), y + costpanY(b));
     resetStoreInfo(b, 2);
 }
