@@ -7,7 +7,10 @@
 // Counters: median_ms one set-up and tear-down (the median; Time is the mean),
 // baseline_ms the plain sprites' median, ratio median_ms / baseline_ms, allocs heap
 // allocations (operator new) of one set-up and tear-down, baseline_allocs those of the
-// plain sprites.
+// plain sprites. The set-up's two durable saves (the profile naming the new match, then the
+// match) are file writes the plain sprites have no counterpart of: the same two saves are
+// timed again after each set-up, saves_ms their median, and scene_ms / scene_ratio give
+// the set-up without them (the median over the rounds of the set-up less its saves).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,8 @@
 #include "host/headless/HeadlessBackend.h"
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
+#include "persistence/ProfileFile.h"
+#include "persistence/SaveFile.h"
 #include "state/GameState.h"
 #include "state/Random.h"
 #include "tests/harness/CountingNew.h"
@@ -111,13 +116,22 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     countNodes(d.getRunningScene(), count);
     d.end();
 
-    std::vector<double> setUpMs, plainMs;
-    long allocs = 0, plainAllocs = 0;
+    std::vector<double> setUpMs, plainMs, savesMs, sceneMs;
+    long allocs = 0, plainAllocs = 0, saveAllocs = 0;
     long rounds = 0;
     for (auto _ : st) {
         const double ms = measured([&] { matchSetUp(d, 1 + rounds); }, allocs);
         st.SetIterationTime(ms / 1000);
         setUpMs.push_back(ms);
+        // What the set-up saved, saved again: the profile it owed, then the match.
+        const double saves = measured(
+            [] {
+                oweProfileSave();
+                saveData();
+            },
+            saveAllocs);
+        savesMs.push_back(saves);
+        sceneMs.push_back(ms - saves);
         plainMs.push_back(measured([&] { plainSprites(d, count.sprites); }, plainAllocs));
         ++rounds;
     }
@@ -128,6 +142,10 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     st.counters["median_ms"] = setUp;
     st.counters["baseline_ms"] = baseline;
     st.counters["ratio"] = baseline > 0 ? setUp / baseline : 0;
+    const double scene = median(sceneMs);
+    st.counters["saves_ms"] = median(savesMs);
+    st.counters["scene_ms"] = scene;
+    st.counters["scene_ratio"] = baseline > 0 ? scene / baseline : 0;
     st.counters["allocs"] = static_cast<double>(allocs);
     st.counters["baseline_allocs"] = static_cast<double>(plainAllocs);
     static bool printed = false;

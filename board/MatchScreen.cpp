@@ -173,7 +173,7 @@ void GameVantoria::buildMatchScreen()
     getMoneyLabel = makeLabel(this, "", 24, adj_centerx + 160, adj_centery + 308, 123);
 
     pauseButton = makePic(this, "grp/arrow_pause.png", 480, 320, 199);
-    willpowerPanel = makePic(this, "grp/info6_willpower.png", 480, 320, 127);
+    willpowerPanel = makePic(this, "grp/info6_willpower.png", 480, 320, kOverNoticesZ);
     jewelGetNotice = makePic(this, "grp/infof6_jewelget.png", 638, 602, 127);
     jewelBonusIcon = makePic(this, "grp/jewel_bonus0.png", 480, 611, 5);
     jewelBonusFlash = makePic(this, "grp/jewel_bonus0.png", 480, 611, 128);
@@ -186,7 +186,7 @@ void GameVantoria::buildMatchScreen()
     static const char* const bonus[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png",
                                          "grp/infof3_saladbar.png", "grp/infof4_familyresto.png",
                                          "grp/infof5_buffet.png"};
-    for (int i = 0; i < 5; ++i) storeBonusPanel[i] = makePic(this, bonus[i], 480, 320, 127);
+    for (int i = 0; i < 5; ++i) storeBonusPanel[i] = makePic(this, bonus[i], 480, 320, kOverNoticesZ);
 
     // ---- effect pools ----
     makePool(*this, fungFx, fungPool, {"grp/movement%d.png", 7, 0.5f, 0.125f, 480, 320, 130});

@@ -51,8 +51,8 @@ constexpr RivalVeil kRivalVeils[] = {
     {"grp/mapui6_event.png", "grp/rival_veil_empty_lot.png", 372, 593, 238, 496, 34, 126, 238, false},
     {"grp/mapui7_hq.png", "grp/rival_veil_hq.png", 374, 590, 238, 492, 34, 126, 238, false},
     // The chamber's and the event block's panel: its foot between Leave and the pause button,
-    // its middle where the drawn card blinks.
-    {"grp/mapui9_jewelcham.png", "grp/rival_veil_chamber.png", 372, 586, 200, 524, 34, 126, 209, false, 20},
+    // its words over Bet, its middle where the drawn card blinks.
+    {"grp/mapui9_jewelcham.png", "grp/rival_veil_chamber.png", 372, 586, 200, 580, 34, 126, 209, false, 20},
     // The notices' own "Tap to go on" lines: the tag stands on them.
     {"grp/mapui12_jail.png", "grp/rival_veil_jail.png", 380, 580, 240, 430, 34, 126, 268, false},
     {"grp/dice_map_control.png", "grp/rival_veil_map.png", 300, 665, 278, 396, 30, 126, 278, false},
@@ -77,8 +77,10 @@ struct RivalWords {
 
 constexpr RivalWords kRivalWords[] = {
     {"grp/mapui1_chancedice.png", {388, 570, 336, 360}, "The rival plays a card or rolls", 13},
+    {"grp/mapui6_event.png", {392, 573, 336, 360}, "The rival opens or passes", 13},
+    {"grp/mapui7_hq.png", {392, 572, 329, 353}, "The rival draws one card", 13},
     // The computer never stakes a store at the chamber or the event block.
-    {"grp/mapui9_jewelcham.png", {384, 574, 314, 372}, "The rival never bets\na store: it leaves", 15},
+    {"grp/mapui9_jewelcham.png", {384, 574, 476, 540}, "The rival never bets\na store: it leaves", 15},
     {"grp/info_forcedsale.png", {280, 680, 286, 342}, "The rival must sell a store\nto pay its debt.", 17},
     {"grp/infof1_sandchick.png", {280, 680, 220, 276}, "The rival's franchise store\ndeals it a free card!", 17},
     {"grp/infof2_steak.png", {280, 680, 220, 276}, "The rival's cash grows\nby 10 percent!", 17},

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -101,6 +104,58 @@ bool readPngSize(const std::string& path, int& width, int& height)
     width = layout.width;
     height = layout.height;
     return true;
+}
+
+bool PngLayoutIndex::load(const std::string& path)
+{
+    entries_.clear();
+    const File f{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) return false;
+    std::string text;
+    char buf[16384];
+    for (ssize_t n; (n = read(f.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    entries_.reserve(text.size() / 40);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string lineText = text.substr(at, end - at);
+        at = end + 1;
+        char name[512];
+        long long size = 0;
+        int v[6];
+        int used = 0;
+        if (std::sscanf(lineText.c_str(), "%511s %lld %d %d %d %d %d %d%n", name, &size, &v[0], &v[1], &v[2], &v[3],
+                        &v[4], &v[5], &used) != 8 ||
+            static_cast<size_t>(used) != lineText.size())
+            continue;
+        const PngLayout l{v[0], v[1], v[2], v[3], v[4], v[5]};
+        // The same bounds the header reader holds a file to.
+        const auto side = [](int s) { return s >= 1 && s <= static_cast<int>(kMaxSide); };
+        if (size <= 0 || !side(l.width) || !side(l.height) || !side(l.storedWidth) || !side(l.storedHeight) ||
+            l.storedX < 0 || l.storedY < 0 || l.storedX > l.width - l.storedWidth || l.storedY > l.height - l.storedHeight)
+            continue;
+        entries_.emplace_back(name, Entry{size, l});
+    }
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return true;
+}
+
+bool PngLayoutIndex::find(std::string_view name, long long fileSize, PngLayout& layout) const
+{
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                     [](const auto& e, std::string_view n) { return std::string_view(e.first) < n; });
+    if (it == entries_.end() || it->first != name || it->second.fileSize != fileSize) return false;
+    layout = it->second.layout;
+    return true;
+}
+
+std::string PngLayoutIndex::line(const std::string& name, long long fileSize, const PngLayout& l)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, " %lld %d %d %d %d %d %d\n", fileSize, l.width, l.height, l.storedX, l.storedY,
+                  l.storedWidth, l.storedHeight);
+    return name + buf;
 }
 
 }  // namespace engine

@@ -106,6 +106,8 @@ struct VantoriaMembers {
     engine::Sprite* scoreItemPic[5];
     engine::Sprite* pauseButton;
     engine::Sprite* storeBonusPanel[5];
+    // The bonus panels' and the willpower question's place, over the notices.
+    static constexpr int kOverNoticesZ = 127;
     engine::Sprite* diceNoPic[12];
     engine::Sprite* spinArrow;
     engine::Sprite* turnBanner[2];

@@ -397,6 +397,10 @@ void GameVantoria::markRivalTurn()
     auto placeZ = [](engine::Sprite* s, int z) {
         if (s && s->getLocalZOrder() != z) s->setLocalZOrder(z);
     };
+    // The bonus panels and the willpower question stand over the notices: under the loss
+    // picture they come down with the veils, under their own.
+    for (engine::Sprite* p : storeBonusPanel) placeZ(p, lost ? underLoss - 1 : kOverNoticesZ);
+    placeZ(willpowerPanel, lost ? underLoss - 1 : kOverNoticesZ);
     // Each shown panel of the rival's under its own veil; the figure in the topmost one's ribbon.
     bool up[kRivalVeilCount] = {};
     int top = -1;

@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcairo2-dev libfontconfig-dev libpng-dev fonts-liberation2 sox nlohmann-json3-dev libcli11-dev xvfb xauth
+  libcairo2-dev libfontconfig-dev libpng-dev libdeflate-dev fonts-liberation2 sox nlohmann-json3-dev libcli11-dev xvfb xauth
   clang libclang-rt-14-dev
   default-jdk-headless
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libstb-dev

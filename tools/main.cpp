@@ -3,12 +3,14 @@
 //   tradavoro_assets <out> [--sox PATH] [--jobs N]
 //       draws every picture into <out>/grp/ (each trimmed to its visible
 //       pixels, keeping its canvas), synthesizes every sound into
-//       <out>/sound/ with sox, and writes <out>/manifest.txt (one file per
+//       <out>/sound/ with sox, lists every picture's layout in
+//       <out>/layouts.txt, and writes <out>/manifest.txt (one file per
 //       line, relative to <out>) last, as the stamp of a complete pack.
 //   tradavoro_assets --verify <out>
 //       checks a written pack against the placement and button tables:
 //       every listed file is there (each picture readable, its stored box
-//       on its canvas), placed pictures have their sizes,
+//       on its canvas, its layout listed as its header gives it), placed
+//       pictures have their sizes,
 //       every button's rim lies exactly on its rectangle, and every sound
 //       the game plays has a synthesized one.
 //
@@ -223,6 +225,27 @@ bool writeManifest(const std::string& out, const std::vector<std::string>& files
     return std::rename(tmp.c_str(), (out + "/manifest.txt").c_str()) == 0;
 }
 
+// Every picture's layout in one file, which the desktop reads at start instead of each
+// picture's header.
+bool writeLayoutIndex(const std::string& out, const PictureList& pictures) {
+    std::string text;
+    for (const PictureJob& p : pictures) {
+        struct stat st;
+        engine::PngLayout layout;
+        const std::string path = out + "/" + p.name;
+        if (stat(path.c_str(), &st) != 0 || !engine::readPngLayout(path, layout)) return false;
+        text += engine::PngLayoutIndex::line(p.name, static_cast<long long>(st.st_size), layout);
+    }
+    const std::string file = out + "/" + engine::PngLayoutIndex::kFileName;
+    {
+        std::ofstream f(file + ".tmp", std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f) return false;
+    }
+    return std::rename((file + ".tmp").c_str(), file.c_str()) == 0;
+}
+
 // ===========================================================================
 // 5. Verifying a pack
 // ===========================================================================
@@ -289,6 +312,18 @@ int verifyPack(const std::string& out) {
         // A trimmed picture's pixels decode to the box its chunks give.
         if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0 && !Png(out + "/" + line).ok())
             fail("unreadable picture or canvas: " + line);
+    }
+    // The layout list agrees with every picture's own header.
+    engine::PngLayoutIndex index;
+    if (!index.load(out + "/" + engine::PngLayoutIndex::kFileName)) fail("no picture layout list");
+    for (const std::string& name : listed) {
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        struct stat st;
+        engine::PngLayout header, listedLayout;
+        if (stat((out + "/" + name).c_str(), &st) != 0 || !engine::readPngLayout(out + "/" + name, header)) continue;
+        if (!index.find(name, static_cast<long long>(st.st_size), listedLayout) ||
+            std::memcmp(&header, &listedLayout, sizeof header) != 0)
+            fail("layout list out of step with " + name);
     }
     for (const PanelPlacement& p : kPanelPlacements) {
         if (!listed.count(p.picture)) {
@@ -410,6 +445,7 @@ int main(int argc, char** argv) {
 
     // Drop the stamp first: an interrupted run must not look complete.
     std::remove((out + "/manifest.txt").c_str());
+    std::remove((out + "/" + engine::PngLayoutIndex::kFileName).c_str());
     removeStale(out, names);
     bool ok = true;
     std::thread soundThread;
@@ -419,6 +455,10 @@ int main(int argc, char** argv) {
     if (!drawn || !ok) return 1;
     if (sox.empty()) std::fprintf(stderr, "tradavoro_assets: no sox given, the pack has no sounds\n");
 
+    if (!writeLayoutIndex(out, pictures)) {
+        std::fprintf(stderr, "tradavoro_assets: cannot write %s/%s\n", out.c_str(), engine::PngLayoutIndex::kFileName);
+        return 1;
+    }
     if (!writeManifest(out, std::vector<std::string>(names.begin(), names.end()))) {
         std::fprintf(stderr, "tradavoro_assets: cannot write %s/manifest.txt\n", out.c_str());
         return 1;

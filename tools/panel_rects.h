@@ -301,6 +301,25 @@ inline constexpr ButtonRect kButtonRects[] = {
 inline constexpr int costumeSlotCenterX(int slot) { return 194 + 164 * slot; }
 inline constexpr int kCostumeSlotCenterY = 304;
 
+// The words of a state panel, their lines centred in a box. Where they speak to the
+// player, the rival's turn covers the box with the rival's own (board/RivalVeils.h).
+struct PanelWords {
+    const char* picture;
+    const char* text;
+    float x0, x1, y0, y1;
+    double size;
+    bool toThePlayer;
+};
+
+inline constexpr PanelWords kPanelWords[] = {
+    {"grp/mapui1_chancedice.png", "Play a card, then roll", 388, 569, 336, 356, 13, true},
+    {"grp/mapui6_event.png", "Open a store here?", 392, 573, 338, 358, 13, true},
+    {"grp/mapui7_hq.png", "Draw one card", 392, 572, 331, 351, 13, true},
+    // Over Bet: the middle is where the drawn card blinks.
+    {"grp/mapui9_jewelcham.png", "Stake your richest store\n(500 G or more) against\nthe house for jewels", 384,
+     574, 478, 536, 13, true},
+};
+
 // ---------------------------------------------------------------------------
 // 6. Look-up helpers
 // ---------------------------------------------------------------------------

@@ -52,6 +52,13 @@ void designLabelBox(Canvas& cv, double cx, double cy, double w, double h, Rgb fi
 }
 
 
+// A state panel's words from the shared table.
+void drawPanelWords(Canvas& cv, const char* picture, Rgb color) {
+    for (const PanelWords& w : kPanelWords)
+        if (std::string(w.picture) == picture)
+            designLines(cv, w.text, (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2, w.size + 5, caption(w.size, color));
+}
+
 void drawPauseButton(Canvas& cv, const char* picture) {
     drawButton(cv, drawnButton(tableButton(picture, "Pause")), palette::kGrey);
 }
@@ -74,7 +81,7 @@ void notice(Canvas& cv, Rgb titleColor, const std::string& title, const std::str
 void drawTurnPanel(Canvas& cv) {
     const char* pic = "grp/mapui1_chancedice.png";
     designPanel(cv, 372, 585, 238, 494, palette::kHuman, "Turn start");
-    designText(cv, "Play a card, then roll", 478.5, 346, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Use card"), palette::kPurple);
     drawButton(cv, tableButton(pic, "Roll"), palette::kOrange);
     drawPauseButton(cv, pic);
@@ -275,7 +282,7 @@ void drawEnemyStorePanel(Canvas& cv) {
 void drawEmptyLotPanel(Canvas& cv) {
     const char* pic = "grp/mapui6_event.png";
     designPanel(cv, 372, 593, 238, 496, palette::kGreen, "Empty lot");
-    designText(cv, "Open a store here?", 482.5, 348, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Open (100 G)"), palette::kGreen);
     drawButton(cv, tableButton(pic, "Pass"), palette::kGrey);
     drawPauseButton(cv, pic);
@@ -284,7 +291,7 @@ void drawEmptyLotPanel(Canvas& cv) {
 void drawHqPanel(Canvas& cv) {
     const char* pic = "grp/mapui7_hq.png";
     designPanel(cv, 374, 590, 238, 492, palette::kNeutral, "Headquarters");
-    designText(cv, "Draw one card", 482, 341, caption(13, palette::kGrey));
+    drawPanelWords(cv, pic, palette::kGrey);
     drawButton(cv, tableButton(pic, "Franchise card"), palette::kOrange);
     drawButton(cv, tableButton(pic, "Chance card"), palette::kPurple);
     drawPauseButton(cv, pic);
@@ -292,10 +299,10 @@ void drawHqPanel(Canvas& cv) {
 
 void drawChamberPanel(Canvas& cv) {
     const char* pic = "grp/mapui9_jewelcham.png";
-    designPanel(cv, 372, 586, 200, 524, palette::kPurple, "Card duel");
-    designLines(cv, "Stake your richest store\n(500 G or more) against\nthe house for jewels", 479, 342, 18,
-                caption(13));
-    drawJewelIcon(cv.cr(), cv.px(479), cv.py(300), 22);
+    designPanel(cv, 372, 586, 200, 580, palette::kPurple, "Card duel");
+    drawPanelWords(cv, pic, palette::kInk);
+    // The middle, between the buttons, is the drawn card's.
+    drawJewelIcon(cv.cr(), cv.px(480), cv.py(347), 40);
     drawButton(cv, tableButton(pic, "Bet a store"), palette::kPurple);
     drawButton(cv, tableButton(pic, "Leave"), palette::kGrey);
     drawPauseButton(cv, pic);

@@ -41,6 +41,7 @@
 #include "engine/Label.h"
 #include "engine/PngSize.h"
 #include "host/desktop/EglOffscreen.h"
+#include "host/desktop/PngDecode.h"
 #include "host/gles/GlesBackend.h"
 
 namespace engine {
@@ -209,10 +210,43 @@ const Image& image()
     return i;
 }
 
-bool isFile(const std::string& path)
+// fontconfig (with its XML parser) is only asked when Liberation Sans is not where
+// distributions put it.
+struct Fontconfig : LateLibrary {
+    decltype(&::FcInitLoadConfigAndFonts) initLoadConfigAndFonts = nullptr;
+    decltype(&::FcNameParse) nameParse = nullptr;
+    decltype(&::FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&::FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&::FcFontMatch) fontMatch = nullptr;
+    decltype(&::FcPatternGetString) patternGetString = nullptr;
+    decltype(&::FcPatternDestroy) patternDestroy = nullptr;
+    decltype(&::FcConfigDestroy) configDestroy = nullptr;
+
+    Fontconfig() : LateLibrary({"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig")
+    {
+        bind(initLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+        bind(nameParse, "FcNameParse");
+        bind(configSubstitute, "FcConfigSubstitute");
+        bind(defaultSubstitute, "FcDefaultSubstitute");
+        bind(fontMatch, "FcFontMatch");
+        bind(patternGetString, "FcPatternGetString");
+        bind(patternDestroy, "FcPatternDestroy");
+        bind(configDestroy, "FcConfigDestroy");
+    }
+};
+
+const Fontconfig& fontconfig()
+{
+    static const Fontconfig f;
+    return f;
+}
+
+bool isFile(const std::string& path, long long* bytes = nullptr)
 {
     struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (bytes) *bytes = static_cast<long long>(st.st_size);
+    return true;
 }
 
 bool isDirectory(const std::string& path)
@@ -284,14 +318,21 @@ void readPngFile(png_structp png, png_bytep out, size_t n)
 }
 
 // An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
-// the bytes SDL_image's decode converted would give, into the rows make(w, h) hands back
-// (w * 4 bytes apart); false for any other file, which SDL_image then reads, or when make
+// the bytes SDL_image's decode converted would give, into the rows make(w, h, bytes) hands
+// back (w * 4 bytes apart, with room for `bytes`); false for any other file, which SDL_image then reads, or when make
 // gives nothing (what it gave is the caller's either way). Its own libpng state per call:
 // safe on any thread.
 template <class Make>
 bool decodePng(const std::string& path, Make&& make)
 {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    // The pack's pictures go the quick way; anything it refuses, libpng reads. The quick
+    // reader inflates into the rows' own memory, a little more of it than the rows.
+    desktop::PngFile quick;
+    if (quick.read(path)) {
+        uint8_t* rows = make(quick.width(), quick.height(), quick.bufferSize());
+        return rows && quick.decode(rows);
+    }
     PngFile f;
     f.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (f.fd < 0) return false;
@@ -315,7 +356,7 @@ bool decodePng(const std::string& path, Make&& make)
     png_set_bgr(png);
     if (color == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h));
+    uint8_t* rows = make(static_cast<int>(w), static_cast<int>(h), static_cast<size_t>(w) * h * 4);
     if (!rows) png_longjmp(png, 1);
     for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rows + static_cast<size_t>(y) * w * 4, nullptr);
     png_read_end(png, nullptr);
@@ -441,8 +482,8 @@ void freePixels(DecodedPixels& d)
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;
-    const bool png = decodePng(path, [&d](int w, int h) {
-        d.rows = PixelRows{pixelBlocks().take(static_cast<size_t>(w) * h * 4, d.pooled), w, h, w * 4};
+    const bool png = decodePng(path, [&d](int w, int h, size_t bytes) {
+        d.rows = PixelRows{pixelBlocks().take(bytes, d.pooled), w, h, w * 4};
         return d.rows.pixels;
     });
     if (!png) {
@@ -521,28 +562,33 @@ constexpr const char* kLiberationSansPaths[] = {
     "/usr/share/fonts/TTF/LiberationSans-Regular.ttf",                   // Arch
 };
 
-// Asks fontconfig's library for Liberation Sans; empty when it answers another family.
+}  // namespace
+
 std::string fontconfigLiberationSans()
 {
     std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    const Fontconfig& fc = fontconfig();
+    if (!fc.error().empty()) return file;
+    FcConfig* config = fc.initLoadConfigAndFonts();
     if (!config) return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
-    if (pattern && FcConfigSubstitute(config, pattern, FcMatchPattern)) {
-        FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc.nameParse(reinterpret_cast<const FcChar8*>("Liberation Sans:style=Regular"));
+    if (pattern && fc.configSubstitute(config, pattern, FcMatchPattern)) {
+        fc.defaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (FcPattern* match = fc.fontMatch(config, pattern, &result)) {
             FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            if (fc.patternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
                 file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
+            fc.patternDestroy(match);
         }
     }
-    if (pattern) FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    if (pattern) fc.patternDestroy(pattern);
+    fc.configDestroy(config);
     if (file.find("LiberationSans") == std::string::npos || !isFile(file)) return std::string();
     return file;
 }
+
+namespace {
 
 std::string findLiberationSans()
 {
@@ -580,12 +626,12 @@ std::string defaultWritableDir()
     return "./tradavoro-data/";
 }
 
-std::string SdlBackend::resolveAsset(std::string_view name, bool sound) const
+std::string SdlBackend::resolveAsset(std::string_view name, bool sound, long long* bytes) const
 {
     if (options_.assetRoot.empty() || name.empty()) return std::string();
     std::string path = options_.assetRoot;
     path.append(name.data(), name.size());
-    if (isFile(path)) return path;
+    if (isFile(path, bytes)) return path;
     if (!sound) return std::string();
     // The game names its sounds .mp3 or .wav; the pack may hold them in another format.
     const size_t dot = path.rfind('.');
@@ -640,6 +686,7 @@ void SdlBackend::reportMissing(std::string_view name)
 SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
 {
     options_.assetRoot = withSlash(options_.assetRoot);
+    if (!options_.assetRoot.empty()) layouts_.load(options_.assetRoot + PngLayoutIndex::kFileName);
     options_.windowWidth = std::max(1, options_.windowWidth);
     options_.windowHeight = std::max(1, options_.windowHeight);
     writableDir_ = withSlash(options_.writableDir.empty() ? defaultWritableDir() : options_.writableDir);
@@ -876,7 +923,8 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     width = height = kMissingPictureSize;
     if (!renderer_) return nullptr;  // no view: the host stops with its own message
     requested_.insert(file);
-    const std::string path = resolveAsset(file, false);
+    long long bytes = 0;
+    const std::string path = resolveAsset(file, false, &bytes);
     if (path.empty()) {
         reportMissing(file);
         return nullptr;
@@ -884,9 +932,10 @@ BackendTexture* SdlBackend::loadTexture(const std::string& file, int& width, int
     auto* p = new SdlPicture;
     p->name = file;
     p->path = path;
-    // A PNG tells its size in its header; its pixels wait for its first draw.
+    // A PNG tells its size in its header (or the pack's list does, for its own pictures); its
+    // pixels wait for its first draw.
     PngLayout layout;
-    if (readPngLayout(path, layout)) {
+    if (layouts_.find(file, bytes, layout) || readPngLayout(path, layout)) {
         p->width = layout.width;
         p->height = layout.height;
         p->stored = SDL_Rect{layout.storedX, layout.storedY, layout.storedWidth, layout.storedHeight};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/PngSize.h"
 #include "host/desktop/RedrawArea.h"
 
 struct SDL_Window;
@@ -127,8 +128,8 @@ public:
     const FramePixels& capturedFrame() const { return captured_; }
 
     // Full path of an asset in the pack, or empty. A sound may also be found under its base
-    // name with another audio extension.
-    std::string resolveAsset(std::string_view name, bool sound) const;
+    // name with another audio extension. `bytes`, when given, gets the file's size.
+    std::string resolveAsset(std::string_view name, bool sound, long long* bytes = nullptr) const;
     // The TrueType file a font name maps to: the pack's own, else the system Liberation Sans.
     std::string resolveFont(const std::string& name);
 
@@ -257,6 +258,7 @@ private:
     long long redrawnPixels_ = 0;
 
     std::set<std::string> missing_;
+    PngLayoutIndex layouts_;  // the pack's list of picture layouts, when it has one
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
     std::set<std::string> requested_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
@@ -298,5 +300,8 @@ private:
 std::string defaultWritableDir();
 // mkdir -p; true when the directory exists afterwards.
 bool makeDirectories(const std::string& dir);
+// Liberation Sans as fontconfig's library (opened at this first use) finds it; empty when it
+// answers another family or cannot be opened.
+std::string fontconfigLiberationSans();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The backend's services besides drawing: missing assets reported once and never fatal,
 // sounds found under another audio extension, silence without an audio device, the
-// message box offscreen, and the writable directory in the user's data directory.
+// message box offscreen, the writable directory in the user's data directory, and the system
+// font through fontconfig.
 #include <SDL_mixer.h>
 
 #include <cstdio>
@@ -197,6 +198,16 @@ TEST_F(SdlServicesTest, TheWritableDirectoryIsTheUsersDataDirectoryCreatedWhenMi
         struct stat st;
         EXPECT_TRUE(stat(c.expected.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << c.expected;
     }
+}
+
+// Where Liberation Sans is not at a known path the backend asks fontconfig, opened at that
+// first use: the library loads, its calls are bound, and it finds the installed font.
+TEST(SdlFonts, FontconfigOpenedWhenFirstAskedFindsLiberationSans)
+{
+    const std::string file = engine::fontconfigLiberationSans();
+    EXPECT_NE(file.find("LiberationSans"), std::string::npos) << file;
+    struct stat st;
+    EXPECT_TRUE(stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) << file;
 }
 
 }  // namespace

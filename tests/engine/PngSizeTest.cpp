@@ -118,4 +118,47 @@ TEST(PngSize, ATrimmedPictureKeepsItsCanvasAndWhereItsPixelsSit)
     removeTree(dir);
 }
 
+TEST(PngSize, TheLayoutListAnswersOnlyForAFileOfTheListedSize)
+{
+    const std::string dir = makeTempDir();
+    const engine::PngLayout board{1200, 780, 0, 0, 1200, 780}, trimmed{960, 640, 300, 410, 50, 20};
+    std::string text = engine::PngLayoutIndex::line("grp/board.png", 335633, board) +
+                       engine::PngLayoutIndex::line("grp/a.png", 812, trimmed);
+    // Lines a damaged or hand-edited list may have: each is left out, the rest still stand.
+    text += "grp/short.png 100 960 640\n";
+    text += "grp/outside.png 100 960 640 950 0 50 20\n";
+    text += "grp/trailing.png 100 1 1 0 0 1 1 x\n";
+    text += "grp/empty.png 0 1 1 0 0 1 1\n";
+    text += "\n";
+    text += engine::PngLayoutIndex::line("grp/z.png", 5, engine::PngLayout{1, 1, 0, 0, 1, 1});
+    const std::string path = dir + engine::PngLayoutIndex::kFileName;
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    engine::PngLayoutIndex index;
+    ASSERT_TRUE(index.load(path));
+    EXPECT_EQ(index.size(), 3u);
+    engine::PngLayout got;
+    ASSERT_TRUE(index.find("grp/a.png", 812, got));
+    EXPECT_EQ(got.width, 960);
+    EXPECT_EQ(got.storedX, 300);
+    EXPECT_EQ(got.storedY, 410);
+    EXPECT_EQ(got.storedWidth, 50);
+    EXPECT_EQ(got.storedHeight, 20);
+    EXPECT_TRUE(index.find("grp/board.png", 335633, got));
+    EXPECT_EQ(got.height, 780);
+    EXPECT_TRUE(index.find("grp/z.png", 5, got));
+    const engine::PngLayout untouched{7, 7, 7, 7, 7, 7};
+    for (const auto& miss : {std::make_pair("grp/a.png", 813LL), std::make_pair("grp/b.png", 812LL),
+                             std::make_pair("grp/outside.png", 100LL), std::make_pair("grp/a.pn", 812LL)}) {
+        got = untouched;
+        EXPECT_FALSE(index.find(miss.first, miss.second, got)) << miss.first << " " << miss.second;
+        EXPECT_EQ(got.width, 7);
+    }
+    EXPECT_FALSE(engine::PngLayoutIndex().load(dir + "none.txt"));
+    removeTree(dir);
+}
+
 }  // namespace

@@ -166,20 +166,32 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
     GameVantoria* g = startStage3(h);
     ASSERT_NE(g, nullptr);
     record.curPlayer = 1;
-    const struct {
+    struct Turn {
         engine::Sprite* under;
         const engine::Sprite* veil;
         const engine::Sprite* figure;
         bool staysUnder;
-    } turns[] = {
+    };
+    std::vector<Turn> turns = {
         {g->turnPanel, g->rivalVeils[0], g->rivalVeilFigure, true},
         {g->salaryPanel, g->rivalSalaryVeil, g->rivalSalaryVeilFigure, true},
         {g->diceBase, g->rivalSpinVeil, g->rivalSpinVeilFigure, false},
     };
+    // The bonus panels stand over the notices, the loss picture among them.
+    for (engine::Sprite* p : g->storeBonusPanel) turns.push_back({p, g->rivalVeilOver(p), g->rivalVeilFigure, true});
     for (engine::Sprite* result : {g->gameOverPic, g->epiloguePic}) {
         for (const auto& t : turns) {
             SCOPED_TRACE(result->getFile() + " over " + t.under->getFile());
+            const int panelZ = t.under->getLocalZOrder();
+            record.curPlayer = 0;
             engine::setShown(t.under, true);
+            engine::setShown(result, true);
+            g->markRivalTurn();
+            EXPECT_LT(t.under->getLocalZOrder(), result->getLocalZOrder()) << "the human's panel under the result";
+            engine::setShown(result, false);
+            g->markRivalTurn();
+            EXPECT_EQ(t.under->getLocalZOrder(), panelZ) << "back in its place";
+            record.curPlayer = 1;
             engine::setShown(g->turnMarker[1], true);
             g->markRivalTurn();
             EXPECT_TRUE(t.veil->isVisible()) << "the rival's turn is veiled";
@@ -187,6 +199,7 @@ TEST(RivalTurnLook, AResultPictureStandsOverEveryVeil)
             g->markRivalTurn();
             EXPECT_FALSE(g->turnMarker[1]->isVisible());
             EXPECT_EQ(t.veil->isVisible(), t.staysUnder);
+            EXPECT_LT(t.under->getLocalZOrder(), result->getLocalZOrder()) << "the panel under the result";
             for (const engine::Sprite* v : {t.veil, t.figure}) {
                 if (!v->isVisible()) continue;
                 EXPECT_LT(v->getLocalZOrder(), result->getLocalZOrder()) << v->getFile() << " under the result";
@@ -289,6 +302,57 @@ TEST(RivalTurnLook, NoRibbonOrTagCoversATitleAButtonOrANoticeOfTheSameMoment)
     EXPECT_FALSE(words.overlaps(card)) << describe(words) << " and the card " << describe(card);
     EXPECT_LE(words.y1, notice.y1 - kRivalSalaryVeil.titleHeight) << "under the title";
     EXPECT_TRUE(words.x0 >= notice.x0 && words.x1 <= notice.x1);
+    fixedSeed = -1;
+}
+
+// A panel's words stay readable: on its body under the title, off its buttons, and where the
+// drawn card blinks while the offer is read (the chamber, the event block), off the card, the
+// rival's too. In the rival's turn its words cover every line that speaks to the player.
+TEST(RivalTurnLook, PanelWordsStayClearOfTheDrawnCardAndTheRivalsCoverThoseForThePlayer)
+{
+    struct stat st;
+    if (::stat(TRADAVORO_ASSET_DIR "/manifest.txt", &st) != 0) GTEST_SKIP() << "no asset pack";
+    GameHarness h(TRADAVORO_ASSET_DIR);
+    GameVantoria* g = startStage3(h);
+    ASSERT_NE(g, nullptr);
+    const VeilBox card = boxOf(*g->cardPic[franchiseCard1]);
+    ASSERT_GT(card.y1 - card.y0, 100) << "the pack's card";
+    auto veilOf = [](const char* panel) -> const RivalVeil* {
+        for (const RivalVeil& v : kRivalVeils)
+            if (std::string(v.panel) == panel) return &v;
+        return nullptr;
+    };
+    auto check = [&](const char* panel, const VeilBox& at, bool underCard) {
+        const RivalVeil* v = veilOf(panel);
+        ASSERT_NE(v, nullptr) << panel;
+        EXPECT_TRUE(at.x0 >= v->x0 && at.x1 <= v->x1 && at.y0 >= v->y0 && at.y1 <= v->y1 - v->titleHeight)
+            << describe(at);
+        for (const tradavoro_assets::ButtonRect& b : tradavoro_assets::kButtonRects) {
+            if (std::string(b.picture) != panel) continue;
+            const tradavoro_assets::ButtonRect d = tradavoro_assets::drawnButton(b);
+            EXPECT_FALSE(at.overlaps({float(d.x0), float(d.x1), float(d.y0), float(d.y1)})) << b.caption;
+        }
+        if (underCard) {
+            EXPECT_FALSE(at.overlaps(card)) << describe(at) << " under the card " << describe(card);
+        }
+    };
+    const std::string chamber = "grp/mapui9_jewelcham.png";
+    int offers = 0;
+    for (const tradavoro_assets::PanelWords& w : tradavoro_assets::kPanelWords) {
+        SCOPED_TRACE(w.text);
+        const VeilBox at{w.x0, w.x1, w.y0, w.y1};
+        offers += w.picture == chamber;
+        check(w.picture, at, w.picture == chamber);
+        if (!w.toThePlayer) continue;
+        bool covered = false;
+        for (const RivalWords& r : kRivalWords)
+            covered = covered || (std::string(r.panel) == w.picture && r.at.x0 <= at.x0 && r.at.x1 >= at.x1 &&
+                                  r.at.y0 <= at.y0 && r.at.y1 >= at.y1);
+        EXPECT_TRUE(covered) << "no rival's words over " << describe(at) << " on " << w.picture;
+    }
+    EXPECT_EQ(offers, 1);
+    for (const RivalWords& r : kRivalWords)
+        if (r.panel == chamber) check(r.panel, r.at, true);
     fixedSeed = -1;
 }
 
