@@ -98,13 +98,15 @@ void GameVantoria::buildBlockCard()
 
 int GameVantoria::blockInQuestion(bool& pad)
 {
-    const int inputs[5] = {pauseOpen ? 1 : 0, actionBlock, record.curPlayer, vantplayer[0].position,
-                           vantplayer[1].position};
-    bool same = questionStamp != 0 && questionStamp == engine::shownChanges;
-    for (int i = 0; i < 5; ++i) same = same && questionInputs[i] == inputs[i];
+    const bool same = questionStamp != 0 && questionStamp == engine::shownChanges &&
+                      questionInputs[0] == (pauseOpen ? 1 : 0) && questionInputs[1] == actionBlock &&
+                      questionInputs[2] == record.curPlayer && questionInputs[3] == vantplayer[0].position &&
+                      questionInputs[4] == vantplayer[1].position;
     if (!same) {
         questionBlock = findBlockInQuestion(questionPad);
         questionStamp = engine::shownChanges;
+        const int inputs[5] = {pauseOpen ? 1 : 0, actionBlock, record.curPlayer, vantplayer[0].position,
+                               vantplayer[1].position};
         for (int i = 0; i < 5; ++i) questionInputs[i] = inputs[i];
     }
     pad = questionPad;

@@ -194,6 +194,7 @@ void GameVantoria::setMapBlockDetails(int shape, int block, const BlockState* li
         addChild(l, 99);
     }
     b.labelsMoney = b.labelsLevel = -1;
+    storeFiguresWritten();
     b.incomeLabel = Label::createWithTTF("", kFont, 16);
     b.incomeLabel->setColor(kBlack);
     b.incomeLabel->setPosition(x, y);
@@ -226,6 +227,7 @@ void GameVantoria::resetStoreInfo(int block, int mode)
 
     setShown(b.infoPlate, mode);
     b.labelsMoney = b.labelsLevel = -1;  // written here for any kind of block
+    storeFiguresWritten();
     if (Label* money = b.infoLabel[0]) {
         money->setInteger(b.storeMoney);
         setShown(money, mode);

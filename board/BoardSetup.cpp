@@ -86,6 +86,7 @@ void GameVantoria::initNewVantoria()
 
     boardPic->setPosition(-scrSx, -scrSy);
     buildSpinScreen();
+    watchPanels();
 
     // Steps ahead of a piece on the headquarters (a continued match shows its own below).
     if (!resuming)

@@ -104,6 +104,7 @@ void GameVantoria::setEmptyToNeutral(int block, int kind)
     b.kind = kind;
     b.owner = 2;
     b.storeLevel = 0;
+    storeFiguresWritten();
     // Placed but left hidden: the board picture itself shows the special blocks.
     if (b.baseTile[2]) b.baseTile[2]->setPosition(b.posX - blockAnchorDx * b.facing, b.posY - blockAnchorDy);
 }

@@ -93,9 +93,9 @@ void GameVantoria::adjObjectPos()
 {
     // A still camera leaves every object where it is; only the plates' texts follow the money.
     if (adjSx == 0 && adjSy == 0 && boardObjectsPlaced) {
+        if (!platesStale) return;
+        platesStale = false;
         const int count = record.blockCount < kBlockCount ? record.blockCount : kBlockCount;
-        // Every still frame runs this over the whole board: unrolled, most blocks are one compare.
-#pragma GCC unroll 8
         for (int b = 0; b < count; ++b) {
             const BlockState& blk = mapblock[b];
             if (blk.kind == store && (blk.labelsMoney != blk.storeMoney || blk.labelsLevel != blk.storeLevel))

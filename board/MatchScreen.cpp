@@ -161,6 +161,10 @@ void GameVantoria::buildMatchScreen()
     fundStoreLabel = makeLabel(this, "", 20, 477, 450, 121);
     fundCashLabel = makeLabel(this, "", 18, 416, 412, 121);
     fundThirdLabel = makeLabel(this, "", 18, 541, 412, 121);
+    // Between the slider strip and the buttons under it, which they must not reach.
+    fundRangeLabel[0] = makeLabel(this, "", 11, 408, 348, 121);
+    fundRangeLabel[1] = makeLabel(this, "", 11, 552, 348, 121);
+    fundMovedLabel = makeLabel(this, "", 11, 480, 348, 121);
     enemyStoreLabel = makeLabel(this, "", 16, 475, 413, 121);
     spinFaceLabel = makeLabel(this, "", 28, 396, 341, 122, kWhite);
     spinFaceLabel2 = makeLabel(this, "", 28, 555, 341, 122, kWhite);
@@ -181,8 +185,12 @@ void GameVantoria::buildMatchScreen()
     jewelGainLabel = makeLabel(this, "", 22, 471, 626, 129, kWhite);
     makePicRow(this, dogDicePic, "grp/dogdice%d.png", 1, 480, 320, 128);
     forcedSaleNotice = makePic(this, "grp/info_forcedsale.png", 480, 320, 122);
+    forcedSaleLabel = makeLabel(this, "", 15, 480, 277, 123);  // between the notice's words and "Tap to go on"
     gameOverPic = makePic(this, "grp/gameover.png", 480, 320, 122);
     impossibleNotice = makePic(this, "grp/info_impossible.png", 480, 320, 130);
+    // A refusal's reason, over the middle line of the notice (420 x 140 on the centre).
+    tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
+    tutorNote = makeLabel(this, "", 14, 480, 318, 152);
     static const char* const bonus[5] = {"grp/infof1_sandchick.png", "grp/infof2_steak.png",
                                          "grp/infof3_saladbar.png", "grp/infof4_familyresto.png",
                                          "grp/infof5_buffet.png"};
@@ -215,6 +223,7 @@ void GameVantoria::buildMatchScreen()
     for (int i = 0; i < 5; ++i) scoreItemPic[i] = makePic(this, scoreItems[i], 117, 106, 131);
     rewardJewelLabel = makeLabel(this, "", 20, 421, 227, 132);
     rewardMoneyLabel = makeLabel(this, "", 20, 518, 227, 132);
+    resultReasonLabel = makeLabel(this, "", 20, 480, 300, 132);
     prologuePic = makePic(this, "grp/prologue.png", 480, 320, 130);
     makePicRow(this, turnBanner, "grp/infoturn_%d.png", 1, 480, 320, 132);
 
@@ -302,7 +311,4 @@ void GameVantoria::buildTutorialPictures()
         }
         tutorPic[k] = makePic(this, name, x, y, 150);
     }
-    // Over the middle line of the refusal notice (420 x 140 on the centre).
-    tutorNotePlate = makePic(this, "grp/tutor_note.png", 480, 318, 151);
-    tutorNote = makeLabel(this, "", 14, 480, 318, 152);
 }

@@ -6,6 +6,7 @@
 #include "match/GameVantoria.h"
 
 #include "board/FigureFrames.h"
+#include "input/MatchButtons.h"
 #include "match/MatchHelpers.h"
 
 using engine::Sprite;
@@ -18,6 +19,16 @@ constexpr int kPieceZFront = 111;
 constexpr int kPieceRingZ = 109;  // under both pieces
 
 int boundedPlayer(int p) { return p == 1 ? 1 : 0; }
+
+// Whether any of the plate lies on the pause panel's body.
+bool underPausePanel(const Sprite* plate)
+{
+    if (!plate) return false;
+    const engine::Vec2 size = plate->getContentSize();
+    const float x = plate->getPositionX(), y = plate->getPositionY();
+    const TapRect& p = kPausePanelBody;
+    return x - size.x / 2 < p.right && x + size.x / 2 > p.left && y - size.y / 2 < p.top && y + size.y / 2 > p.bottom;
+}
 
 int humanCostume()
 {
@@ -174,6 +185,8 @@ void GameVantoria::setVantPlayturnFrame(bool show)
     setShown(fundStoreLabel, false);
     setShown(fundCashLabel, false);
     setShown(fundThirdLabel, false);
+    for (engine::Label* l : fundRangeLabel) setShown(l, false);
+    setShown(fundMovedLabel, false);
     setShown(enemyStoreLabel, false);
 
     const int cur = boundedPlayer(record.curPlayer);
@@ -199,8 +212,18 @@ void GameVantoria::setVantPlayturnFrame(bool show)
         if (fundStoreLabel) fundStoreLabel->setFormat("%d", blk.storeMoney), fundStoreLabel->setVisible(show);
         if (fundCashLabel) fundCashLabel->setFormat("%d", pl.cash), fundCashLabel->setVisible(show);
         if (fundThirdLabel) fundThirdLabel->setFormat("%d", blk.capacity), fundThirdLabel->setVisible(show);
+        // The slider's ends: all the store's money out, or as much in as the purse or the
+        // store's room allows, whichever is less.
+        if (fundRangeLabel[0]) fundRangeLabel[0]->setFormat("take %d", blk.storeMoney), fundRangeLabel[0]->setVisible(show);
+        if (fundRangeLabel[1]) {
+            const int room = blk.capacity - blk.storeMoney;
+            fundRangeLabel[1]->setFormat("put %d", pl.cash < room ? pl.cash : room);
+            fundRangeLabel[1]->setVisible(show);
+        }
         fundBase = blk.storeMoney;
         fundDelta = 0;
+        showFundMoved();
+        setShown(fundMovedLabel, show);
         // A grab left from a touch the panel under it never saw would swallow the next OK.
         fundDragging = false;
         if (tutorialOn && tutorTurn == 14) {
@@ -256,8 +279,10 @@ void GameVantoria::showDMInfo()
     }
     for (int b = 0; b < kBlockCount; ++b) {
         if (!mapblock[b].inUse || mapblock[b].kind != store) continue;
-        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(true);
-        resetStoreInfo(b, 1);
+        // A plate the panel would cut shows only its edges: it is left out.
+        const bool clear = !underPausePanel(mapblock[b].infoPlate);
+        if (mapblock[b].infoPlate) mapblock[b].infoPlate->setVisible(clear);
+        resetStoreInfo(b, clear ? 1 : 0);
     }
 }
 

@@ -17,7 +17,7 @@ bool GameVantoria::checkOutOfCash()
         // ended the match must reach them first.
         refreshStatusLabels();
         if (p == 0) {
-            setShown(gameOverPic, true);
+            showResult(false, "You went bankrupt.");
             if (config.soundOn) {
                 engine::Audio::stopBackgroundMusic();
                 engine::Audio::playEffect(kSndLose);
@@ -25,7 +25,7 @@ bool GameVantoria::checkOutOfCash()
             endUnwonMatch();
         } else {
             // The computer went bankrupt: the human wins the stage's bankruptcy reward.
-            setShown(epiloguePic, true);
+            showResult(true, "The rival went bankrupt.");
             if (config.soundOn) {
                 engine::Audio::stopBackgroundMusic();
                 engine::Audio::playEffect(kSndWin);
@@ -36,6 +36,12 @@ bool GameVantoria::checkOutOfCash()
     }
 
     setShown(forcedSaleNotice, true);
+    if (forcedSaleLabel) {
+        forcedSaleLabel->setFormat(p == 0 ? "Your store on block %d goes, with its %d G." :
+                                            "The rival's store on block %d goes, with its %d G.",
+                                   forcedSaleBlock, mapblock[forcedSaleBlock].storeMoney);
+        forcedSaleLabel->setVisible(true);
+    }
     setVantPlayturnFrame(false);
     if (p == 1) aiTimer = aiDEF_FPS;
     if (config.soundOn) {

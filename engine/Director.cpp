@@ -23,6 +23,7 @@ void Director::runWithScene(Scene* scene)
         return;
     }
     running_ = scene;
+    ++sceneChanges_;
     markVisibleChange();
     if (running_) running_->onEnter();
 }
@@ -45,6 +46,7 @@ void Director::applyPendingScene()
         delete running_;
     }
     running_ = next;
+    ++sceneChanges_;
     running_->onEnter();
 }
 
@@ -58,6 +60,7 @@ void Director::end()
         running_->onExit();
         delete running_;
         running_ = nullptr;
+        ++sceneChanges_;
     }
     listeners_.clear();
     updates_.clear();

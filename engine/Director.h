@@ -77,6 +77,9 @@ public:
     // Skipped for a backend that draws nothing.
     void drawScene();
     unsigned long getTotalFrames() const { return frames_; }
+    // Moves whenever another scene (or none) becomes the running one: what was found in the
+    // running scene holds while this stays the same.
+    unsigned long getSceneChanges() const { return sceneChanges_; }
     // A host that can keep its last picture on screen turns this on: a frame asked to be
     // drawn in which nothing visible changed (see visibleChange) is then not drawn, and the
     // backend is told to keep the picture it has.
@@ -142,6 +145,7 @@ private:
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     unsigned long frames_ = 0;
+    unsigned long sceneChanges_ = 0;
     unsigned long skipped_ = 0;
     bool skipUnchanged_ = false;
     Scene* running_ = nullptr;

@@ -42,11 +42,11 @@ void sortByKey(std::vector<Keyed>& v, std::vector<Keyed>& spare)
 }
 }  // namespace
 
-Node::Node() { ++shownChanges; }
+Node::Node() = default;
 
 Node::~Node()
 {
-    ++shownChanges;
+    if (watched_) ++shownChanges;
     if (inUpdates_ || ownsListeners_) {
         Director& d = Director::getInstance();
         d.unregisterUpdate(this);

@@ -15,8 +15,10 @@ namespace engine {
 // may then keep the last picture instead of drawing the same one again. Game thread only.
 inline bool visibleChange = true;
 inline void markVisibleChange() { visibleChange = true; }
-// Counts every node shown, hidden, made or destroyed, so a check over many nodes' visibility
-// can keep its answer while this stays the same. Game thread only.
+// Counts every watched node (watchShown) shown, hidden or destroyed, and every node being
+// watched, so a check over many such nodes' visibility can keep its answer while this stays
+// the same. Nodes nobody watches (effects, the roulette's faces, walking pieces) blink
+// without moving it. Game thread only.
 inline unsigned long long shownChanges = 0;
 
 class Node {
@@ -84,11 +86,17 @@ public:
     {
         if (v == visible_) return;
         visible_ = v;
-        ++shownChanges;
+        if (watched_) ++shownChanges;
         if (parent_) parent_->childShown_[slot_] = v;
         markVisibleChange();
     }
     bool isVisible() const { return visible_; }
+    // From now on this node's shows, hides and end move shownChanges.
+    void watchShown()
+    {
+        watched_ = true;
+        ++shownChanges;
+    }
     void setColor(Color3B c)
     {
         if (c.r == color_.r && c.g == color_.g && c.b == color_.b) return;
@@ -155,6 +163,7 @@ private:
     // node's end have to look through those lists.
     bool inUpdates_ = false;
     bool ownsListeners_ = false;
+    bool watched_ = false;
 
     // The children's visible_, by slot: a frame's walk reads these side by side instead of
     // every child, most of which a screen keeps hidden.

@@ -1,5 +1,7 @@
 // Toll, empty lot, HQ and salary taps: the panels of a move that ends on a rival's store,
 // an empty lot or the headquarters, and the salary panel of a pass of the headquarters.
+#include <cstdio>
+
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 
@@ -19,7 +21,7 @@ void GameVantoria::touchesEnemyStore(float x, float y)
 {
     if (record.confirmTimer != 0 || !kPayTollButton.hit(x, y)) return;
     if (!validBlock(record.targetBlock)) {
-        refuseAction();
+        refuseAction(nullptr);
         return;
     }
     PlayerState& pl = vantplayer[record.curPlayer];
@@ -42,6 +44,7 @@ void GameVantoria::touchesEnemyStore(float x, float y)
     // A paid store draws more customers; its owner collects through the own-store panel.
     // The cap stops the doubling only: a store already holding more keeps it.
     if (b.storeMoney < b.capacity) b.storeMoney = clampInt(2LL * b.storeMoney, 0, b.capacity);
+    storeFiguresWritten();
     TurnOver();
 }
 
@@ -52,7 +55,9 @@ void GameVantoria::touchesEmptyLot(float x, float y)
     if (kOpenStoreButton.hit(x, y)) {
         playSound(kSndButton);
         if (pl.cash < kStorePrice) {
-            refuseAction();
+            char why[64];
+            std::snprintf(why, sizeof why, "A store costs %d G: you have %d G.", kStorePrice, pl.cash);
+            refuseAction(why);
             return;
         }
         pl.cash -= kStorePrice;

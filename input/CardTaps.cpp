@@ -7,6 +7,8 @@
 //   lucky draw        chooseLuckyDrawStores
 #include <cstdlib>
 
+#include <cstdio>
+
 #include "match/GameVantoria.h"
 #include "input/MatchButtons.h"
 #include "match/MatchHelpers.h"
@@ -40,7 +42,7 @@ void GameVantoria::touchesCardBrowser(float x, float y)
         // the effect. A tap on the use button is refused; the others do nothing.
         if (kCardUseButton.hit(x, y)) {
             playSound(kSndUseCard);
-            refuseAction();
+            refuseAction("Wait: the last card is still at work.");
         }
     } else if (kCardCancelButton.hit(x, y)) {
         playSound(kSndButton);
@@ -132,7 +134,7 @@ void GameVantoria::useChanceCard()
     PlayerState& pl = vantplayer[me];
     const int kind = selectedCard;
     if (!validCard(kind) || pl.cardCount[kind] < 1) {
-        refuseAction();
+        refuseAction("You hold no card of this kind.");
         return;
     }
     const int price = chanceCardPrice(kind, me);
@@ -142,7 +144,7 @@ void GameVantoria::useChanceCard()
     }
     // The triple card is free for both players.
     if (kind == tripleCard ? config.jewels < 0 : config.jewels < price) {
-        refuseAction();
+        refuseForJewels(price);
         return;
     }
 
@@ -167,7 +169,7 @@ void GameVantoria::useChanceCard()
         // The computer aims at the richest enemy store; the human browses from the first store.
         const int target = me == 1 ? getExpensiveEnemyStoreBlock(1, 99) : getNextStoreBlock(me, 1, 99, -1);
         if (!validBlock(target)) {
-            refuseAction();
+            refuseAction(me == 1 ? "The rival has no store to upgrade." : "You have no store to upgrade.");
             return;
         }
         actionBlock = target;
@@ -182,7 +184,7 @@ void GameVantoria::useChanceCard()
     case salesBoostCard: {
         const int target = kind == openCard ? getNextEmptyBlock(-1) : getNextAllStoreBlock(1, 99, -1);
         if (!validBlock(target)) {
-            refuseAction();
+            refuseAction(kind == openCard ? "No empty lot is left on the board." : "There is no store on the board.");
             return;
         }
         actionBlock = target;
@@ -197,7 +199,7 @@ void GameVantoria::useChanceCard()
     case drawPeopleCard: {
         const int here = pl.position;
         if (drawPeopleDone || !validBlock(here) || mapblock[here].kind != store) {
-            refuseAction();
+            refuseAction(drawPeopleDone ? "Wait: the last card is still at work." : "This card works only on a store.");
             return;
         }
         actionBlock = here;
@@ -205,6 +207,7 @@ void GameVantoria::useChanceCard()
         hideShownCard();
         BlockState& blk = mapblock[here];
         blk.storeMoney = clampInt(blk.storeMoney + blk.storeMoney / 2LL, 0, kMoneyMax);
+        storeFiguresWritten();
         setGoodDrawtavoEffect(static_cast<int>(blk.posX), static_cast<int>(blk.posY), 0);
         playSound(kSndDrawTradavoro);
         resetStoreInfo(here, 2);
@@ -215,7 +218,8 @@ void GameVantoria::useChanceCard()
     case foodPoisoningCard: {
         const int here = pl.position;
         if (!validBlock(here) || mapblock[here].kind != store || mapblock[here].storeLevel >= 12) {
-            refuseAction();
+            refuseAction(validBlock(here) && mapblock[here].kind == store ? "This store is too big for this card."
+                                                                         : "This card works only on a store.");
             return;
         }
         actionBlock = here;
@@ -253,7 +257,7 @@ void GameVantoria::useChanceCard()
         break;
     case willpowerCard:
         if (willpowerUsed[me == 1 ? 1 : 0]) {
-            refuseAction();
+            refuseAction("Willpower is already on until the HQ.");
             return;
         }
         spendChanceCard(kind, price);
@@ -265,7 +269,7 @@ void GameVantoria::useChanceCard()
         break;
     case profitTripleCard:
         if (pl.cardEffect[profitTripleCard] != 0) {
-            refuseAction();
+            refuseAction("The triple profit is already on.");
             return;
         }
         spendChanceCard(kind, price);
@@ -294,12 +298,18 @@ void GameVantoria::useFranchiseCard(int kind, int price)
         price = 0;
     }
     if (config.jewels < price) {
-        refuseAction();
+        refuseForJewels(price);
         return;
     }
     const int target = getNextEmptyOwnerBlock(-1);
-    if (!validBlock(target) || !CanOpenFranchise(kind)) {
-        refuseAction();
+    if (!validBlock(target)) {
+        refuseAction("No empty lot or store of yours to build on.");
+        return;
+    }
+    if (!CanOpenFranchise(kind)) {
+        char why[64];
+        std::snprintf(why, sizeof why, "This franchise needs %d G in your purse.", franchiseCash(kind));
+        refuseAction(why);
         return;
     }
     actionBlock = target;

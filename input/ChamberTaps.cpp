@@ -41,7 +41,8 @@ void GameVantoria::touchesChamber(float x, float y)
             chamberBetBlock = getChamberBetStoreBlock(1, 99);
             if (!validBlock(chamberBetBlock) || chamberJewelsWon > kMaxDuelJewels) {
                 playSound(kSndButton);
-                refuseAction();
+                refuseAction(validBlock(chamberBetBlock) ? "You have won all the jewels this match gives."
+                                                         : "No store of yours holds the 500 G stake.");
             } else {
                 chamberStep = 0;
                 chamberTimer = 0;

@@ -11,6 +11,9 @@ constexpr TapRect kGiveUpButton{399, 560, 390, 473};
 constexpr TapRect kPauseSpeedButton{580, 700, 206, 276};  // the pace, beside Resume
 constexpr TapRect kQuitYesButton{294, 456, 252, 315};
 constexpr TapRect kQuitNoButton{507, 668, 252, 315};
+// Not a button: the pause panel's body on the screen. A store plate it would cut in two is
+// left out while the panel is up.
+constexpr TapRect kPausePanelBody{240, 720, 185, 522};
 
 // Turn start and the spin screen.
 constexpr TapRect kUseCardButton{400, 557, 368, 430};

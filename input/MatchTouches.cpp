@@ -87,6 +87,7 @@ void GameVantoria::onTouchMoved(float x, float y)
         if (fundKnob) fundKnob->setPosition(knobX, kKnobY);
         setNumber(fundStoreLabel, s - fundDelta);
         setNumber(fundCashLabel, c + fundDelta);
+        showFundMoved();
         playSound(kSndButton);
     };
 

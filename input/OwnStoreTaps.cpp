@@ -42,6 +42,17 @@ void GameVantoria::refreshFundSlider()
     if (fundKnob) fundKnob->setPosition(static_cast<float>(x), 377);
     setNumber(fundStoreLabel, s - fundDelta);
     setNumber(fundCashLabel, cash + fundDelta);
+    showFundMoved();
+}
+
+void GameVantoria::showFundMoved()
+{
+    if (!fundMovedLabel) return;
+    // The knob's scale is the whole range, which may be the whole purse: the words tell a
+    // small move that the knob hardly shows.
+    if (fundDelta > 0) fundMovedLabel->setFormat("%d out", fundDelta);
+    else if (fundDelta < 0) fundMovedLabel->setFormat("%d in", -fundDelta);
+    else fundMovedLabel->setString("0");
 }
 
 void GameVantoria::touchesOwnStore(float x, float y)
@@ -62,7 +73,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
 
     if (kTakeTenButton.hit(x, y)) {
         if (!onBoard) {
-            refuseAction();
+            refuseAction(nullptr);
         } else if (s - fundDelta >= 10) {
             playSound(kSndButton);
             fundDelta += 10;
@@ -71,7 +82,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
     }
     if (kPutTenButton.hit(x, y)) {
         if (!onBoard) {
-            refuseAction();
+            refuseAction(nullptr);
         } else if (pl.cash >= 10 && k - s + fundDelta >= 10 && pl.cash + fundDelta >= 10) {
             playSound(kSndButton);
             fundDelta -= 10;
@@ -95,6 +106,7 @@ void GameVantoria::touchesOwnStore(float x, float y)
         playSound(kSndButton);
         if (onBoard && fundDelta != 0) {
             mapblock[b].storeMoney -= fundDelta;
+            storeFiguresWritten();
             pl.cash += fundDelta;
             if (fundDelta > 0) setNewMessage(1, 480, 320, fundDelta, 0);
             else setNewMessage(2, 480, 320, -fundDelta, 0);
@@ -166,6 +178,7 @@ void GameVantoria::touchesStoreBonus(int panel, float, float)
             if (blk.storeMoney >= blk.capacity) continue;
             blk.storeMoney += 100;
             if (blk.storeMoney > blk.capacity) blk.storeMoney = blk.capacity;
+            storeFiguresWritten();
         }
         setNewMessage(6, 480, 320, 0, 0);
         backToOwnStore();
@@ -207,7 +220,7 @@ void GameVantoria::touchesChanceTeleport(float x, float y)
         if (moveDelay >= 1) break;
         if (!validBlock(actionBlock)) {
             // The cursor stands on no block; next or previous picks one again.
-            refuseAction();
+            refuseAction("Pick a block first: tap < or >.");
             break;
         }
         moveDelay = 60;

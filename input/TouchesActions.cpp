@@ -6,11 +6,14 @@
 //   order of tests      touchesActions
 //   shared routines     refuseAction, closeCardBrowser, pickOnMap, payJewels, showChanceCard
 //   pause panel         touchesPause (and the pause button inside touchesActions)
+#include <cstdio>
+
 #include "match/GameVantoria.h"
 #include "match/MatchHelpers.h"
 #include "match/Sounds.h"
 
 #include "engine/Types.h"
+#include "board/SpinTableLook.h"
 #include "input/MatchButtons.h"
 #include "match/SaveNotice.h"
 #include "persistence/ProfileFile.h"
@@ -39,6 +42,7 @@ void GameVantoria::touchesActions(int ix, int iy)
     if (shown(forcedSaleNotice)) {
         playSound(kSndButton);
         setShown(forcedSaleNotice, false);
+        setShown(forcedSaleLabel, false);
         forcedSaleTimer = 60;
         return;
     }
@@ -103,18 +107,33 @@ void GameVantoria::touchesActions(int ix, int iy)
 
 // ---- shared routines ----------------------------------------------------------------
 
-void GameVantoria::refuseAction() { setShown(impossibleNotice, true); }
-
-void GameVantoria::refuseInTutorial(const char* why)
+void GameVantoria::refuseAction(const char* why)
 {
-    refuseAction();
-    noteInTutorial(why);
+    setShown(impossibleNotice, true);
+    // Without a reason the notice's own line stands: "That cannot be done right now."
+    if (why) showReason(why, 480, 318);
+}
+
+void GameVantoria::refuseForJewels(int price)
+{
+    char why[64];
+    std::snprintf(why, sizeof why, "This card costs %d jewels: you have %d.", price, config.jewels);
+    refuseAction(why);
 }
 
 void GameVantoria::noteInTutorial(const char* why)
 {
+    // Under the roulette button, on the table's rim: the lesson's cards, captions and dial stay
+    // clear, and so does the table's jewel plate at its left (the note's plate is 392 wide).
+    showReason(why, kSpinTableJewels.x1 + 4 + 196, 28);
+}
+
+void GameVantoria::showReason(const char* why, float x, float y)
+{
     if (!tutorNote) return;
     tutorNote->setString(why);
+    tutorNote->setPosition(x, y);
+    if (tutorNotePlate) tutorNotePlate->setPosition(x, y);
     setShown(tutorNotePlate, true);
     setShown(tutorNote, true);
 }
@@ -192,7 +211,7 @@ void GameVantoria::touchesPause(float x, float y)
         setShown(quitPanel, false);
         hideDMInfo();
         // The next tap takes the player back to the menu; a match given up is not continued.
-        setShown(gameOverPic, true);
+        showResult(false, "You gave up the match.");
         endUnwonMatch();
     } else if (kQuitNoButton.hit(x, y)) {
         playSound(kSndButton);

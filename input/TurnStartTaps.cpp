@@ -37,7 +37,7 @@ void GameVantoria::touchesTurnStart(float x, float y)
         playSound(kSndButton);
         selectedCard = getNextChanceCard(-1, 3);
         if (!validCard(selectedCard)) {
-            refuseAction();
+            refuseAction("You have no chance cards.");
             return;
         }
         pl.state = stateCardUse;

@@ -178,16 +178,47 @@ void GameVantoria::updateEffects()
 
 // ---- effects under the panels -------------------------------------------------------
 
+namespace {
+
+// The panels, tables and notices that stand over the board.
+engine::Sprite* GameVantoria::* const kOverBoard[] = {
+    &GameVantoria::turnPanel,      &GameVantoria::cardPanel,       &GameVantoria::dicePanel,
+    &GameVantoria::ownStorePanel,  &GameVantoria::enemyStorePanel, &GameVantoria::emptyLotPanel,
+    &GameVantoria::chamberPanel,   &GameVantoria::jailPanel,       &GameVantoria::eventPanel,
+    &GameVantoria::hqPanel,        &GameVantoria::mapControl,      &GameVantoria::salaryPanel,
+    &GameVantoria::diceBase,       &GameVantoria::diceBase1,       &GameVantoria::willpowerPanel,
+    &GameVantoria::forcedSaleNotice, &GameVantoria::impossibleNotice, &GameVantoria::pausePanel};
+
+}  // namespace
+
+void GameVantoria::watchPanels()
+{
+    auto watch = [](engine::Sprite* p) {
+        if (p) p->watchShown();
+    };
+    for (auto panel : kOverBoard) watch(this->*panel);
+    for (engine::Sprite* p : storeBonusPanel) watch(p);
+    // The rest of what the block card and the rival's marks look at, and the marks
+    // themselves: whatever else shows or hides one is noticed too.
+    for (engine::Sprite* p : {prologuePic, epiloguePic, gameOverPic, spinBackOff, rivalSpinVeil, rivalSalaryVeil,
+                              rivalVeilFigure, rivalSpinVeilFigure, rivalSalaryVeilFigure, loseMoneyPic, getMoneyPic})
+        watch(p);
+    for (engine::Sprite* p : turnBanner) watch(p);
+    for (engine::Sprite* p : turnMarker) watch(p);
+    for (engine::Sprite* p : rivalMoneyNote) watch(p);
+    for (engine::Sprite* p : turnBannerFigure) watch(p);
+    for (engine::Sprite* p : rivalVeils) watch(p);
+}
+
 bool GameVantoria::panelOverBoard()
 {
-    for (const engine::Sprite* p :
-         {turnPanel, cardPanel, dicePanel, ownStorePanel, enemyStorePanel, emptyLotPanel, chamberPanel, jailPanel,
-          eventPanel, hqPanel, mapControl, salaryPanel, diceBase, diceBase1, willpowerPanel, forcedSaleNotice,
-          impossibleNotice, pausePanel})
-        if (shown(p)) return true;
-    for (const engine::Sprite* p : storeBonusPanel)
-        if (shown(p)) return true;
-    return false;
+    if (overBoardStamp != 0 && overBoardStamp == engine::shownChanges) return overBoard;
+    bool up = false;
+    for (auto panel : kOverBoard) up = up || shown(this->*panel);
+    for (const engine::Sprite* p : storeBonusPanel) up = up || shown(p);
+    overBoard = up;
+    overBoardStamp = engine::shownChanges;
+    return up;
 }
 
 void GameVantoria::holdEffectsUnderPanels()
@@ -204,13 +235,18 @@ void GameVantoria::holdEffectsUnderPanels()
         }
     }
     if (!hold || liveEffectsTotal == 0) return;
-    const auto hide = [](auto& pool) {
+    const auto hide = [this](auto& pool, EffectPool kind) {
+        int live = liveEffects[kind];
         for (EffectSlot& slot : pool) {
+            if (live <= 0) return;
             if (!slot.active) continue;
+            --live;
             for (engine::Sprite* s : slot.pictures) setShown(s, false);
         }
     };
     // The jewel sparkle belongs to the jewel figure at the bottom, not to the board.
-    hide(fungFx), hide(remodelFx), hide(poisonFx), hide(drawFx), hide(financeFx), hide(storeBombFx);
-    hide(tollBombFx), hide(moneyAFx), hide(moneyBigFx), hide(lightFx), hide(upgradeFx);
+    hide(fungFx, fungPool), hide(remodelFx, remodelPool), hide(poisonFx, poisonPool), hide(drawFx, drawPool);
+    hide(financeFx, financePool), hide(storeBombFx, storeBombPool), hide(tollBombFx, tollBombPool);
+    hide(moneyAFx, moneyAPool), hide(moneyBigFx, moneyBigPool), hide(lightFx, lightPool);
+    hide(upgradeFx, upgradePool);
 }

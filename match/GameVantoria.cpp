@@ -138,11 +138,13 @@ void GameVantoria::removeMatchNodes()
     drop(this, diceNoPic);
     drop(this, fundKnob), drop(this, loseMoneyPic), drop(this, getMoneyPic);
     drop(this, fundStoreLabel), drop(this, fundCashLabel), drop(this, fundThirdLabel), drop(this, enemyStoreLabel);
+    drop(this, fundRangeLabel), drop(this, fundMovedLabel);
     drop(this, spinFaceLabel), drop(this, spinFaceLabel2), drop(this, loseMoneyLabel), drop(this, getMoneyLabel);
     drop(this, profitLabel);
     drop(this, salaryLabel), drop(this, cardCountLabel);
     drop(this, statusLabel), drop(this, jewelLabel);
-    drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel);
+    drop(this, rewardJewelLabel), drop(this, rewardMoneyLabel), drop(this, resultReasonLabel);
+    drop(this, forcedSaleLabel);
     drop(this, turnBanner);
     drop(this, cashLabel);
     drop(this, turnMarker), drop(this, comThinking), drop(this, statusPlates);
@@ -174,7 +176,8 @@ void GameVantoria::removeMatchNodes()
     drop(this, jewelGetNotice), drop(this, jewelBonusIcon), drop(this, jewelBonusFlash);
     drop(this, pendingJewelLabel), drop(this, jewelGainLabel);
     drop(this, chamberBase);
-    if (tutorialOn) drop(this, tutorPic), drop(this, tutorNotePlate), drop(this, tutorNote);
+    if (tutorialOn) drop(this, tutorPic);
+    drop(this, tutorNotePlate), drop(this, tutorNote);
 }
 
 void GameVantoria::onExit()

@@ -132,7 +132,7 @@ struct VantoriaMembers {
     engine::Sprite* loseMoneyPic;
     engine::Sprite* getMoneyPic;
     engine::Sprite* tutorPic[20];
-    // Tutorial only: why a lesson turned a tap down, a label on its plate.
+    // Why a tap was turned down, a label on its plate over the refusal notice.
     engine::Sprite* tutorNotePlate;
     engine::Label* tutorNote;
 
@@ -140,6 +140,9 @@ struct VantoriaMembers {
     engine::Label* fundStoreLabel;
     engine::Label* fundCashLabel;
     engine::Label* fundThirdLabel;
+    // Under the slider: what its left and right ends move, and what it has moved so far.
+    engine::Label* fundRangeLabel[2];
+    engine::Label* fundMovedLabel;
     engine::Label* enemyStoreLabel;
     engine::Label* spinFaceLabel;
     engine::Label* spinFaceLabel2;
@@ -162,6 +165,10 @@ struct VantoriaMembers {
     engine::Label* jewelLabel;
     engine::Label* rewardJewelLabel;
     engine::Label* rewardMoneyLabel;
+    // On the win or loss picture: how the match ended.
+    engine::Label* resultReasonLabel;
+    // On the out-of-cash notice: the store that is sold.
+    engine::Label* forcedSaleLabel;
     engine::Label* pendingJewelLabel;
     engine::Label* jewelGainLabel;
     int pauseAnchorX;
@@ -248,6 +255,13 @@ struct VantoriaMembers {
     int markersShownCount;
     // Something of the spin table's words and figures may be shown.
     bool spinTableMarked;
+    // What the spin table's words and figures were last worked out from (spinTableKeyed:
+    // at all): the table, the state, the steps, the table's place, the goal, the jewels,
+    // the duel's stake.
+    static constexpr int kSpinTableKeys = 9;
+    bool spinTableKeyed;
+    int spinTableKey[kSpinTableKeys];
+    float spinTableKeyX, spinTableKeyY;
     // The card of the block in question beside a panel or the block-picking pad
     // (board/BlockCard.cpp): backdrop, a cut of the board, the block's tile and building
     // as the board shows them, and four text lines.
@@ -272,7 +286,7 @@ struct VantoriaMembers {
     bool questionPad;
     unsigned long long rivalMarksStamp;
     int rivalMarksPlayer;
-    float rivalMarksSpinY;
+    bool rivalMarksSpinAtRest;
     bool rivalMarksBackWorks;
     engine::Sprite* comThinking;
     int turnStartDelay;
@@ -327,6 +341,8 @@ public:
     // Stage reward of a won match (money, jewels, experience, next stage), saved once; the
     // same profile save ends the match's save.
     void grantWinReward(int money, int jewels);
+    // Shows the win or loss picture with the words of how the match ended.
+    void showResult(bool won, const char* why);
     // A match lost, given up or finished as the tutorial: never offered to continue.
     void endUnwonMatch();
     void showStepMarkers(int player);
@@ -352,6 +368,11 @@ public:
     // rising texts are hidden (they still run their frames), so none covers its words.
     void holdEffectsUnderPanels();
     bool panelOverBoard();
+    unsigned long long overBoardStamp;  // shownChanges when overBoard was found (0: not yet)
+    bool overBoard;
+    // Has every picture panelOverBoard, the block card and the rival's marks look at counted
+    // in shownChanges, so that their answers are kept while none of those changed.
+    void watchPanels();
 
     // ---- board/BoardSetup.cpp: construction and deal ----
     void initNewVantoria();
@@ -378,6 +399,7 @@ public:
     void showSpinTable(bool on, bool backWorks);
     // Veils the computer's panels and spin as its own; once a frame.
     void markRivalTurn();
+    void markRivalTurnAfresh(bool spinAtRest);
     void placePieceRings();
     // The spin table's words and figures for what the spin or the duel is at; once a frame.
     void markSpinTable();
@@ -406,6 +428,12 @@ public:
     // Moves the board objects by the camera shift; with no shift it moves nothing, unless
     // boardObjectsPlaced is false (a new board or a loaded match): then it places them all.
     void adjObjectPos();
+    // Set wherever a store's money, level or kind is written, or its plate is rewritten
+    // (storeFiguresWritten): only then does a still frame compare the plates with the
+    // stores, and the chip refresh look for stacks behind their money.
+    bool platesStale;
+    bool chipsStale;
+    void storeFiguresWritten() { platesStale = chipsStale = true; }
     // Store b's building, franchise flags, base tile, money chips and plate, at its block.
     void placeStoreObjects(int b);
     // The owner's base tile under block b.
@@ -589,11 +617,15 @@ public:
 
     // ---- input/TouchesActions.cpp: the action dispatcher and its shared routines ----
     void touchesActions(int x, int y);
-    void refuseAction();
+    // The refusal notice, with why (when given) on its middle line.
+    void refuseAction(const char* why);
     // In the tutorial: the refusal notice with the lesson's reason on it.
-    void refuseInTutorial(const char* why);
+    void refuseInTutorial(const char* why) { refuseAction(why); }
+    // A card the purse of jewels cannot pay for.
+    void refuseForJewels(int price);
     // In the tutorial: the reason alone, for a roulette stop the lesson did not take.
     void noteInTutorial(const char* why);
+    void showReason(const char* why, float x, float y);
     void hideTutorialNote();
     void closeCardBrowser();
     void pickOnMap(int block);
@@ -633,6 +665,7 @@ public:
     void touchesChanceTeleport(float x, float y);
     // Places the own-store knob for fundDelta and prints the store and purse after the move.
     void refreshFundSlider();
+    void showFundMoved();
 
     // ---- input/ChamberTaps.cpp: jail, jewel chamber and event block ----
     void touchesJail(float x, float y);

@@ -12,6 +12,8 @@
 #include "rules/ChanceCards.h"
 #include "state/Limits.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kStepMarkers = 10;
@@ -115,16 +117,29 @@ void GameVantoria::checkGameEnds()
     // The end picture stops the plates' refresh: they show the winning figures first.
     refreshStatusLabels();
     if (config.soundOn) engine::Audio::stopBackgroundMusic();
+    char why[64];
+    std::snprintf(why, sizeof why, "%s reached the goal of %d G.", record.curPlayer == 1 ? "The rival" : "You",
+                  record.goalCash);
     if (record.curPlayer == 1) {
-        setShown(gameOverPic, true);
+        showResult(false, why);
         playSound(kSndLose);
         // A lost match is over: it is not offered to continue.
         endUnwonMatch();
         return;
     }
-    setShown(epiloguePic, true);
+    showResult(true, why);
     playSound(kSndWin);
     grantWinReward(record.rewardMoney, record.rewardJewels);
+}
+
+void GameVantoria::showResult(bool won, const char* why)
+{
+    setShown(won ? epiloguePic : gameOverPic, true);
+    if (!resultReasonLabel) return;
+    resultReasonLabel->setString(why);
+    // Between the win's stars and its reward; on the loss's first line.
+    resultReasonLabel->setPosition(480, won ? 300 : 335);
+    setShown(resultReasonLabel, true);
 }
 
 void GameVantoria::refreshStatusLabels()

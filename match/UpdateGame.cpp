@@ -49,9 +49,16 @@ void GameVantoria::updateGame(float)
         }
     }
 
-    if (frameCounter % 10 == 0)
-        for (int b = 0; b < boardSize(); ++b)
-            if (mapblock[b].kind == store && mapblock[b].shownMoney != mapblock[b].storeMoney) resetStoreMoney(b);
+    if (chipsStale && frameCounter % 10 == 0) {
+        bool behind = false;
+        for (int b = 0; b < boardSize(); ++b) {
+            BlockState& blk = mapblock[b];
+            if (blk.kind != store || blk.shownMoney == blk.storeMoney) continue;
+            resetStoreMoney(b);
+            behind = behind || blk.shownMoney != blk.storeMoney;
+        }
+        chipsStale = behind;
+    }
 
     if (loseMoneyTimer > 0 && --loseMoneyTimer == 0) {
         setShown(loseMoneyLabel, false);
@@ -124,6 +131,7 @@ void GameVantoria::runLuckyDraw()
     if (luckyDrawTimer == 58 && validBlock(b)) {
         BlockState& block = mapblock[b];
         block.storeMoney = block.storeMoney * 2 > block.capacity ? block.capacity : block.storeMoney * 2;
+        storeFiguresWritten();
         setGoodDrawtavoEffect(static_cast<int>(block.posX), static_cast<int>(block.posY), 0);
         playSound(kSndDrawTradavoro);
     }
@@ -377,13 +385,19 @@ void GameVantoria::runWarp()
 void GameVantoria::markRivalTurn()
 {
     // Marking twice from the same pictures changes nothing: skipped while none changed.
-    const float spinY = diceBase ? diceBase->getPositionY() : 0;
+    // The spin table counts only as at rest or not: it slides for many frames.
+    const bool atRest = diceBase && diceBase->getPositionY() == 282;
     if (rivalMarksStamp != 0 && rivalMarksStamp == engine::shownChanges && rivalMarksPlayer == record.curPlayer &&
-        rivalMarksSpinY == spinY && rivalMarksBackWorks == spinBackWorks)
+        rivalMarksSpinAtRest == atRest && rivalMarksBackWorks == spinBackWorks)
         return;
+    markRivalTurnAfresh(atRest);
+}
+
+void GameVantoria::markRivalTurnAfresh(bool atRest)
+{
     const bool rival = record.curPlayer == 1;
     // Marks go on the spin table once it has come to rest.
-    const bool spin = shown(diceBase) && spinY == 282;
+    const bool spin = shown(diceBase) && atRest;
     setShown(spinBackOff, spin && !spinBackWorks);
     // The end of the match stands over everything of the turn it ended: its turn frame goes;
     // the veils stay on the panels, under the result picture: the loss picture stands level
@@ -440,7 +454,7 @@ void GameVantoria::markRivalTurn()
     for (int p = 0; p < 2; ++p) setShown(turnBannerFigure[p], shown(turnBanner[p]));
     rivalMarksStamp = engine::shownChanges;
     rivalMarksPlayer = record.curPlayer;
-    rivalMarksSpinY = spinY;
+    rivalMarksSpinAtRest = atRest;
     rivalMarksBackWorks = spinBackWorks;
 }
 
@@ -466,6 +480,18 @@ void GameVantoria::markSpinTable()
     if (!table && !spinTableMarked) return;
     spinTableMarked = table;
     const int state = vantplayer[record.curPlayer].state;
+    // Everything below follows from these: while they stay the same it would only write the
+    // same words, places and figures again, every frame of a spin.
+    const int key[kSpinTableKeys] = {table,       state,          chamberStep,
+                                     actionTimer == 0, spinStep,  record.goalCash,
+                                     config.jewels, shown(chamberBase[0]), chamberBetBlock};
+    const float keyX = diceBase->getPositionX(), keyY = diceBase->getPositionY();
+    bool same = spinTableKeyed && spinTableKeyX == keyX && spinTableKeyY == keyY;
+    for (int i = 0; i < kSpinTableKeys; ++i) same = same && spinTableKey[i] == key[i];
+    if (same) return;
+    spinTableKeyed = true;
+    spinTableKeyX = keyX, spinTableKeyY = keyY;
+    for (int i = 0; i < kSpinTableKeys; ++i) spinTableKey[i] = key[i];
     const bool duel = table && (state == stateJewelChamber || state == stateEventBlock);
     // The button's words say what it does now: dimmed while the cards are dealt or the
     // needle stops; once the duel's result shows, a tap goes on (as the result says).

@@ -18,6 +18,7 @@
 #include "match/SaveNotice.h"
 #include "match/Sounds.h"
 #include "menu/MenuRects.h"
+#include "menu/StageFigures.h"
 #include "persistence/ProfileFile.h"
 #include "state/GameState.h"
 #include "state/ShopState.h"
@@ -159,10 +160,9 @@ void MenuScene::buildNodes()
 
     stageMoneyLabel[0] = outlined(this, 20, 523, 195, 21, false);
     stageMoneyLabel[1] = outlined(this, 20, 842, 194, 21, false);
-    // Rival and player abilities in two rows; the goal and the rewards beside them.
-    static const float kDetail[9][2] = {{272, 103}, {392, 103}, {544, 103}, {272, 70}, {392, 70},
-                                        {544, 70},  {690, 103}, {652, 70},  {734, 70}};
-    for (int i = 0; i < 9; ++i) stageDetailLabel[i] = label(this, 18, kBlack, kDetail[i][0], kDetail[i][1], 21, false);
+    // Rival and player abilities in two rows; the goal beside them, the reward in its own panel.
+    for (int i = 0; i < 9; ++i)
+        stageDetailLabel[i] = label(this, 18, kBlack, kStageFigures[i].labelX, kStageFigures[i].labelY, 21, false);
 
     static const float kPopPos[kMenuPopups][2] = {{480, 415}, {480, 415}, {480, 415},
                                                   {292, 476}, {359, 386}, {115, 40}};

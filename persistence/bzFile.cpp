@@ -48,11 +48,12 @@ bool syncDirectoryOf(const char* path)
         std::memcpy(dir, path, n);
         dir[n] = '\0';
     }
-    int fd = ::open(dir, O_RDONLY | O_CLOEXEC
+    int fd = bzFile::syncWrites ? ::open(dir, O_RDONLY | O_CLOEXEC
 #ifdef O_DIRECTORY
-                             | O_DIRECTORY
+                                                  | O_DIRECTORY
 #endif
-    );
+                                          )
+                                : -1;
     if (fd >= 0) {
         (void)bzFile::hooks.fsync(fd);
         ::close(fd);
@@ -78,6 +79,7 @@ uint32_t getLe32(const unsigned char* b)
 
 bzFile::Hooks bzFile::hooks = {sysOpen, sysWrite, sysFsync, sysRename, sysUnlink};
 bool (*bzFile::afterDurableChange)(const char* path) = nullptr;
+bool bzFile::syncWrites = true;
 
 void bzFile::resetHooks()
 {
@@ -190,7 +192,7 @@ bool bzFile::rOpenPath(const char* path)
 bool bzFile::commit()
 {
     if (mode_ != Mode::writing) return false;
-    const bool ok = !failed_ && flushBuffer() && hooks.fsync(fd_) == 0;
+    const bool ok = !failed_ && flushBuffer() && (!syncWrites || hooks.fsync(fd_) == 0);
     endWrite(ok);
     return !failed_;
 }
@@ -246,14 +248,8 @@ bool bzFile::flushBuffer()
     return true;
 }
 
-bool bzFile::putBytes(const void* data, size_t n)
+bool bzFile::putBytesSlowly(const void* data, size_t n)
 {
-    // A save is hundreds of small values: most fit the buffer as they are.
-    if (mode_ == Mode::writing && !failed_ && n <= kBufferSize - bufLen_) {
-        std::memcpy(buf_ + bufLen_, data, n);
-        bufLen_ += n;
-        return true;
-    }
     if (mode_ != Mode::writing) {
         failed_ = true;
         return false;
@@ -312,13 +308,6 @@ bool bzFile::getBytes(void* data, size_t n)
 
 // ---- values ----------------------------------------------------------------------
 
-void bzFile::writeInt(int v)
-{
-    unsigned char b[4];
-    putLe32(b, static_cast<uint32_t>(v));
-    putBytes(b, 4);
-}
-
 void bzFile::writeLong(long v) { writeInt(static_cast<int>(static_cast<int32_t>(v))); }
 
 void bzFile::writeFloat(float v)
@@ -340,12 +329,6 @@ void bzFile::writeDouble(double v)
     putLe32(b, static_cast<uint32_t>(u));
     putLe32(b + 4, static_cast<uint32_t>(u >> 32));
     putBytes(b, 8);
-}
-
-void bzFile::writeBool(bool v)
-{
-    const unsigned char b = v ? 1 : 0;
-    putBytes(&b, 1);
 }
 
 void bzFile::writeString(const std::string& s)

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class bzFile {
@@ -36,6 +37,10 @@ public:
     // save, removal or setting aside then reports failure although it happened here.
     // nullptr: nothing more to do.
     static bool (*afterDurableChange)(const char* path);
+    // Whether a change is synced to the device (the file before its rename, the directory
+    // after it). Only a host whose writable directory is thrown away unread when it ends
+    // (the simulator's scratch) turns it off; the files and their order stay the same.
+    static bool syncWrites;
 
     static constexpr const char* kTempSuffix = ".tmp";
     static constexpr const char* kAsideSuffix = ".bad";
@@ -69,11 +74,23 @@ public:
     long long size() const { return size_; }
     long long remaining() const { return size_ - consumed_; }
 
-    void writeInt(int v);
+    // A save is hundreds of small values: these two are inline, so each is a few stores
+    // into the buffer.
+    void writeInt(int v)
+    {
+        const uint32_t u = static_cast<uint32_t>(v);
+        const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                    static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+        putBytes(b, 4);
+    }
     void writeLong(long v);  // stored as 32 bits, like an int
     void writeFloat(float v);
     void writeDouble(double v);
-    void writeBool(bool v);
+    void writeBool(bool v)
+    {
+        const unsigned char b = v ? 1 : 0;
+        putBytes(&b, 1);
+    }
     void writeString(const std::string& s);
     // One block of n bytes; 1 when it was accepted.
     int write(const void* data, size_t n);
@@ -106,7 +123,17 @@ public:
 private:
 
     bool beginOpen(const char* path);
-    bool putBytes(const void* data, size_t n);
+    bool putBytes(const void* data, size_t n)
+    {
+        // Most values fit the buffer as they are.
+        if (mode_ == Mode::writing && !failed_ && n <= kBufferSize - bufLen_) {
+            std::memcpy(buf_ + bufLen_, data, n);
+            bufLen_ += n;
+            return true;
+        }
+        return putBytesSlowly(data, n);
+    }
+    bool putBytesSlowly(const void* data, size_t n);
     bool getBytes(void* data, size_t n);
     bool flushBuffer();
     bool fillBuffer();

@@ -75,7 +75,7 @@ void GameVantoria::touchesChanceOpen(float x, float y)
         return;
     const int b = actionBlock;
     if (!isLot(b)) {
-        refuseAction();
+        refuseAction("Pick an empty lot.");
         return;
     }
     const int me = record.curPlayer;
@@ -101,7 +101,7 @@ void GameVantoria::touchesChanceFranchiseOpen(float x, float y)
     const int me = record.curPlayer;
     const bool ownStore = isStoreBlock(b) && mapblock[b].owner == me;
     if (!isFranchiseCard(selectedCard) || !(isLot(b) || ownStore)) {
-        refuseAction();
+        refuseAction("Pick an empty lot or one of your stores.");
         return;
     }
     playSound(kSndFranchise);
@@ -127,7 +127,7 @@ void GameVantoria::touchesChanceTollbreak(float x, float y)
         return;
     const int b = actionBlock;
     if (!isStoreBlock(b)) {
-        refuseAction();
+        refuseAction("Pick a store.");
         return;
     }
     BlockState& blk = mapblock[b];
@@ -136,6 +136,7 @@ void GameVantoria::touchesChanceTollbreak(float x, float y)
     if (salesCutMode) {
         blk.storeMoney -= static_cast<int>(blk.storeMoney * 0.4f);
         if (blk.storeMoney < 0) blk.storeMoney = 0;
+        storeFiguresWritten();
         setBadPoibrakEffect(px, py, 0);
         playSound(kSndTollbreak);
     } else if (salesBoostMode) {
@@ -155,7 +156,7 @@ void GameVantoria::touchesChanceUpgrade(float x, float y)
         return;
     const int b = actionBlock;
     if (!isStoreBlock(b)) {
-        refuseAction();
+        refuseAction("Pick one of your stores.");
         return;
     }
     // The store is rebuilt as a random type for the owner it had.

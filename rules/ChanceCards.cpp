@@ -106,8 +106,10 @@ int GameVantoria::getPrevChanceCard(int from, int group)
     return -1;
 }
 
+int franchiseCash(int kind) { return isFranchiseCard(kind) ? kFranchiseCash[kind - franchiseCard1] : 0; }
+
 bool GameVantoria::CanOpenFranchise(int kind)
 {
     if (!isFranchiseCard(kind)) return false;
-    return currentPlayer().cash >= kFranchiseCash[kind - franchiseCard1];
+    return currentPlayer().cash >= franchiseCash(kind);
 }

@@ -24,6 +24,8 @@ int chanceCardPrice(int kind, int player);
 inline bool isFranchiseCard(int kind) { return kind >= franchiseCard1 && kind <= franchiseCard10; }
 // The franchise store level a franchise card builds (6..15).
 inline int franchiseLevelOf(int kind) { return kind - 18; }
+// Cash a player must hold to build the franchise of a franchise card; 0 for another kind.
+int franchiseCash(int kind);
 
 // When set, told of every kind getRandomChanceCard hands out and the group it drew from:
 // the simulator counts the draws against their odds. The game never sets it.

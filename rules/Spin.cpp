@@ -416,6 +416,7 @@ void GameVantoria::paySpinProfit()
         const int base = getStoreIncome(b.storeLevel);
         const int bonus = static_cast<int>(m * base) + base;
         b.storeMoney = clampInt(static_cast<long long>(b.storeMoney) + bonus, 0, kMoneyMax);
+        storeFiguresWritten();
         if (b.incomeLabel) {
             // Over the store where the camera has it now, not where it stood at set-up.
             b.incomeLabel->setPosition(b.posX, b.posY);

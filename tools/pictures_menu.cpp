@@ -12,10 +12,12 @@
 #include "asset_pack.h"
 #include "panel_rects.h"
 #include "tutorial_lessons.h"
+#include "menu/StageFigures.h"
 #include "state/Limits.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tradavoro_assets {
 
@@ -208,7 +210,30 @@ void drawStartChoice(Canvas& cv) {
     fillRoundRect(cr, 2, 2, cv.width() - 4, cv.height() - 4, 20, palette::kInk);
     fillRoundRect(cr, 6, 6, cv.width() - 12, cv.height() - 12, 16, palette::kPaper);
     drawButton(cv, tableButton(pic, "New game"), palette::kGreen);
-    drawButton(cv, tableButton(pic, "Tutorial"), palette::kTeal);
+    ButtonRect tutorial = tableButton(pic, "Tutorial");
+    tutorial.caption = "";
+    drawButton(cv, tutorial, palette::kTeal);
+    // The worn costume stands at (500, 442) on the menu, 84 x 135 at its scale, under the
+    // tutorial button: a window down through the button and the popup's lower edge keeps it
+    // in sight, framed by the button, whose caption moves to its left part.
+    // The window starts right of the button's middle, where its bottom edge stays drawn.
+    const double wx0 = 461, wx1 = 566, wy1 = 514;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    roundRectPath(cr, cv.px(wx0), cv.py(wy1), wx1 - wx0, wy1 - 380, 10);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Framed where the button is; below it the popup's paper is simply cut.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, cv.py(tutorial.y1), cv.width(), tutorial.y1 - tutorial.y0);
+    cairo_clip(cr);
+    roundRectPath(cr, cv.px(wx0) - 1.5, cv.py(wy1) - 1.5, wx1 - wx0 + 3, wy1 - 380 + 3, 11);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    drawText(cr, "Tutorial", cv.px((tutorial.x0 + wx0) / 2.0), cv.py((tutorial.y0 + tutorial.y1) / 2.0), bigWhite(22));
 }
 
 void drawOverlayButton(Canvas& cv, const char* pic, const char* captionText, Rgb face) {
@@ -276,20 +301,23 @@ void drawStageBase(Canvas& cv) {
     box(cv, 468, 578, 180, 210, hexRgb(0x15243d), 6);
     text(cv, "Money won", 867, 226, caption(15, palette::kGrey));
     box(cv, 792, 892, 179, 209, hexRgb(0x15243d), 6);
-    const double cols[3] = {272, 392, 544};
-    const char* heads[3] = {"Luck", "Bargain", "Business"};
-    for (int i = 0; i < 3; ++i) {
-        text(cv, heads[i], cols[i], 140, caption(14, palette::kGrey));
-        box(cv, cols[i] - 36, cols[i] + 36, 90, 116, hexRgb(0xfde4e1), 6);
-        box(cv, cols[i] - 36, cols[i] + 36, 72 - 14, 72 + 12, hexRgb(0xe1ecfb), 6);
+    // The reward's own panel beside the table.
+    const int* rp = kStageRewardPanel;
+    panel(cv, rp[0], rp[1], rp[2], rp[3], palette::kInk, "", 0);
+    // The boxes the game writes the figures into, each under its caption: the rival's row
+    // red, the player's blue, the goal and the reward white.
+    const char* printed[9] = {};
+    for (int i = 0; i < 9; ++i) {
+        const StageFigure& f = kStageFigures[i];
+        const Rgb fill = i < 3 ? hexRgb(0xfde4e1) : i < 6 ? hexRgb(0xe1ecfb) : palette::kWhite;
+        box(cv, f.x0, f.x1, f.y0, f.y1, fill, 6);
+        bool done = false;
+        for (int j = 0; j < i; ++j) done = done || std::strcmp(printed[j], f.caption) == 0;
+        if (!done) text(cv, f.caption, f.captionX, f.captionY, caption(14, palette::kGrey));
+        printed[i] = f.caption;
     }
-    // Goal and rewards of the selected stage; the game writes the figures into these boxes.
-    text(cv, "Goal", 690, 140, caption(14, palette::kGrey));
-    box(cv, 636, 744, 90, 116, palette::kWhite, 6);
-    drawJewelIcon(cr, cv.px(614), cv.py(70), 18);
-    box(cv, 626, 678, 58, 84, palette::kWhite, 6);
-    drawCoinIcon(cr, cv.px(694), cv.py(70), 18);
-    box(cv, 706, 762, 58, 84, palette::kWhite, 6);
+    drawJewelIcon(cr, cv.px(kStageFigures[7].x0 - 14), cv.py(kStageFigures[7].labelY), 18);
+    drawCoinIcon(cr, cv.px(kStageFigures[8].x0 - 14), cv.py(kStageFigures[8].labelY), 18);
     text(cv, "Rival", 210, 103, caption(14, palette::kRival));
     text(cv, "You", 210, 70, caption(14, palette::kHuman));
     drawButton(cv, tableButton(pic, "Start"), palette::kGreen);
@@ -552,21 +580,23 @@ void drawLessonSection(Canvas& cv) {
     setColor(cr, hexRgb(0xff9f1c));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    // The sweep: an arc arrow over the dial, left to right.
+    // The sweep: an arc arrow over the dial, left to right, ending above the blinking TAP
+    // arrow of the spin (44 x 58 on (570, 156)).
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, kDialR + 26, -kPi * 0.92, -kPi * 0.12);
+    cairo_arc(cr, cx, cy, kDialR + 26, -kPi * 0.92, -kPi * 0.27);
     setColor(cr, palette::kWhite);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    const double ta = kPi * 0.12, tx = cx + std::cos(ta) * (kDialR + 26), ty = cy - std::sin(ta) * (kDialR + 26);
-    cairo_move_to(cr, tx + 9, ty - 6);
-    cairo_line_to(cr, tx - 4, ty + 12);
-    cairo_line_to(cr, tx - 10, ty - 8);
+    const double ta = kPi * 0.27, tx = cx + std::cos(ta) * (kDialR + 26), ty = cy - std::sin(ta) * (kDialR + 26);
+    // The head points along the sweep (clockwise on the picture).
+    const double dx = std::sin(ta), dy = std::cos(ta);
+    cairo_move_to(cr, tx + dx * 12, ty + dy * 12);
+    cairo_line_to(cr, tx + dy * 9 - dx * 3, ty - dx * 9 - dy * 3);
+    cairo_line_to(cr, tx - dy * 9 - dx * 3, ty + dx * 9 - dy * 3);
     cairo_close_path(cr);
     cairo_fill(cr);
-    const double am = (a0 + a1) / 2;
-    drawBadge(cr, cx + std::cos(am) * (kDialR + 70) + 40, cy - std::sin(am) * (kDialR + 70), 120, 28,
-              palette::kOrange, "LET GO AT 5", 14);
+    // Right of the dial, clear of the card slots (right edge x 609, bottom y 213) and their captions.
+    drawBadge(cr, cv.px(670), cv.py(205), 120, 28, palette::kOrange, "LET GO AT 5", 14);
 }
 
 void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
@@ -584,18 +614,19 @@ void drawTutorBubble(Canvas& cv, const TutorStep& step, int number) {
 }
 
 void drawTutorHint(Canvas& cv, bool pressed) {
-    // At (480, 80), over the roulette button.
+    // At (480, 80), over the roulette button (333..662 x 48..130), whose caption holds its
+    // middle (x 420..575): the finger presses its left end, the tag stands on its right end.
+    cv.setPlacement(480, 80);
     cairo_t* cr = cv.cr();
-    double w = cv.width(), h = cv.height();
     double dy = pressed ? 10 : 0;
-    // A finger pointing down onto the button.
-    fillRoundRect(cr, w / 2 - 10, 4 + dy, 20, 44, 10, hexRgb(0xf6d2b0));
-    roundRectPath(cr, w / 2 - 10, 4 + dy, 20, 44, 10);
+    const double fx = cv.px(kHintFingerX), fy = cv.py(120);
+    fillRoundRect(cr, fx - 10, fy + dy, 20, 44, 10, hexRgb(0xf6d2b0));
+    roundRectPath(cr, fx - 10, fy + dy, 20, 44, 10);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    drawBadge(cr, w / 2 + 70, h / 2, 100, 28, pressed ? palette::kRival : palette::kGreen,
-              pressed ? "HOLD..." : "HOLD", 15);
+    drawBadge(cr, cv.px(kHintTagX), cv.py(89), 70, 26, pressed ? palette::kRival : palette::kGreen,
+              pressed ? "HOLD..." : "HOLD", 13);
 }
 
 void drawTutorRollPointer(Canvas& cv) {
@@ -616,7 +647,8 @@ void drawTutorRollPointer(Canvas& cv) {
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, kTutorRollPointer, cv.px(598), cv.py(264), bigWhite(16));
+    // The words on a plate of their own, right of the turn panel (its edge is x 583).
+    drawBadge(cr, cv.px(652), cv.py(262), 124, 26, palette::kInk, kTutorRollPointer, 14);
 }
 
 }  // namespace
@@ -708,9 +740,9 @@ void addMenuPictures(PictureList& list) {
         list.push_back({format("grp/tutor_vela%d.png", k), 960, 496,
                         [step, k](Canvas& cv) { drawTutorBubble(cv, step, k); }});
     }
-    list.push_back({"grp/tutor_vela4_1.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
-    list.push_back({"grp/tutor_vela4_2.png", 240, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
-    list.push_back({"grp/tutor_vela8_1.png", 300, 120, drawTutorRollPointer});
+    list.push_back({"grp/tutor_vela4_1.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, false); }});
+    list.push_back({"grp/tutor_vela4_2.png", 340, 80, [](Canvas& cv) { drawTutorHint(cv, true); }});
+    list.push_back({"grp/tutor_vela8_1.png", 420, 120, drawTutorRollPointer});
     // The plate of a lesson's reason, over the middle line of the refusal notice and inside
     // its body (400 wide), so the reason reads as the notice's own line.
     list.push_back({"grp/tutor_note.png", 392, 36, [](Canvas& cv) {

@@ -140,8 +140,7 @@ void drawOwnStorePanel(Canvas& cv) {
     cairo_rectangle(cr, cv.px(480) - 1, cv.py(392), 2, 30);
     setColor(cr, palette::kInk);
     cairo_fill(cr);
-    designText(cv, "take", 404, 366, caption(10));
-    designText(cv, "put", 560, 366, caption(10));
+    // Under the strip the game writes what its ends move and what has moved.
     drawButton(cv, tableButton(pic, "Take 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "Put 10"), palette::kTeal);
     drawButton(cv, tableButton(pic, "OK"), palette::kGreen);
@@ -333,7 +332,8 @@ void drawJailPanel(Canvas& cv) {
 
 void drawPausePanel(Canvas& cv) {
     const char* pic = "grp/infopause_1.png";
-    designPanel(cv, 240, 720, 185, 522, palette::kInk, "Pause");
+    designPanel(cv, kPausePanelBody.left, kPausePanelBody.right, kPausePanelBody.bottom, kPausePanelBody.top,
+                palette::kInk, "Pause");
     // Ability table: computer on y 342, human on y 308, columns 353, 476, 629.
     const double cols[3] = {353, 476, 629};
     const char* heads[3] = {"Luck", "Bargain", "Business"};
@@ -472,9 +472,48 @@ void drawStoreBonus(Canvas& cv, int n) {
     };
     const Bonus& b = kBonus[n - 1];
     double w = cv.width(), h = cv.height();
-    drawPanel(cv.cr(), 6, 6, w - 12, h - 16, b.color, b.title, 44);
-    // The drawn card may cover the middle, so the text sits low.
-    drawLines(cv.cr(), b.text, w / 2, h - 88, 22, caption(17));
+    cairo_t* cr = cv.cr();
+    drawPanel(cr, 6, 6, w - 12, h - 16, b.color, b.title, 44);
+    // The middle shows what the bonus gives; the sand chick's dealt card (100 x 140 on the
+    // panel's (240, 133)) then lies exactly over its card back.
+    const double mx = w / 2, my = 133;
+    switch (n) {
+    case 1:
+        fillRoundRect(cr, mx - 50, my - 70, 100, 140, 10, palette::kInk);
+        fillRoundRect(cr, mx - 46, my - 66, 92, 132, 7, palette::kOrange);
+        roundRectPath(cr, mx - 38, my - 58, 76, 116, 5);
+        setColor(cr, palette::kWhite, 0.7);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        drawText(cr, "?", mx, my - 6, bigWhite(52));
+        drawText(cr, "FREE CARD", mx, my + 44, bigWhite(12));
+        break;
+    case 2:
+    case 3:
+        for (int i = 0; i < 3; ++i) drawCoinIcon(cr, mx - 40, my + 36 - i * 14, 40);
+        drawBadge(cr, mx + 36, my - 6, 96, 40, n == 2 ? palette::kGreen : palette::kRival, n == 2 ? "+10%" : "-10%",
+                  22);
+        if (n == 3) drawText(cr, "from the rival", mx + 36, my + 34, caption(13, palette::kGrey));
+        break;
+    case 4:
+        drawStoreBuilding(cr, mx - 44, my + 48, 44, 0, 0, false);
+        drawStoreBuilding(cr, mx + 6, my + 48, 44, 0, 0, true);
+        drawBadge(cr, mx + 70, my - 30, 84, 32, palette::kGreen, "+100 G", 16);
+        break;
+    default: {
+        // A warp: rings round a star.
+        for (int r = 3; r >= 1; --r) {
+            circlePath(cr, mx, my, 20 * r);
+            setColor(cr, mixRgb(palette::kPurple, palette::kWhite, 0.25 * r), 0.9);
+            cairo_fill(cr);
+        }
+        starPath(cr, mx, my, 18, 8, 5);
+        setColor(cr, palette::kNeutral);
+        cairo_fill(cr);
+        break;
+    }
+    }
+    drawLines(cr, b.text, w / 2, h - 88, 22, caption(17));
     drawText(cv.cr(), "Tap to go on", w / 2, h - 34, caption(13, palette::kGrey));
     static const char* kLevels[5] = {"F5-F6", "F7", "F8", "F9", "F10"};
     drawText(cv.cr(), kLevels[n - 1], 44, 28, bigWhite(16));
@@ -554,6 +593,7 @@ void drawEpilogue(Canvas& cv) {
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
+    // The game writes how the match was won between the stars and the reward (design y 300).
     // Reward labels: jewels at (421, 227), money at (518, 227).
     cv.setPlacement(480, 320);
     drawText(cr, "Reward", cv.px(470), cv.py(262), caption(18, palette::kGrey));
@@ -568,7 +608,8 @@ void drawGameOver(Canvas& cv) {
     drawFullScreenBackdrop(cv, palette::kRival);
     cairo_t* cr = cv.cr();
     drawPanel(cr, 250, 190, 460, 260, palette::kRival, "Game over", 56);
-    drawLines(cr, "Your rival won this stage.\nBetter luck next time!", 480, 330, 28, caption(20));
+    // The first line is the game's: how the match was lost (design y 335).
+    drawText(cr, "Better luck next time!", 480, 352, caption(20));
     drawText(cr, "Tap to return to the menu", 480, 420, caption(14, palette::kGrey));
 }
 

@@ -44,5 +44,7 @@ inline constexpr int kDialFaces[10] = {9, 10, 1, 2, 3, 4, 5, 6, 7, 8};
 inline constexpr int kLessonFace = 5;
 // Where the dial is drawn on the spin screen (design coordinates) and its radius.
 inline constexpr double kDialX = 480, kDialY = 140, kDialR = 66;
+// The roulette lesson's hint on the button: the finger's and the HOLD tag's middles.
+inline constexpr double kHintFingerX = 380, kHintTagX = 609;
 
 }  // namespace tradavoro_assets

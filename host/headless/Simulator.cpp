@@ -24,6 +24,7 @@
 #include "match/GameVantoria.h"
 #include "menu/MenuScene.h"
 #include "persistence/ProfileFile.h"
+#include "persistence/bzFile.h"
 #include "state/GameState.h"
 #include "state/Limits.h"
 #include "state/Random.h"
@@ -403,6 +404,9 @@ int worker(const SimulationOptions& o, const std::vector<Job>& jobs, int index, 
 {
     engine::HeadlessBackend backend(dir, o.assetRoot);
     backend.recordEffects = false;
+    // The scratch directory is removed unread when the run ends: nothing in it needs to
+    // survive a power cut.
+    bzFile::syncWrites = false;
     game::launch(backend);
     game::frame();
 

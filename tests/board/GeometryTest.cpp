@@ -169,18 +169,22 @@ TEST_F(GeometryTest, AStillCameraMovesNothingButThePlatesFollowTheMoney)
     game->adjObjectPos();
     EXPECT_EQ(chip->getPositionX(), -1);
     EXPECT_EQ(money->getRevision(), revision) << "unchanged money is not relabelled";
+    // Written as the rules write a store: flagged for the next still frame.
     s.storeMoney = 4321;
+    game->platesStale = true;
     game->adjObjectPos();
     EXPECT_EQ(money->getString(), "4321");
     EXPECT_EQ(chip->getPositionX(), -1);
     // A grown store shows its new income on the next still frame, its money unchanged.
     s.storeLevel = 8;
+    game->platesStale = true;
     game->adjObjectPos();
     EXPECT_EQ(s.infoLabel[2]->getString(), std::to_string(game->getStoreIncome(8)));
     EXPECT_NE(game->getStoreIncome(8), game->getStoreIncome(3));
     // A label written by someone else is written again once the money moves.
     money->setString("x");
     s.storeMoney = 55;
+    game->platesStale = true;
     game->adjObjectPos();
     EXPECT_EQ(money->getString(), "55");
 

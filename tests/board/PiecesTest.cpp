@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 
+#include "input/MatchButtons.h"
 #include "tests/board/BoardFixture.h"
 
 namespace {
@@ -216,12 +217,40 @@ TEST_F(PiecesTest, TutorialStepsAdvanceWithThePanels)
     EXPECT_FALSE(game->tutorPic[19]->isVisible());
 }
 
+// A plate partly under the pause panel would show only its edges round the panel.
+TEST_F(PiecesTest, TheInformationOverlayLeavesOutThePlatesThePanelWouldCut)
+{
+    start(1);
+    emptyBoard();
+    for (int b = 0; b < kBlockCount; ++b)
+        if (mapblock[b].inUse && mapblock[b].kind == emptyLot) game->setEmptyToStore(b, b % 2, 1);
+    game->showDMInfo();
+    int shownPlates = 0, leftOut = 0;
+    for (int b : storeBlocks()) {
+        const engine::Sprite* plate = mapblock[b].infoPlate;
+        const engine::Vec2 size = plate->getContentSize();
+        const float x = plate->getPositionX(), y = plate->getPositionY();
+        const TapRect& p = kPausePanelBody;
+        const bool cut = x - size.x / 2 < p.right && x + size.x / 2 > p.left && y - size.y / 2 < p.top &&
+                         y + size.y / 2 > p.bottom;
+        SCOPED_TRACE(testing::Message() << "block " << b << " plate at " << x << "," << y);
+        EXPECT_EQ(plate->isVisible(), !cut);
+        EXPECT_EQ(mapblock[b].infoLabel[0]->isVisible(), !cut) << "its figures go with it";
+        ++(cut ? leftOut : shownPlates);
+    }
+    EXPECT_GT(shownPlates, 0);
+    EXPECT_GT(leftOut, 0);
+    game->hideDMInfo();
+    for (int b : storeBlocks()) EXPECT_FALSE(mapblock[b].infoPlate->isVisible());
+}
+
 TEST_F(PiecesTest, InformationOverlay)
 {
     start(1);
     emptyBoard();
-    game->setEmptyToStore(2, 0, 0);
-    game->setEmptyToStore(18, 1, 11);
+    // Two stores whose plates stand clear of the panel.
+    game->setEmptyToStore(1, 0, 0);
+    game->setEmptyToStore(17, 1, 11);
     const int stats[2][3] = {{4, 5, 6}, {7, 8, 9}};
     for (int p = 0; p < 2; ++p)
         vantplayer[p].statA = stats[p][0], vantplayer[p].statB = stats[p][1], vantplayer[p].statC = stats[p][2];
@@ -235,11 +264,11 @@ TEST_F(PiecesTest, InformationOverlay)
     }
     EXPECT_EQ(game->infoLabel[0]->getPositionY(), 342);
     EXPECT_EQ(game->infoLabel[5]->getPositionX(), 629);
-    for (int b : {2, 18}) {
+    for (int b : {1, 17}) {
         EXPECT_TRUE(mapblock[b].infoPlate->isVisible());
         EXPECT_TRUE(mapblock[b].infoLabel[0]->isVisible());
     }
-    EXPECT_TRUE(mapblock[18].salesStall[0]->isVisible());
+    EXPECT_TRUE(mapblock[17].salesStall[0]->isVisible());
     EXPECT_FALSE(mapblock[3].infoPlate->isVisible()) << "lots show no plate";
 
     game->hideDMInfo();

@@ -68,10 +68,11 @@ TEST_F(SetupScreenTest, EveryHandleIsBuiltAndEveryLabelUsesTheGameFont)
         EXPECT_EQ(n->getChildren().size(), 0u) << "everything is a direct child of the match layer";
     }
     // 8 panel, 6 information, 2 profit, chamber, salary, card count, 9 status, 2 reward, 2 jewel,
-    // 2 cash, 16 rising-text labels, 4 per block, the pace on the pause panel, the tutorial's reason
-    // the 4 lines of the card of the block in question, the spin table's goal and jewels and
-    // the 4 lines of the duel's stake.
-    EXPECT_EQ(labels, 8u + 6 + 2 + 1 + 2 + 9 + 2 + 2 + 2 + 16 + 4 * kBlockCount + 1 + 1 + 4 + 2 + 4);
+    // 2 cash, 16 rising-text labels, 4 per block, the pace on the pause panel, a refusal's reason,
+    // the 4 lines of the card of the block in question, the spin table's goal and jewels, the 4
+    // lines of the duel's stake, how the match ended, the 3 under the slider and the store a
+    // forced sale sells.
+    EXPECT_EQ(labels, 8u + 6 + 2 + 1 + 2 + 9 + 2 + 2 + 2 + 16 + 4 * kBlockCount + 1 + 1 + 4 + 2 + 4 + 1 + 3 + 1);
     for (const EffectSlot* pool : {game->fungFx, game->remodelFx, game->poisonFx, game->drawFx, game->financeFx,
                                    game->storeBombFx, game->tollBombFx, game->jewelFx, game->lightFx,
                                    game->upgradeFx})

@@ -50,6 +50,8 @@ TEST_F(RefusalNoteRender, TheWidestReasonsStayOnThePlateInsideTheNotice)
         "The store must keep at least 100 G: put in 100 G more.",
         "Too early: the needle was at 10. Let go when it points at 5.",
         "Not yet: this lesson plays a card. Tap USE CARD.",
+        "You have won all the jewels this match gives.",
+        "This card costs 8888 jewels: you have 8888.",
     };
     // Dark words on the plate: drawn white alone, so that their ink shows on the background.
     game->tutorNote->setColor({255, 255, 255});

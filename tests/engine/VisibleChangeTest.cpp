@@ -67,9 +67,9 @@ TEST(VisibleChange, ChangesMarkAndRepeatsDoNot)
     d.end();
 }
 
-// Checks that keep an answer while no node was shown, hidden, made or destroyed rely on
+// Checks that keep an answer while no watched node was shown, hidden or destroyed rely on
 // each of those moving the count, and on nothing else being needed to notice them.
-TEST(VisibleChange, ShownCountMovesWithEveryNodeShownHiddenMadeOrDestroyed)
+TEST(VisibleChange, ShownCountMovesWithEveryWatchedNodeShownHiddenWatchedOrDestroyed)
 {
     engine::Director& d = engine::Director::getInstance();
     d.end();
@@ -77,8 +77,15 @@ TEST(VisibleChange, ShownCountMovesWithEveryNodeShownHiddenMadeOrDestroyed)
     d.runWithScene(scene);
     engine::Sprite* s = engine::Sprite::create("grp/none.png");
     scene->addChild(s);
+    engine::Sprite* other = engine::Sprite::create("grp/none.png");
+    scene->addChild(other);
 
     unsigned long long before = engine::shownChanges;
+    s->watchShown();
+    EXPECT_NE(engine::shownChanges, before) << "watched";
+    before = engine::shownChanges;
+    other->setVisible(false);
+    EXPECT_EQ(engine::shownChanges, before) << "a node nobody watches hidden";
     s->setVisible(false);
     EXPECT_NE(engine::shownChanges, before) << "hidden";
     before = engine::shownChanges;
@@ -87,10 +94,9 @@ TEST(VisibleChange, ShownCountMovesWithEveryNodeShownHiddenMadeOrDestroyed)
     EXPECT_EQ(engine::shownChanges, before) << "hidden again, or moved";
     s->setVisible(true);
     EXPECT_NE(engine::shownChanges, before) << "shown";
-    before = engine::shownChanges;
     engine::Sprite* made = engine::Sprite::create("grp/none.png");
-    EXPECT_NE(engine::shownChanges, before) << "made";
     scene->addChild(made);
+    made->watchShown();
     before = engine::shownChanges;
     scene->removeChild(made);
     EXPECT_NE(engine::shownChanges, before) << "destroyed";

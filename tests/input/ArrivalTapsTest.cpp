@@ -101,6 +101,7 @@ TEST_F(ArrivalTaps, TheTollTakesNoTapOutsidePayNorWhileConfirming)
     record.targetBlock = kBlockCount;
     tap(kPayX, kPayY);
     EXPECT_TRUE(g->impossibleNotice->isVisible());
+    EXPECT_FALSE(g->tutorNote->isVisible()) << "no reason to give: the notice's own words";
     EXPECT_EQ(me.cash, cash);
     EXPECT_EQ(me.state, stateEnemyStore);
 }
@@ -122,6 +123,7 @@ TEST_F(ArrivalTaps, OpeningAStoreCostsAHundredAndIsRefusedBelow)
         tap(kOpenX, kOpenY);
         if (!c.opens) {
             EXPECT_TRUE(g->impossibleNotice->isVisible());
+            EXPECT_EQ(g->tutorNote->getString(), "A store costs 100 G: you have 99 G.");
             EXPECT_EQ(me.cash, c.cash);
             EXPECT_EQ(record.confirmTimer, 0);
             tap(kOpenX, kOpenY);

@@ -81,6 +81,7 @@ TEST_F(Dispatcher, GivingUpAsksFirstThenShowsTheLossAndTheNextTapGoesToTheMenu)
     EXPECT_FALSE(g->pausePanel->isVisible());
     EXPECT_FALSE(g->quitPanel->isVisible());
     EXPECT_TRUE(g->gameOverPic->isVisible());
+    EXPECT_EQ(g->resultReasonLabel->getString(), "You gave up the match.");
     EXPECT_FALSE(menuRunning());
 
     tap(100, 100);

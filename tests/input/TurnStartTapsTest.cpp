@@ -16,6 +16,7 @@ TEST_F(TurnStartTaps, UseCardWithNothingHeldIsRefusedAndTheNextTapOnlyHidesTheNo
     const int cash = me.cash;
     tap(kUseX, kUseY);
     EXPECT_TRUE(g->impossibleNotice->isVisible());
+    EXPECT_EQ(g->tutorNote->getString(), "You have no chance cards.");
     EXPECT_EQ(me.state, stateTurnStart);
     EXPECT_EQ(me.cash, cash);
     EXPECT_TRUE(played("sound/btn.mp3"));

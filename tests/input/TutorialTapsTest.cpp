@@ -1,5 +1,7 @@
 // The tutorial played with taps: its tap-only steps, the buttons it holds back, its needle
 // check, its reward, its end, and one playthrough from the first picture to the menu.
+#include "board/SpinTableLook.h"
+#include "input/MatchButtons.h"
 #include "tests/input/TapFixture.h"
 
 namespace {
@@ -95,9 +97,10 @@ TEST_F(TutorialTaps, TheTurnButtonsWaitForTheirLesson)
         EXPECT_FALSE(g->tutorNote->isVisible() || g->tutorNotePlate->isVisible());
         tap(480, 399);
         EXPECT_EQ(me.state, stateTurnStart) << "use card";
-        // At its own step the card button answers; with nothing held it refuses, without a lesson's word.
+        // At its own step the card button answers; with nothing held it refuses for that, not the lesson.
         EXPECT_TRUE(g->impossibleNotice->isVisible());
-        EXPECT_EQ(g->tutorNote->isVisible(), turn != 18);
+        EXPECT_TRUE(g->tutorNote->isVisible());
+        EXPECT_EQ(g->tutorNote->getString() == "You have no chance cards.", turn == 18) << g->tutorNote->getString();
         tap(480, 320);
         EXPECT_EQ(tutorTurn, turn);
     }
@@ -138,6 +141,10 @@ TEST_F(TutorialTaps, AStopOffTheMarkedSectionIsUndone)
     ASSERT_TRUE(g->tutorNote->isVisible());
     EXPECT_NE(g->tutorNote->getString().find(pointed < 12 ? "Too early" : "Too late"), std::string::npos)
         << g->tutorNote->getString();
+    // Under the button, off the table's cards and captions (its plate is drawn clear of them).
+    EXPECT_LT(g->tutorNotePlate->getPositionY(), kRouletteButton.bottom);
+    EXPECT_GT(g->tutorNotePlate->getPositionX() - 392 / 2, kSpinTableJewels.x1) << "clear of the jewel plate";
+    EXPECT_EQ(g->tutorNote->getPositionY(), g->tutorNotePlate->getPositionY());
     for (engine::Sprite* n : g->needlePic) EXPECT_FALSE(n->isVisible());
     EXPECT_EQ(record.spinCardMove, 0);
     EXPECT_EQ(tutorTurn, 4);

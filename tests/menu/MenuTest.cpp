@@ -2,6 +2,7 @@
 #include "engine/Director.h"
 #include "match/GameVantoria.h"
 #include "persistence/ProfileFile.h"
+#include "menu/StageFigures.h"
 #include "state/ShopState.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -125,6 +126,31 @@ TEST_F(MenuTest, WithThreeStagesOpenOnlyThreeStageButtonsReact)
     EXPECT_FALSE(m->stagePanel->isVisible());
     EXPECT_FALSE(m->stagePic[0]->isVisible());
     EXPECT_FALSE(m->stageDetailLabel[6]->isVisible());
+}
+
+// Read from its box upwards, every figure of the stage panel meets its own caption first,
+// with no box of another caption in between.
+TEST(StageFigures, EachFigureReadsUnderItsOwnCaption)
+{
+    auto column = [](const StageFigure& f, int x) { return x > f.x0 - 30 && x < f.x1 + 30; };
+    for (const StageFigure& f : kStageFigures) {
+        SCOPED_TRACE(testing::Message() << f.caption << " at " << f.labelX << "," << f.labelY);
+        EXPECT_TRUE(f.labelX > f.x0 && f.labelX < f.x1 && f.labelY > f.y0 && f.labelY < f.y1) << "in its box";
+        const StageFigure* first = nullptr;
+        for (const StageFigure& c : kStageFigures)
+            if (c.captionY > f.y1 && column(f, c.captionX) && (!first || c.captionY < first->captionY)) first = &c;
+        ASSERT_NE(first, nullptr) << "a caption over it";
+        EXPECT_STREQ(first->caption, f.caption);
+        for (const StageFigure& o : kStageFigures) {
+            if (&o == &f) continue;
+            const bool overlaps = o.x0 < f.x1 && f.x0 < o.x1 && o.y0 < f.y1 && f.y0 < o.y1;
+            EXPECT_FALSE(overlaps) << "box of " << o.caption << " at " << o.labelX << "," << o.labelY;
+            const bool between = o.x0 < f.x1 && f.x0 < o.x1 && o.y0 >= f.y1 && o.y1 <= first->captionY;
+            if (std::string(o.caption) != f.caption) {
+                EXPECT_FALSE(between) << "under the box of " << o.caption;
+            }
+        }
+    }
 }
 
 TEST_F(MenuTest, ANewGameWithStagesOpenOutsideTheTableSelectsStageOne)

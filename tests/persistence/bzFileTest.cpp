@@ -280,6 +280,20 @@ TEST_F(bzFileFailureTest, SyncsBeforeRenameAndSyncsTheDirectoryAfter)
     EXPECT_EQ(listing(), std::set<std::string>{kName});
 }
 
+// A throwaway directory skips the syncs and nothing else: the same writes, the same rename,
+// the same file.
+TEST_F(bzFileFailureTest, WithoutSyncingOnlyTheSyncsAreLeftOut)
+{
+    writeBytes(kName, {1, 1, 1, 1});
+    bzFile::syncWrites = false;
+    const bool saved = save();
+    bzFile::syncWrites = true;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(calls, (std::vector<std::string>{"write", "write", "write", "rename"}));
+    EXPECT_EQ(readBytes(kName), Bytes(2500, 0x5A));
+    EXPECT_EQ(listing(), std::set<std::string>{kName});
+}
+
 struct Failure {
     const char* what;
     int call;  // which system call fails (see the order above)

@@ -442,7 +442,9 @@ TEST_F(ChamberTaps, TheBetIsRefusedWithoutAStakeOrAfterTenJewels)
         const char* what;
         int storeMoney;
         int jewelsWon;
-    } const cases[] = {{"no store holds 500", 499, 0}, {"ten jewels won this match", 600, 10}};
+        const char* why;  // the reason on the notice
+    } const cases[] = {{"no store holds 500", 499, 0, "No store of yours holds the 500 G stake."},
+                       {"ten jewels won this match", 600, 10, "You have won all the jewels this match gives."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         record.curPlayer = 0;
@@ -454,6 +456,8 @@ TEST_F(ChamberTaps, TheBetIsRefusedWithoutAStakeOrAfterTenJewels)
         h.backend().effects.clear();
         tap(480, 430);
         EXPECT_TRUE(g->impossibleNotice->isVisible());
+        EXPECT_TRUE(g->tutorNote->isVisible());
+        EXPECT_EQ(g->tutorNote->getString(), c.why);
         EXPECT_EQ(g->actionTimer, 0);
         EXPECT_FALSE(g->diceBase->isVisible());
         EXPECT_TRUE(g->chamberPanel->isVisible());
@@ -462,6 +466,7 @@ TEST_F(ChamberTaps, TheBetIsRefusedWithoutAStakeOrAfterTenJewels)
         // The tap on leave only takes the notice away; the next one leaves.
         tap(480, 250);
         EXPECT_FALSE(g->impossibleNotice->isVisible());
+        EXPECT_FALSE(g->tutorNote->isVisible()) << "the reason goes with the notice";
         EXPECT_EQ(record.curPlayer, 0);
         tap(480, 250);
         EXPECT_EQ(record.curPlayer, 1);

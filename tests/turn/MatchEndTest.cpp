@@ -102,6 +102,7 @@ TEST_F(Shortfall, ZeroCashIsSolventAndNegativeCashKeepsTheTurn)
     EXPECT_EQ(record.curPlayer, 1);
     EXPECT_TRUE(g->forcedSaleNotice->isVisible());
     EXPECT_EQ(g->forcedSaleBlock, 5);
+    EXPECT_EQ(g->forcedSaleLabel->getString(), "The rival's store on block 5 goes, with its 300 G.");
     EXPECT_EQ(g->aiTimer, 20) << "the computer dismisses the notice itself";
     EXPECT_TRUE(played(h, "sound/0_com_male.mp3"));
     const int frames = g->frameCounter;
@@ -121,12 +122,15 @@ TEST_F(Shortfall, ForcedSaleProceedsStopAtATenthOfTheGoal)
     g->TurnOver();
     ASSERT_EQ(record.curPlayer, 0);
     EXPECT_EQ(g->forcedSaleBlock, 9) << "the richest store goes first";
+    EXPECT_TRUE(g->forcedSaleLabel->isVisible());
+    EXPECT_EQ(g->forcedSaleLabel->getString(), "Your store on block 9 goes, with its 3000 G.");
     EXPECT_TRUE(played(h, "sound/0_you_male.mp3"));
 
     // A tap on the notice starts the sale.
     h.touch(engine::TouchPhase::Began, 480, 320);
     h.touch(engine::TouchPhase::Ended, 480, 320);
     EXPECT_FALSE(g->forcedSaleNotice->isVisible());
+    EXPECT_FALSE(g->forcedSaleLabel->isVisible());
     EXPECT_EQ(g->forcedSaleTimer, 60);
     h.step(2);
     EXPECT_EQ(me.cash, 1000);
@@ -341,6 +345,7 @@ struct EndFiguresCase {
     int mover;
     int moverCash;   // the cash the last payment leaves the mover with
     bool bankrupt;   // ended by the shortfall, not by the goal
+    const char* reason;  // what the end picture says
 };
 
 // The end picture stops the frame update: the plates must already show the payment that
@@ -348,10 +353,10 @@ struct EndFiguresCase {
 TEST_F(MatchEnd, TheEndScreenShowsTheFiguresOfTheRecords)
 {
     const EndFiguresCase cases[] = {
-        {"the human goes bankrupt", 0, -187, true},
-        {"the computer goes bankrupt", 1, -40, true},
-        {"the human reaches the goal", 0, 0, false},
-        {"the computer reaches the goal", 1, 0, false},
+        {"the human goes bankrupt", 0, -187, true, "You went bankrupt."},
+        {"the computer goes bankrupt", 1, -40, true, "The rival went bankrupt."},
+        {"the human reaches the goal", 0, 0, false, "You reached the goal of 2000 G."},
+        {"the computer reaches the goal", 1, 0, false, "The rival reached the goal of 2000 G."},
     };
     for (const EndFiguresCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,6 +380,10 @@ TEST_F(MatchEnd, TheEndScreenShowsTheFiguresOfTheRecords)
             g->checkGameEnds();
         }
         ASSERT_TRUE(g->epiloguePic->isVisible() || g->gameOverPic->isVisible());
+        EXPECT_EQ(g->epiloguePic->isVisible(), c.mover == (c.bankrupt ? 1 : 0));
+        // The picture says how the match ended.
+        EXPECT_TRUE(g->resultReasonLabel->isVisible());
+        EXPECT_EQ(g->resultReasonLabel->getString(), c.reason);
         h.step(130);
         EXPECT_EQ(g->cashLabel[0]->getString(), std::to_string(vantplayer[0].cash));
         EXPECT_EQ(g->cashLabel[1]->getString(), std::to_string(vantplayer[1].cash));

@@ -195,8 +195,16 @@ TEST_F(OwnStore, DraggingFullyLeftTakesAllAndFullyRightPutsInWhatFits)
         const int k = mapblock[kStore].capacity;
         const int money = c.money < 0 ? k + c.money : c.money;
         arriveOnStore(3, money, c.cash);
+        // Under the track: what each end moves, and what has moved.
+        EXPECT_EQ(g->fundRangeLabel[0]->getString(), "take " + std::to_string(money));
+        EXPECT_EQ(g->fundRangeLabel[1]->getString(), "put " + std::to_string(std::min(c.cash, k - money)));
+        EXPECT_EQ(g->fundMovedLabel->getString(), "0");
+        EXPECT_TRUE(g->fundRangeLabel[1]->isVisible() && g->fundMovedLabel->isVisible());
         drag(c.x);
         EXPECT_EQ(g->fundDelta, c.delta);
+        EXPECT_EQ(g->fundMovedLabel->getString(), c.delta > 0   ? std::to_string(c.delta) + " out"
+                                                  : c.delta < 0 ? std::to_string(-c.delta) + " in"
+                                                                : "0");
         EXPECT_FALSE(g->fundDragging) << "the release settles the drag";
         EXPECT_EQ(g->fundStoreLabel->getString(), std::to_string(money - c.delta));
         EXPECT_EQ(g->fundCashLabel->getString(), std::to_string(c.cash + c.delta));
@@ -204,6 +212,7 @@ TEST_F(OwnStore, DraggingFullyLeftTakesAllAndFullyRightPutsInWhatFits)
         tap(kOkX, kOkY);
         EXPECT_EQ(mapblock[kStore].storeMoney, money - c.delta);
         EXPECT_EQ(vantplayer[0].cash, c.cash + c.delta);
+        EXPECT_FALSE(g->fundMovedLabel->isVisible()) << "the words go with the panel";
         ASSERT_TRUE(stepUntil([&] { return g->turnStartDelay == 0; }, 100));
     }
 }

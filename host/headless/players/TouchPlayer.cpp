@@ -25,6 +25,13 @@ GameVantoria* TouchPlayer::runningMatch()
     return layer && typeid(*layer) == typeid(GameVantoria) ? static_cast<GameVantoria*>(layer) : nullptr;
 }
 
+void TouchPlayer::findMatch()
+{
+    match_ = runningMatch();
+    sceneChanges_ = engine::Director::getInstance().getSceneChanges();
+    sceneSeen_ = true;
+}
+
 int TouchPlayer::winner(const GameVantoria& g)
 {
     if (engine::shown(g.epiloguePic)) return 0;
@@ -54,8 +61,9 @@ void TouchPlayer::touch(engine::TouchPhase phase, float x, float y)
 bool TouchPlayer::step()
 {
     engine::Director& director = engine::Director::getInstance();
-    GameVantoria* g = match_ = runningMatch();
-    const engine::Scene* scene = director.getRunningScene();
+    // The match layer is looked for again only when the running scene has changed.
+    if (!sceneSeen_ || director.getSceneChanges() != sceneChanges_) findMatch();
+    GameVantoria* g = match_;
     if (!g || winner(*g) >= 0) return false;
 
     if (held_ > 0) {
@@ -91,7 +99,7 @@ bool TouchPlayer::step()
     }
     game::frame();
     // A scene change between frames has taken effect now.
-    if (director.getRunningScene() != scene) match_ = runningMatch();
+    if (director.getSceneChanges() != sceneChanges_) findMatch();
     ++frames;
     return true;
 }

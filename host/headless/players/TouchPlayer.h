@@ -81,7 +81,12 @@ private:
     void touch(engine::TouchPhase phase, float x, float y);
 
     unsigned short generator_[3];
+    void findMatch();
+
     GameVantoria* match_ = nullptr;
+    // The director's scene count when match_ was found.
+    unsigned long sceneChanges_ = 0;
+    bool sceneSeen_ = false;
     int wait_ = 0;
     int held_ = 0;
     float holdX_ = 0, holdY_ = 0;
