@@ -319,9 +319,9 @@ void readPngFile(png_structp png, png_bytep out, size_t n)
 
 // An 8-bit RGB or RGBA PNG (every picture of the pack) read by libpng straight into ARGB8888,
 // the bytes SDL_image's decode converted would give, into the rows make(w, h, bytes) hands
-// back (w * 4 bytes apart, with room for `bytes`); false for any other file, which SDL_image then reads, or when make
-// gives nothing (what it gave is the caller's either way). Its own libpng state per call:
-// safe on any thread.
+// back (w * 4 bytes apart, with room for `bytes`); false for any other file, which SDL_image
+// then reads, or when make gives nothing (what it gave is the caller's either way). Its own
+// decoder state per call: safe on any thread.
 template <class Make>
 bool decodePng(const std::string& path, Make&& make)
 {
@@ -469,8 +469,6 @@ void mirrorRows(const PixelRows& s)
     }
 }
 
-// Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
-// may run on any thread.
 void freePixels(DecodedPixels& d)
 {
     if (d.surface) SDL_FreeSurface(d.surface);
@@ -479,6 +477,8 @@ void freePixels(DecodedPixels& d)
     d = DecodedPixels();
 }
 
+// Decodes a picture file with what drawing needs to know of it. Touches no renderer, so it
+// may run on any thread.
 DecodedPixels decodePixels(const std::string& path)
 {
     DecodedPixels d;

@@ -11,6 +11,9 @@
 
 #include <ftw.h>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -261,6 +264,12 @@ void showDemoAd(SDL_Window* window)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // Decoded pictures of more than 128 KB live for a frame: mapped and unmapped, they give
+    // their memory back. glibc would raise its threshold after the first ones and put them
+    // in the heap, which then holds a few megabytes more by a second match.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     desktop::HostOptions o;
     std::string error;
     if (!desktop::parseCommandLine(argc, argv, o, error)) {
