@@ -115,6 +115,10 @@ bool writeChart(const Report& rep, const std::string& path, std::string& error)
     int row = 0;
     for (int s = 0; s < kStrengths; ++s)
         if (drawn[s]) legend(cr, wins.left + wins.width - 110, wins.top + 22, s, row++);
+    if (row == 0) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        text(cr, wins.left + wins.width / 2, wins.top + wins.height / 2, "no single-stage matches in this run", 15, true);
+    }
 
     row = 0;
     for (const CampaignSummary& c : rep.campaigns) {
