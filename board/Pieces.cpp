@@ -145,11 +145,11 @@ void GameVantoria::placePieceRings()
     ringsStamp = engine::shownChanges;
     piecesMoved = false;
     for (int p = 0; p < 2; ++p) {
-        ringsSprite[p] = vantplayer[p].spriteSet + vantplayer[p].walkFrame;
-        Sprite* ring = pieceRing[p];
-        if (!ring) continue;
         const PlayerState& pl = vantplayer[p];
         const int i = pl.spriteSet + pl.walkFrame;
+        ringsSprite[p] = i;
+        Sprite* ring = pieceRing[p];
+        if (!ring) continue;
         const Sprite* piece = i >= 0 && i < 14 ? pl.pieceSprite[i] : nullptr;
         if (!piece || !piece->isVisible()) {
             piece = nullptr;

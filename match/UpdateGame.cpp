@@ -391,7 +391,7 @@ void GameVantoria::markRivalTurn()
 {
     // Marking twice from the same pictures changes nothing: skipped while none changed.
     // The spin table counts only as at rest or not: it slides for many frames.
-    const bool atRest = diceBase && diceBase->getPositionY() == 282;
+    const bool atRest = diceBase && diceBase->getPositionY() == kSpinTableY;
     if (rivalMarksStamp != 0 && rivalMarksStamp == engine::shownChanges && rivalMarksPlayer == record.curPlayer &&
         rivalMarksSpinAtRest == atRest && rivalMarksBackWorks == spinBackWorks)
         return;
