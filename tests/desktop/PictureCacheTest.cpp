@@ -344,6 +344,7 @@ TEST_F(PictureCache, PicturesAfterAPurgeAreMadeInTheTexturesLetGoOfWithTheirOwnP
     EXPECT_EQ(backend().spritesDrawn(), 2);
     const FramePixels got = render();
 
+    shown.clear();  // the new backend starts a new scene
     open();
     show("grp/last.png");
     const DiffBox d = desktoptest::diffBox(got, render());
