@@ -1,13 +1,19 @@
 // Time to build a match scene (every node of the match screen, the blocks, the pieces and
 // the deal, the saves a new match makes, its first frame) and tear it down, against a
-// baseline of as many plain sprites of one picture built, ordered and torn down, the two
-// alternating in the same run. Saves go to a memory-backed directory. Prints the number of
-// nodes a set-up creates.
+// baseline of as many plain sprites built, ordered and torn down, the two alternating in the
+// same run. Saves go to a memory-backed directory. Prints the number of nodes a set-up
+// creates.
+//
+// The baseline's sprites show the pictures the match's sprites show, one for one in tree
+// order (hidden, as most of the match's are, over a spread of z): loading and releasing the
+// screen's few hundred pictures is the cost of that many sprites of them, not of the scene.
+// The older baseline, every sprite of one picture, is kept beside it for comparison.
 //
 // Counters: median_ms one set-up and tear-down (the median; Time is the mean),
 // baseline_ms the plain sprites' median, ratio median_ms / baseline_ms, allocs heap
 // allocations (operator new) of one set-up and tear-down, baseline_allocs those of the
-// plain sprites. The set-up's two durable saves (the profile naming the new match, then the
+// plain sprites; baseline_one_picture_ms and ratio_one_picture the same with the sprites all
+// of one picture. The set-up's two durable saves (the profile naming the new match, then the
 // match) are file writes the plain sprites have no counterpart of: the same two saves are
 // timed again after each set-up, saves_ms their median, and scene_ms / scene_ratio give
 // the set-up without them (the median over the rounds of the set-up less its saves).
@@ -16,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/HostApi.h"
@@ -39,24 +46,29 @@ struct NodeCount {
     size_t nodes = 0;
     size_t sprites = 0;
     size_t labels = 0;
+    std::vector<std::string> pictures;  // of each sprite, in tree order
 };
 
 void countNodes(const engine::Node* n, NodeCount& c)
 {
     ++c.nodes;
-    if (dynamic_cast<const engine::Sprite*>(n)) ++c.sprites;
+    if (const auto* sp = dynamic_cast<const engine::Sprite*>(n)) {
+        ++c.sprites;
+        c.pictures.push_back(sp->getFile());
+    }
     if (dynamic_cast<const engine::Label*>(n)) ++c.labels;
     for (const engine::Node* k : n->getChildren()) countNodes(k, c);
 }
 
-// Plain sprites of one picture in a layer: what the set-up would cost with no work per node.
-void plainSprites(engine::Director& d, size_t sprites)
+// Plain sprites of the given pictures in a layer: what the set-up would cost with no work
+// per node.
+void plainSprites(engine::Director& d, const std::vector<std::string>& pictures)
 {
     engine::Scene* s = engine::Scene::create();
     engine::Layer* layer = new engine::Layer();
     s->addChild(layer);
-    for (size_t i = 0; i < sprites; ++i) {
-        engine::Sprite* sp = engine::Sprite::create("grp/map_basepan.png");
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        engine::Sprite* sp = engine::Sprite::create(pictures[i]);
         sp->setPosition(static_cast<float>(i % 960), static_cast<float>(i % 640));
         sp->setVisible(false);
         layer->addChild(sp, static_cast<int>(i % 200));
@@ -116,8 +128,10 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     countNodes(d.getRunningScene(), count);
     d.end();
 
-    std::vector<double> setUpMs, plainMs, savesMs, sceneMs;
-    long allocs = 0, plainAllocs = 0, saveAllocs = 0;
+    const std::vector<std::string> onePicture(count.sprites, "grp/map_basepan.png");
+
+    std::vector<double> setUpMs, plainMs, onePictureMs, savesMs, sceneMs;
+    long allocs = 0, plainAllocs = 0, onePictureAllocs = 0, saveAllocs = 0;
     long rounds = 0;
     for (auto _ : st) {
         const double ms = measured([&] { matchSetUp(d, 1 + rounds); }, allocs);
@@ -132,7 +146,8 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
             saveAllocs);
         savesMs.push_back(saves);
         sceneMs.push_back(ms - saves);
-        plainMs.push_back(measured([&] { plainSprites(d, count.sprites); }, plainAllocs));
+        plainMs.push_back(measured([&] { plainSprites(d, count.pictures); }, plainAllocs));
+        onePictureMs.push_back(measured([&] { plainSprites(d, onePicture); }, onePictureAllocs));
         ++rounds;
     }
     const double setUp = median(setUpMs), baseline = median(plainMs);
@@ -142,6 +157,9 @@ void BM_MatchSceneCreateAndTearDown(benchmark::State& st)
     st.counters["median_ms"] = setUp;
     st.counters["baseline_ms"] = baseline;
     st.counters["ratio"] = baseline > 0 ? setUp / baseline : 0;
+    const double onePictureBaseline = median(onePictureMs);
+    st.counters["baseline_one_picture_ms"] = onePictureBaseline;
+    st.counters["ratio_one_picture"] = onePictureBaseline > 0 ? setUp / onePictureBaseline : 0;
     const double scene = median(sceneMs);
     st.counters["saves_ms"] = median(savesMs);
     st.counters["scene_ms"] = scene;
