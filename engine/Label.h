@@ -3,6 +3,7 @@
 // formatted text is cut to that room rather than allocating.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Node.h"
@@ -36,6 +37,11 @@ public:
     mutable unsigned backendRevision = 0;
 
     void draw(float worldX, float worldY, float worldScaleX, float worldScaleY) const override;
+
+    // Screens make and drop labels by the hundred: their memory, and their text buffers, are
+    // kept for the next screen rather than taken from the heap each time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
 private:
     Label() = default;

@@ -1,75 +1,17 @@
 #include "engine/Sprite.h"
 
-#include <memory>
-#include <new>
-#include <vector>
-
 #include "engine/Director.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TRADAVORO_PLAIN_SPRITE_HEAP 1  // every sprite its own allocation, for the checker
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TRADAVORO_PLAIN_SPRITE_HEAP 1
-#endif
-#endif
+#include "engine/SlotPool.h"
 
 namespace engine {
 
 namespace {
 const std::string kNoFile;
-
-#ifndef TRADAVORO_PLAIN_SPRITE_HEAP
-// Sprite memory: blocks of slots that live as long as the program, and a stack of the free
-// slots (beside them, so that taking one does not first read the slot). Game thread only,
-// as the scene graph.
-constexpr std::size_t kSlotsPerBlock = 256;
-struct SpritePool {
-    std::vector<std::unique_ptr<unsigned char[]>> blocks;
-    std::vector<void*> free;
-};
-SpritePool& spritePool()
-{
-    static SpritePool& pool = *new SpritePool;  // never destroyed: a sprite may outlive statics
-    return pool;
-}
-#endif
 }  // namespace
 
-void* Sprite::operator new(std::size_t size)
-{
-#ifdef TRADAVORO_PLAIN_SPRITE_HEAP
-    return ::operator new(size);
-#else
-    constexpr std::size_t slot = (sizeof(Sprite) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    if (size != sizeof(Sprite)) return ::operator new(size);
-    SpritePool& pool = spritePool();
-    if (pool.free.empty()) {
-        pool.blocks.push_back(std::make_unique<unsigned char[]>(slot * kSlotsPerBlock));
-        unsigned char* base = pool.blocks.back().get();
-        pool.free.reserve(pool.blocks.size() * kSlotsPerBlock);
-        for (std::size_t i = kSlotsPerBlock; i-- > 0;) pool.free.push_back(base + i * slot);
-    }
-    void* p = pool.free.back();
-    pool.free.pop_back();
-    return p;
-#endif
-}
+void* Sprite::operator new(std::size_t size) { return SlotPool<Sprite>::take(size); }
 
-void Sprite::operator delete(void* p, std::size_t size)
-{
-#ifdef TRADAVORO_PLAIN_SPRITE_HEAP
-    (void)size;
-    ::operator delete(p);
-#else
-    if (!p) return;
-    if (size != sizeof(Sprite)) {
-        ::operator delete(p);
-        return;
-    }
-    spritePool().free.push_back(p);  // never grows here: it was reserved for every slot
-#endif
-}
+void Sprite::operator delete(void* p, std::size_t size) { SlotPool<Sprite>::give(p, size); }
 
 // "new Sprite", not "new Sprite()": every member has its initializer, and value-initializing
 // would clear the whole object first.
