@@ -15,6 +15,7 @@ namespace engine {
 
 namespace {
 constexpr size_t kReserved = 96;
+#ifndef TRADAVORO_PLAIN_NODE_HEAP
 // Text buffers of dropped labels, still reserved, for the next labels made. A buffer grown
 // past a few times the usual room goes back to the heap, and so does any beyond the bound.
 constexpr size_t kKeptBufferMax = 4 * kReserved;
@@ -25,6 +26,7 @@ std::vector<std::string>& keptBuffers()
     static std::vector<std::string>& kept = *new std::vector<std::string>;  // labels may outlive statics
     return kept;
 }
+#endif
 }  // namespace
 
 void* Label::operator new(std::size_t size) { return SlotPool<Label>::take(size); }
