@@ -3,8 +3,10 @@
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
+#include "engine/SlotPool.h"
 #include "engine/Sprite.h"
 #include "host/headless/HeadlessBackend.h"
+#include "tests/harness/CountingNew.h"
 #include "tests/harness/GameHarness.h"
 
 using engine::Director;
@@ -152,6 +154,50 @@ TEST_F(SceneGraph, LabelKeepsItsBufferWhenRelabelled)
     const unsigned r2 = l->getRevision();
     l->setString("123456789");
     EXPECT_EQ(l->getRevision(), r2) << "same text: nothing to re-render";
+}
+
+// Labels reuse the memory and text buffers of dropped ones: a new label must start as new,
+// whatever the one before it in that memory showed, and a screen's worth of them made again
+// takes nothing from the heap.
+TEST_F(SceneGraph, ALabelMadeInADroppedOnesPlaceStartsAsNew)
+{
+    const std::string texts[2] = {"0", std::string(90, 'x')};
+    const auto makeAndDrop = [&](int n) {
+        std::vector<engine::Label*> made;
+        made.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            auto* l = engine::Label::createWithTTF(texts[i % 2], "fonts/arial.ttf", 20);
+            l->setColor({200, 10, 10});
+            l->setInteger(7);
+            scene->addChild(l);
+            made.push_back(l);
+        }
+        for (engine::Label* l : made) scene->removeChild(l);
+    };
+    makeAndDrop(40);
+
+    alloccount::allocations = 0;
+    alloccount::counting = true;
+    makeAndDrop(40);
+    alloccount::counting = false;
+#ifndef TRADAVORO_PLAIN_NODE_HEAP
+    EXPECT_LE(alloccount::allocations.load(), 1) << "labels made again allocated (the one is the test's list)";
+#endif
+
+    for (const char* text : {"", "ab", "7"}) {
+        auto* l = engine::Label::createWithTTF(text, "fonts/arial.ttf", 11);
+        scene->addChild(l);
+        EXPECT_EQ(l->getString(), text);
+        EXPECT_EQ(l->getFontSize(), 11);
+        EXPECT_EQ(l->getRevision(), 1u);
+        EXPECT_EQ(l->getColor().r, 255);
+        l->setInteger(7);  // a kept "shows 7" of the dropped label would leave the text unwritten
+        EXPECT_EQ(l->getString(), "7");
+        const char* buffer = l->getString().data();
+        l->setFormat("%s", std::string(90, 'y').c_str());
+        EXPECT_EQ(l->getString().data(), buffer) << "room for 96 characters reserved";
+        scene->removeChild(l);
+    }
 }
 
 TEST_F(SceneGraph, MissingPictureIsRecordedAndDrawsNothing)
