@@ -1456,9 +1456,10 @@ struct SdlBackend::RenderedText {
     size_t hash;
     SDL_Texture* texture;
     int width, height;
+    int roomWidth, roomHeight;  // of the texture, which may be a larger spare one
     int users = 0;
     uint64_t lastUse = 0;
-    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+    size_t bytes() const { return static_cast<size_t>(roomWidth) * static_cast<size_t>(roomHeight) * 4; }
 };
 
 namespace {
@@ -1469,6 +1470,7 @@ constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
+constexpr size_t kSpareTextBytes = 512 * 1024;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
 constexpr size_t kKeptTextBytes = 512 * 1024;
@@ -1669,8 +1671,38 @@ void SdlBackend::spareTextTexture(SDL_Texture* texture, int width, int height)
 {
     if (!texture) return;
     if (spareTextTextures_.capacity() < kSpareTextTextures) spareTextTextures_.reserve(kSpareTextTextures);
-    if (spareTextTextures_.size() < kSpareTextTextures) spareTextTextures_.push_back({texture, width, height});
-    else SDL_DestroyTexture(texture);
+    const auto bytes = [](int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; };
+    size_t kept = bytes(width, height);
+    for (const SpareTexture& t : spareTextTextures_) kept += bytes(t.width, t.height);
+    if (spareTextTextures_.size() < kSpareTextTextures && kept <= kSpareTextBytes)
+        spareTextTextures_.push_back({texture, width, height});
+    else
+        SDL_DestroyTexture(texture);
+}
+
+SdlBackend::SpareTexture SdlBackend::takeTextTexture(int width, int height, int roomWidth, int roomHeight)
+{
+    size_t best = spareTextTextures_.size();
+    for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
+        const SpareTexture& t = spareTextTextures_[i];
+        if (t.width >= width && t.height >= height &&
+            (best == spareTextTextures_.size() ||
+             t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
+            best = i;
+    }
+    SpareTexture t{nullptr, roomWidth, roomHeight};
+    if (best < spareTextTextures_.size()) {
+        t = spareTextTextures_[best];
+        spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
+    } else {
+        t.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomWidth, roomHeight);
+        if (!t.texture) return t;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    return t;
 }
 
 bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text)
@@ -1682,33 +1714,14 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
         const int roomWidth = lt.composed ? lt.roomWidth : 0, roomHeight = lt.composed ? lt.roomHeight : 0;
         dropText(lt);
-        // The smallest spare one with room enough, else a new one with room for a few more
-        // digits, so that a growing sum keeps its texture.
-        size_t best = spareTextTextures_.size();
-        for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
-            const SpareTexture& t = spareTextTextures_[i];
-            if (t.width >= w && t.height >= h &&
-                (best == spareTextTextures_.size() ||
-                 t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
-                best = i;
-        }
-        if (best < spareTextTextures_.size()) {
-            const SpareTexture t = spareTextTextures_[best];
-            spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
-            lt.texture = t.texture;
-            lt.roomWidth = t.width;
-            lt.roomHeight = t.height;
-        } else {
-            const int roomW = std::max(w + 3 * set.height, roomWidth), roomH = std::max(h, roomHeight);
-            lt.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
-            if (!lt.texture) return false;
-            lt.roomWidth = roomW;
-            lt.roomHeight = roomH;
-        }
-        SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(lt.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(lt.texture, 255);
+        // A spare one with room enough, else a new one with room for a few more digits, so
+        // that a growing sum keeps its texture.
+        const SpareTexture t =
+            takeTextTexture(w, h, std::max(w + 3 * set.height, roomWidth), std::max(h, roomHeight));
+        if (!t.texture) return false;
+        lt.texture = t.texture;
+        lt.roomWidth = t.width;
+        lt.roomHeight = t.height;
         lt.composed = true;
     }
     const SDL_Rect part{0, 0, w, h};
@@ -1783,14 +1796,37 @@ SdlBackend::RenderedText* SdlBackend::renderedText(TTF_Font* f, const std::strin
     } else {
         s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     }
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = c;
+    }
     if (!s) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    // Into a spare texture when one has room: a texture made at every new text would be.
     const int w = s->w, h = s->h;
+    const SpareTexture room = w > 0 && h > 0 ? takeTextTexture(w, h, w, h) : SpareTexture{nullptr, 0, 0};
+    bool copied = false;
+    if (room.texture) {
+        const SDL_Rect part{0, 0, w, h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(room.texture, &part, &pixels, &pitch) == 0) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                            static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                            static_cast<size_t>(w) * 4);
+            SDL_UnlockTexture(room.texture);
+            copied = true;
+        }
+    }
     SDL_FreeSurface(s);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!copied) {
+        if (room.texture) SDL_DestroyTexture(room.texture);
+        return nullptr;
+    }
     ++textRenders_;
-    auto t = std::make_unique<RenderedText>(RenderedText{fontName, pixelSize, align, text, hash, texture, w, h});
+    auto t = std::make_unique<RenderedText>(
+        RenderedText{fontName, pixelSize, align, text, hash, room.texture, w, h, room.width, room.height});
     t->users = 1;
     t->lastUse = ++textUses_;
     renderedTexts_.push_back(std::move(t));
@@ -1801,7 +1837,7 @@ void SdlBackend::releaseRenderedText(RenderedText* released)
 {
     if (--released->users > 0) return;
     const auto drop = [this](size_t i) {
-        SDL_DestroyTexture(renderedTexts_[i]->texture);
+        spareTextTexture(renderedTexts_[i]->texture, renderedTexts_[i]->roomWidth, renderedTexts_[i]->roomHeight);
         renderedTexts_[i] = std::move(renderedTexts_.back());
         renderedTexts_.pop_back();
     };
@@ -1868,7 +1904,7 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     lt->stamp = newStamp();
     label.backendRevision = label.getRevision();
 
-    const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize() * scale)));
+    const int px = labelPixels(label);
     const std::string& text = label.getString();
     if (!text.empty() && options_.glyphNumbers) {
         if (lt->glyphPixels != px) {
@@ -1899,6 +1935,19 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     lt->width = t->width;
     lt->height = t->height;
     return lt;
+}
+
+int SdlBackend::labelPixels(const Label& label) const
+{
+    return std::max(1, static_cast<int>(std::lround(label.getFontSize() * sy_)));
+}
+
+void SdlBackend::prepareLabel(const Label& label)
+{
+    if (gles_ || !renderer_ || !ttf_) return;
+    // The font at the label's size, and the glyphs its numbers are composed from.
+    if (options_.glyphNumbers) glyphSet(label.getFontFile(), labelPixels(label));
+    else font(label.getFontFile(), labelPixels(label));
 }
 
 void SdlBackend::drawLabel(const LabelQuad& quad)
@@ -2209,7 +2258,7 @@ void SdlBackend::purgeCachedData()
 {
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw (from the kept ones if they are among
-    // them); fonts are reopened when needed.
+    // them). Fonts stay open: a few sizes of one face, reopened at every screen otherwise.
     for (LabelTexture* lt : labelTextures_) {
         if (!lt->label) continue;  // free
         dropText(*lt);
@@ -2217,9 +2266,6 @@ void SdlBackend::purgeCachedData()
         // touched: one destroyed while another backend was bound may be gone.
         lt->pixelScale = -1;
     }
-    for (auto& kv : fonts_)
-        if (kv.second) TTF_CloseFont(kv.second);
-    fonts_.clear();
 }
 
 }  // namespace engine

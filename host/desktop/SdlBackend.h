@@ -104,6 +104,7 @@ public:
     void endFrame() override;
     bool keepLastPicture() override;
     void releaseLabel(const Label& label) override;
+    void prepareLabel(const Label& label) override;
     void playEffect(const char* file) override;
     void stopAllEffects() override;
     void playMusic(const char* file, bool loop) override;
@@ -189,6 +190,8 @@ private:
     bool savePng(const FramePixels& frame, const std::string& file);
     _TTF_Font* font(const std::string& name, int pixelSize);
     LabelTexture* labelTexture(const Label& label);
+    // The pixel size a label's text is rendered at on this target.
+    int labelPixels(const Label& label) const;
     // The glyphs numbers are drawn from in a font at a pixel size, made from the font at
     // their first use; nullptr when the font does not lay them out the way they are composed.
     const GlyphSet* glyphSet(const std::string& fontName, int pixelSize);
@@ -284,8 +287,11 @@ private:
         int width, height;
     };
     std::vector<SpareTexture> spareTextTextures_;
-    // Keeps a composed label's texture for reuse (or destroys it when there are enough).
+    // Keeps a text texture for reuse (or destroys it when there are enough).
     void spareTextTexture(SDL_Texture* texture, int width, int height);
+    // The smallest spare texture with room for width x height (taken from the spares), else
+    // a new one of room x roomHeight; nullptr when none can be made.
+    SpareTexture takeTextTexture(int width, int height, int roomWidth, int roomHeight);
     // The GL renderer and its context (an SDL GL context in a window, EGL offscreen).
     std::unique_ptr<GlesBackend> gles_;
     std::unique_ptr<desktop::EglOffscreen> egl_;
