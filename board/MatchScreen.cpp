@@ -166,8 +166,9 @@ void GameVantoria::buildMatchScreen()
     fundRangeLabel[1] = makeLabel(this, "", 11, 552, 348, 121);
     fundMovedLabel = makeLabel(this, "", 11, 480, 348, 121);
     enemyStoreLabel = makeLabel(this, "", 16, 475, 413, 121);
-    spinFaceLabel = makeLabel(this, "", 28, 396, 341, 122, kWhite);
-    spinFaceLabel2 = makeLabel(this, "", 28, 555, 341, 122, kWhite);
+    // Numbers from the start (hidden): their glyphs are made with the screen.
+    spinFaceLabel = makeLabel(this, "0", 28, 396, 341, 122, kWhite);
+    spinFaceLabel2 = makeLabel(this, "0", 28, 555, 341, 122, kWhite);
 
     loseMoneyPic = makePic(this, "grp/info_losemoney.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyPic = makePic(this, "grp/info_getmoney.png", adj_centerx + 160, adj_centery + 320, 122);

@@ -1475,6 +1475,16 @@ constexpr size_t kSpareTextBytes = 512 * 1024;
 constexpr size_t kKeptTexts = 192;
 constexpr size_t kKeptTextBytes = 512 * 1024;
 
+// A line the glyphs can make: only the glyph set's characters, not too long. Words never ask
+// for a glyph set (which costs a millisecond or so to make and check).
+bool numberLine(std::string_view text)
+{
+    if (text.empty() || text.size() > kMaxGlyphLine) return false;
+    for (const char c : text)
+        if (c == '\0' || !std::memchr(kGlyphChars, c, kGlyphCount)) return false;
+    return true;
+}
+
 size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
 {
     const std::hash<std::string_view> h;
@@ -1570,6 +1580,32 @@ SDL_Surface* renderBlended(TTF_Font* f, const char* text)
     return c;
 }
 
+// The glyph set's characters in an order that has every pair of them (a glyph after itself
+// too) next to each other exactly once: a de Bruijn sequence of order 2, its first character
+// repeated at the end.
+std::string pairSequence()
+{
+    std::string out;
+    int a[3] = {0, 0, 0};
+    // The standard construction through Lyndon words (t: place, p: period).
+    const auto build = [&](const auto& self, int t, int p) -> void {
+        if (t > 2) {
+            if (2 % p == 0)
+                for (int j = 1; j <= p; ++j) out.push_back(kGlyphChars[a[j]]);
+            return;
+        }
+        a[t] = a[t - p];
+        self(self, t + 1, p);
+        for (int j = a[t - p] + 1; j < kGlyphCount; ++j) {
+            a[t] = j;
+            self(self, t + 1, t);
+        }
+    };
+    build(build, 1, 1);
+    out.push_back(out.front());
+    return out;
+}
+
 bool sameAsComposed(SDL_Surface* s, const std::vector<uint32_t>& pixels, int w, int h)
 {
     if (!s || s->w != w || s->h != h) return false;
@@ -1645,22 +1681,31 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
         }
         if (s) SDL_FreeSurface(s);
     }
-    // The check: every pair of the set and runs of each glyph in one line, composed, against
-    // SDL_ttf's rendering of it.
+    // The check: every pair of the set once (in the order of a de Bruijn sequence) and runs
+    // of each glyph that kerns after itself, composed, against SDL_ttf's rendering of them, in
+    // lines the heap serves again without mapping fresh pages for each (consecutive lines
+    // share a glyph, so no pair falls between two).
     if (ok) {
-        std::string line;
-        for (int a = 0; a < kGlyphCount; ++a) {
-            for (int b = 0; b < kGlyphCount; ++b) line.append(1, kGlyphChars[a]).append(1, kGlyphChars[b]);
-            line.append(12, kGlyphChars[a]);
+        std::string all = pairSequence();
+        for (int g = 0; g < kGlyphCount; ++g)
+            if (gs.kerning[g][g] != 0) all.append(12, kGlyphChars[g]);
+        int widest = 1;
+        for (const GlyphSet::Glyph& gl : gs.glyphs) widest = std::max({widest, gl.advance, gl.maxX - gl.minX});
+        const size_t perLine =
+            std::max<size_t>(8, (112 * 1024) / (static_cast<size_t>(widest) * static_cast<size_t>(gs.height) * 4));
+        std::vector<int> pens;
+        std::vector<uint32_t> pixels;
+        for (size_t from = 0; ok && from + 1 < all.size(); from += perLine - 1) {
+            const std::string line = all.substr(from, perLine);
+            pens.resize(line.size());
+            int w = 0, h = 0, sx = 0, sy = 0;
+            gs.layout(line, w, h, sx, sy, pens.data());
+            pixels.assign(static_cast<size_t>(w) * h, 0);
+            gs.compose(line, pens.data(), sx, sy, w, h, reinterpret_cast<uint8_t*>(pixels.data()), w * 4);
+            SDL_Surface* s = renderBlended(f, line.c_str());
+            ok = sameAsComposed(s, pixels, w, h);
+            if (s) SDL_FreeSurface(s);
         }
-        std::vector<int> pens(line.size());
-        int w = 0, h = 0, sx = 0, sy = 0;
-        gs.layout(line, w, h, sx, sy, pens.data());
-        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-        gs.compose(line, pens.data(), sx, sy, w, h, reinterpret_cast<uint8_t*>(pixels.data()), w * 4);
-        SDL_Surface* s = renderBlended(f, line.c_str());
-        ok = sameAsComposed(s, pixels, w, h);
-        if (s) SDL_FreeSurface(s);
     }
     const GlyphSet* made = ok ? set.get() : nullptr;
     glyphSets_.emplace(std::move(key), ok ? std::move(set) : nullptr);
@@ -1906,7 +1951,7 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
 
     const int px = labelPixels(label);
     const std::string& text = label.getString();
-    if (!text.empty() && options_.glyphNumbers) {
+    if (options_.glyphNumbers && numberLine(text)) {
         if (lt->glyphPixels != px) {
             lt->glyphs = glyphSet(label.getFontFile(), px);
             lt->glyphPixels = px;
@@ -1945,8 +1990,8 @@ int SdlBackend::labelPixels(const Label& label) const
 void SdlBackend::prepareLabel(const Label& label)
 {
     if (gles_ || !renderer_ || !ttf_) return;
-    // The font at the label's size, and the glyphs its numbers are composed from.
-    if (options_.glyphNumbers) glyphSet(label.getFontFile(), labelPixels(label));
+    // The font at the label's size, and for a number the glyphs it is composed from.
+    if (options_.glyphNumbers && numberLine(label.getString())) glyphSet(label.getFontFile(), labelPixels(label));
     else font(label.getFontFile(), labelPixels(label));
 }
 
