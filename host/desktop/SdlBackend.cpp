@@ -751,6 +751,8 @@ SdlBackend::~SdlBackend()
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
+    for (auto& kv : glyphFonts_)
+        if (kv.second) TTF_CloseFont(kv.second);
     if (audioOpen_) {
         const Mixer& mix = mixer();
         mix.haltChannel(-1);
@@ -1623,7 +1625,7 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
     auto key = std::make_pair(fontName, pixelSize);
     auto it = glyphSets_.find(key);
     if (it != glyphSets_.end()) return it->second.get();
-    TTF_Font* f = font(fontName, pixelSize);
+    TTF_Font* f = glyphFont(fontName, pixelSize);
     if (!f) return nullptr;
     auto set = std::make_unique<GlyphSet>();
     GlyphSet& gs = *set;
@@ -1778,6 +1780,20 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     lt.width = w;
     lt.height = h;
     return true;
+}
+
+_TTF_Font* SdlBackend::glyphFont(const std::string& name, int pixelSize)
+{
+    auto it = glyphFonts_.find(name);
+    if (it == glyphFonts_.end()) {
+        const std::string file = resolveFont(name);
+        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f && !file.empty()) reportMissing(name);
+        glyphFonts_.emplace(name, f);
+        return f;
+    }
+    if (!it->second || TTF_SetFontSize(it->second, pixelSize) != 0) return nullptr;
+    return it->second;
 }
 
 _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
@@ -1990,7 +2006,7 @@ int SdlBackend::labelPixels(const Label& label) const
 void SdlBackend::prepareLabel(const Label& label)
 {
     if (gles_ || !renderer_ || !ttf_) return;
-    // The font at the label's size, and for a number the glyphs it is composed from.
+    // A number's glyphs; the font at its size for any other text.
     if (options_.glyphNumbers && numberLine(label.getString())) glyphSet(label.getFontFile(), labelPixels(label));
     else font(label.getFontFile(), labelPixels(label));
 }

@@ -189,6 +189,10 @@ private:
     void takeCaptures();
     bool savePng(const FramePixels& frame, const std::string& file);
     _TTF_Font* font(const std::string& name, int pixelSize);
+    // The one font of the name glyph sets are made from, set to each size in turn: the fonts
+    // at numbers' sizes are then neither opened nor laid out with (each keeps its own copy of
+    // the face's tables, some 100 KB, once it lays out a line).
+    _TTF_Font* glyphFont(const std::string& name, int pixelSize);
     LabelTexture* labelTexture(const Label& label);
     // The pixel size a label's text is rendered at on this target.
     int labelPixels(const Label& label) const;
@@ -265,6 +269,7 @@ private:
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
     std::set<std::string> requested_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<std::string, _TTF_Font*> glyphFonts_;
     std::map<std::string, std::string> fontFiles_;
     std::string systemFont_;
     bool systemFontLooked_ = false;
