@@ -105,6 +105,15 @@ constexpr int kMissingPictureSize = 64;
 // Threads that decode a frame's new pictures: the largest (the board) on one, the rest on the
 // other in its shadow. More hold more decoded pictures at once for little gain.
 constexpr size_t kDecodeHelpers = 2;
+// Textures let go of kept for new pictures of their size (see SdlBackend::freeTextures_).
+constexpr size_t kFreeTextureBytes = 8 << 20;
+// Only textures of at most 128 kilobytes are kept: the heap holds on to such blocks after
+// a free anyway, where larger ones are mapped and unmapped whole (see the host's
+// mallopt), so keeping those would hold memory a free gives back.
+constexpr size_t kFreeTextureLargest = 128 * 1024;
+constexpr size_t kFreeTextures = 512;
+// Room kept for the scaled copies of pictures (a zoom makes one for each size it shows).
+constexpr size_t kScaledCopies = 256;
 constexpr const char* kAudioExtensions[] = {".wav", ".ogg", ".mp3"};
 
 SdlPicture* picture(BackendTexture* t) { return reinterpret_cast<SdlPicture*>(t); }
@@ -497,36 +506,30 @@ DecodedPixels decodePixels(const std::string& path)
     return d;
 }
 
-// The canvas as the untrimmed file holds it: transparent round the stored pixels s.
-SDL_Surface* canvasOf(const SdlPicture& p, const PixelRows& s)
+size_t textureBytes(int width, int height) { return static_cast<size_t>(width) * height * 4; }
+
+// The pixels `from` of s into t (a texture of from's size), as SDL_UpdateTexture would put
+// them; false when the texture will not take them.
+bool fillTexture(SDL_Texture* t, const PixelRows& s, const SDL_Rect& from)
 {
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return nullptr;
-    for (int y = 0; y < s.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(canvas->pixels) + (p.stored.y + y) * canvas->pitch + p.stored.x * 4,
-                    s.pixels + static_cast<size_t>(y) * s.pitch, static_cast<size_t>(s.w) * 4);
-    return canvas;
+    const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
+    return SDL_UpdateTexture(t, nullptr, pixels, s.pitch) == 0;
 }
 
-// A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
-// ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
-// the part `box` of the picture. Streaming only so that its pixels can be read (the
-// software renderer keeps both kinds alike), as a scaled copy is made from them.
-void makeTexture(SDL_Renderer* r, const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out)
+// The canvas as the untrimmed file holds it into t (a texture of the canvas's size):
+// transparent round the stored pixels s.
+bool fillCanvas(SDL_Texture* t, const SdlPicture& p, const PixelRows& s)
 {
-    out.made = true;
-    out.stamp = newStamp();
-    out.box = box;
-    if (box.w <= 0 || box.h <= 0) return;
-    const uint8_t* pixels = s.pixels + static_cast<size_t>(from.y) * s.pitch + from.x * 4;
-    out.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
-    if (!out.texture) return;
-    if (SDL_UpdateTexture(out.texture, nullptr, pixels, s.pitch) != 0) {
-        SDL_DestroyTexture(out.texture);
-        out.texture = nullptr;
-        return;
-    }
-    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    auto* rows = static_cast<uint8_t*>(pixels);
+    for (int y = 0; y < p.height; ++y) std::memset(rows + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(p.width) * 4);
+    for (int y = 0; y < s.h; ++y)
+        std::memcpy(rows + static_cast<size_t>(p.stored.y + y) * pitch + p.stored.x * 4,
+                    s.pixels + static_cast<size_t>(y) * s.pitch, static_cast<size_t>(s.w) * 4);
+    SDL_UnlockTexture(t);
+    return true;
 }
 
 void destroyTexture(PictureTexture& t)
@@ -689,6 +692,9 @@ SdlBackend::SdlBackend(const SdlOptions& options) : options_(options)
     if (!options_.assetRoot.empty()) layouts_.load(options_.assetRoot + PngLayoutIndex::kFileName);
     options_.windowWidth = std::max(1, options_.windowWidth);
     options_.windowHeight = std::max(1, options_.windowHeight);
+    freeTextureBound_ = kFreeTextureBytes;
+    freeTextures_.reserve(kFreeTextures);
+    scaledCopies_.reserve(kScaledCopies);
     writableDir_ = withSlash(options_.writableDir.empty() ? defaultWritableDir() : options_.writableDir);
     if (!makeDirectories(writableDir_))
         std::fprintf(stderr, "tradavoro: cannot create the data directory %s; nothing will be saved\n",
@@ -748,6 +754,10 @@ SdlBackend::~SdlBackend()
     dropLabelTextures();
     for (ScaledCopy& c : scaledCopies_) destroyTexture(c.texture);
     scaledCopies_.clear();
+    for (const FreeTexture& f : freeTextures_) SDL_DestroyTexture(f.texture);
+    freeTextures_.clear();
+    for (SDL_Surface* s : {stretchFrom_, stretchInto_})
+        if (s) SDL_FreeSurface(s);
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
@@ -989,23 +999,83 @@ PictureTexture& SdlBackend::pictureTexture(SdlPicture& p, int kind)
     const SDL_Rect inStored{p.box.x - p.stored.x, p.box.y - p.stored.y, p.box.w, p.box.h};
     if (kind == SdlPicture::Whole) {
         const SDL_Rect canvasRect{0, 0, p.width, p.height};
-        if (whole) {
-            makeTexture(renderer_, s, canvasRect, canvasRect, t);
-        } else if (SDL_Surface* canvas = canvasOf(p, s)) {
-            makeTexture(renderer_, rowsOf(canvas), canvasRect, canvasRect, t);
-            SDL_FreeSurface(canvas);
-        } else {
-            t.made = true;
-        }
+        if (whole) makeTexture(s, canvasRect, canvasRect, t);
+        else makeTexture(s, canvasRect, canvasRect, t, &p);
     } else if (kind == SdlPicture::Trimmed) {
-        makeTexture(renderer_, s, inStored, p.box, t);
+        makeTexture(s, inStored, p.box, t);
     } else {
         mirrorRows(s);
-        makeTexture(renderer_, s, SDL_Rect{s.w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
+        makeTexture(s, SDL_Rect{s.w - inStored.x - inStored.w, inStored.y, inStored.w, inStored.h},
                     SDL_Rect{p.width - p.box.x - p.box.w, p.box.y, p.box.w, p.box.h}, t);
     }
     freePixels(d);
     return t;
+}
+
+// A texture of the part `from` of s, made as SDL makes one of a surface of that part (an
+// ARGB8888 texture its pixels are copied into), without a surface for the part; it holds
+// the part `box` of the picture (with `canvasOf`, the canvas round s). Streaming only so
+// that its pixels can be read (the software renderer keeps both kinds alike), as a scaled
+// copy is made from them.
+void SdlBackend::makeTexture(const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out,
+                             const SdlPicture* canvasOf)
+{
+    out.made = true;
+    out.stamp = newStamp();
+    out.box = box;
+    if (box.w <= 0 || box.h <= 0) return;
+    out.texture = takeTexture(box.w, box.h);
+    if (!out.texture) return;
+    if (!(canvasOf ? fillCanvas(out.texture, *canvasOf, s) : fillTexture(out.texture, s, from))) {
+        SDL_DestroyTexture(out.texture);
+        out.texture = nullptr;
+        return;
+    }
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlBackend::takeTexture(int width, int height)
+{
+    for (size_t i = freeTextures_.size(); i-- > 0;) {
+        const FreeTexture& f = freeTextures_[i];
+        if (f.width != width || f.height != height) continue;
+        SDL_Texture* t = f.texture;
+        freeTextureBytes_ -= textureBytes(width, height);
+        freeTextures_.erase(freeTextures_.begin() + static_cast<std::ptrdiff_t>(i));
+        return t;
+    }
+    return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+}
+
+void SdlBackend::letGoOfTexture(PictureTexture& t)
+{
+    SDL_Texture* texture = t.texture;
+    t = PictureTexture();
+    if (!texture) return;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+    int access = 0;
+    const size_t bytes = SDL_QueryTexture(texture, &format, &access, &w, &h) == 0 ? textureBytes(w, h) : 0;
+    if (bytes == 0 || bytes > kFreeTextureLargest || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    // The oldest go first.
+    size_t gone = 0;
+    while (gone < freeTextures_.size() && freeTextureBytes_ + bytes > freeTextureBound_) {
+        const FreeTexture& f = freeTextures_[gone++];
+        SDL_DestroyTexture(f.texture);
+        freeTextureBytes_ -= textureBytes(f.width, f.height);
+    }
+    freeTextures_.erase(freeTextures_.begin(), freeTextures_.begin() + static_cast<std::ptrdiff_t>(gone));
+    if (freeTextures_.size() == kFreeTextures) {
+        SDL_DestroyTexture(freeTextures_.front().texture);
+        freeTextureBytes_ -= textureBytes(freeTextures_.front().width, freeTextures_.front().height);
+        freeTextures_.erase(freeTextures_.begin());
+    }
+    freeTextures_.push_back(FreeTexture{texture, w, h});
+    freeTextureBytes_ += bytes;
 }
 
 SDL_Texture* SdlBackend::textureOf(BackendTexture* texture)
@@ -1023,13 +1093,13 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
     }
     SdlPicture* p = picture(texture);
     if (!p) return;
-    for (PictureTexture& t : p->textures) destroyTexture(t);
+    for (PictureTexture& t : p->textures) letGoOfTexture(t);
     for (auto it = scaledCopies_.begin(); it != scaledCopies_.end();) {
         if (it->picture != p) {
             ++it;
             continue;
         }
-        destroyTexture(it->texture);
+        letGoOfTexture(it->texture);
         it = scaledCopies_.erase(it);
     }
     freePixels(p->ready);
@@ -1039,6 +1109,7 @@ void SdlBackend::releaseTexture(BackendTexture* texture)
                            decodeQueue_.end());
     delete p;
 }
+
 
 void SdlBackend::beginFrame()
 {
@@ -1184,19 +1255,16 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(whole.texture, nullptr, &pixels, &pitch) != 0) return false;
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(pixels, p.width, p.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Texture* texture =
-            from ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h) : nullptr;
+        SDL_Surface* from = rowSurface(stretchFrom_, pixels, p.width, p.height, pitch);
+        SDL_Texture* texture = from ? takeTexture(at.w, at.h) : nullptr;
         bool scaled = false;
         void* to = nullptr;
         int toPitch = 0;
         if (texture && SDL_LockTexture(texture, nullptr, &to, &toPitch) == 0) {
-            SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(to, at.w, at.h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* into = rowSurface(stretchInto_, to, at.w, at.h, toPitch);
             scaled = into && SDL_SoftStretchLinear(from, &src, into, nullptr) == 0;
-            if (into) SDL_FreeSurface(into);
             SDL_UnlockTexture(texture);
         }
-        if (from) SDL_FreeSurface(from);
         SDL_UnlockTexture(whole.texture);
         if (!scaled) {
             if (texture) SDL_DestroyTexture(texture);
@@ -1214,6 +1282,23 @@ bool SdlBackend::drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FR
                        static_cast<float>(at.h)};
     noteCopy(copy->texture.texture, copy->texture.stamp, whole, to, -1, color, opacity, blend);
     return true;
+}
+
+// SDL_SoftStretchLinear reads only a surface's format, size, pitch and pixels: one surface,
+// made once, is pointed at each scaling's rows, where a surface made for each would allocate.
+SDL_Surface* SdlBackend::rowSurface(SDL_Surface*& kept, void* pixels, int width, int height, int pitch)
+{
+    if (!kept) {
+        static uint32_t none = 0;
+        kept = SDL_CreateRGBSurfaceWithFormatFrom(&none, 1, 1, 32, 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!kept) return nullptr;
+    }
+    kept->pixels = pixels;
+    kept->w = width;
+    kept->h = height;
+    kept->pitch = pitch;
+    SDL_SetClipRect(kept, nullptr);
+    return kept;
 }
 
 // What a sprite is drawn from and where.

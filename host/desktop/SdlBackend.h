@@ -41,6 +41,7 @@ class GlesBackend;
 
 struct SdlPicture;
 struct PictureTexture;
+struct PixelRows;
 struct SpriteGeometry;
 
 struct SdlOptions {
@@ -167,9 +168,22 @@ private:
     // One of the picture's textures (SdlPicture::Kind), decoding the file when it is not made
     // yet; a picture that does not decode is reported and marked broken.
     PictureTexture& pictureTexture(SdlPicture& p, int kind);
+    // A texture of the part `from` of s holding the part `box` of its picture or, with
+    // canvasOf, the picture's whole canvas.
+    void makeTexture(const PixelRows& s, const SDL_Rect& from, const SDL_Rect& box, PictureTexture& out,
+                     const SdlPicture* canvasOf = nullptr);
+    // An ARGB8888 streaming texture of that size: one let go of, when one is kept, else new.
+    SDL_Texture* takeTexture(int width, int height);
+    // Lets go of a picture's texture: kept for takeTexture within freeTextureBound_, or destroyed.
+    void letGoOfTexture(PictureTexture& t);
     // Draws p's src part scaled to dst from a copy scaled once; false when SDL draws it.
     bool drawScaledCopy(SdlPicture& p, const SDL_Rect& src, const SDL_FRect& dst, Color3B color,
                         uint8_t opacity, bool blend);
+    // `kept` (made at the first call) pointed at width x height ARGB8888 rows; nullptr when
+    // no surface could be made.
+    static SDL_Surface* rowSurface(SDL_Surface*& kept, void* pixels, int width, int height, int pitch);
+    SDL_Surface* stretchFrom_ = nullptr;
+    SDL_Surface* stretchInto_ = nullptr;
     void drawSprite(SdlPicture& p, const SpriteQuad& quad, const SpriteGeometry& g);
     void drawLabelNow(const LabelQuad& quad);
     // Notes one SDL copy of the frame (flip -1: to whole pixels); drawCopies makes them.
@@ -277,6 +291,16 @@ private:
     std::vector<LabelTexture*> freeLabelTextures_;
     struct ScaledCopy;
     std::vector<ScaledCopy> scaledCopies_;
+    // Textures of pictures let go of, oldest first, for new pictures of the same size: the
+    // next match shows the same pictures again and makes their textures without SDL
+    // allocating. At most freeTextureBound_ bytes; the oldest go first.
+    struct FreeTexture {
+        SDL_Texture* texture;
+        int width, height;
+    };
+    std::vector<FreeTexture> freeTextures_;
+    size_t freeTextureBytes_ = 0;
+    size_t freeTextureBound_ = 0;
     // Texts SDL_ttf rendered, shared by the labels showing them; those no label shows are
     // kept (a few hundred kilobytes at most, over a purge as well) for the next label that
     // shows the same words: the block card's names and tolls come back again and again.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/HostApi.h"
+#include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -292,6 +293,63 @@ TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
     EXPECT_EQ(during, 0);
     EXPECT_EQ(drawnFirst, 2);
     EXPECT_EQ(backend().spritesDrawn(), 2);
+}
+
+// The next screen's pictures of the sizes the last one let go of (after the purge of a
+// screen change) are made in the textures kept, SDL allocating nothing, a scaled and tinted
+// copy included; each shows its own pixels, not those of the picture whose texture it took.
+TEST_F(PictureCache, PicturesAfterAPurgeAreMadeInTheTexturesLetGoOfWithTheirOwnPixels)
+{
+    countSdlAllocations();
+    desktoptest::writePng(assets_.path + "grp/before.png", 40, 30, bordered);
+    desktoptest::writePng(assets_.path + "grp/after.png", 40, 30, [](int x, int y) {
+        const uint32_t c = bordered(x, y);
+        return c ? c ^ 0x00ff30c0u : 0u;
+    });
+    desktoptest::writePng(assets_.path + "grp/last.png", 40, 30, [](int x, int y) {
+        const uint32_t c = bordered(x, y);
+        return c ? c ^ 0x0030c0ffu : 0u;
+    });
+    std::vector<Sprite*> shown;
+    const auto show = [&](const char* file) {
+        for (Sprite* s : shown) scene()->removeChild(s);
+        shown.clear();
+        Sprite* plain = Sprite::create(file);  // 1:1, from its visible box
+        plain->setAnchorPoint(0, 0);
+        plain->setPosition(100, 100);
+        Sprite* scaled = Sprite::create(file);  // from a copy scaled once
+        scaled->setPosition(300.4f, 200.6f);
+        scaled->setScale(0.6f);
+        scaled->setColor({255, 200, 120});
+        for (Sprite* s : {plain, scaled}) scene()->addChild(s), shown.push_back(s);
+    };
+    // Each swap lets go of the shown picture's textures at the purge; the first swap also
+    // fills the lists a frame keeps (of copies, of the parts drawn again).
+    const auto swapTo = [&](const char* file) {
+        show(file);
+        engine::Director::getInstance().purgeCachedData();
+    };
+    open();
+    show("grp/before.png");
+    game::frame();
+    game::frame();
+    swapTo("grp/after.png");
+    game::frame();
+    game::frame();
+    swapTo("grp/last.png");
+    allocations = 0;
+    counting = true;
+    game::frame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(backend().spritesDrawn(), 2);
+    const FramePixels got = render();
+
+    shown.clear();  // the new backend starts a new scene
+    open();
+    show("grp/last.png");
+    const DiffBox d = desktoptest::diffBox(got, render());
+    EXPECT_EQ(d.count, 0) << "at " << d.x0 << "," << d.y0 << " .. " << d.x1 << "," << d.y1;
 }
 
 // After its first second a running match allocates nothing per frame, money effects and all.
