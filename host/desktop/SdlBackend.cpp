@@ -2091,9 +2091,17 @@ int SdlBackend::labelPixels(const Label& label) const
 void SdlBackend::prepareLabel(const Label& label)
 {
     if (gles_ || !renderer_ || !ttf_) return;
-    // A number's glyphs; the font at its size for any other text.
-    if (options_.glyphNumbers && numberLine(label.getString())) glyphSet(label.getFontFile(), labelPixels(label));
-    else font(label.getFontFile(), labelPixels(label));
+    // A number's glyphs; the font at its size for any other text. A label made with words
+    // will show words: its font lays out and renders them once, so that the first words
+    // shown find the font's tables (and those glyphs) made.
+    const std::string& text = label.getString();
+    if (options_.glyphNumbers && numberLine(text)) {
+        glyphSet(label.getFontFile(), labelPixels(label));
+        return;
+    }
+    TTF_Font* f = font(label.getFontFile(), labelPixels(label));
+    if (!f || text.empty() || !readyFonts_.insert(f).second) return;
+    if (SDL_Surface* s = renderBlended(f, text.c_str())) SDL_FreeSurface(s);
 }
 
 void SdlBackend::drawLabel(const LabelQuad& quad)

@@ -285,6 +285,7 @@ private:
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<std::string, _TTF_Font*> glyphFonts_;
     std::map<std::string, std::string> fontFiles_;
+    std::set<_TTF_Font*> readyFonts_;  // made ready for words (see prepareLabel)
     std::string systemFont_;
     bool systemFontLooked_ = false;
     std::unordered_set<LabelTexture*> labelTextures_;  // in use (label set) or free
