@@ -37,10 +37,9 @@ Sprite* cardPicture(engine::Node* layer, const char* boardPicture, int z)
     return s;
 }
 
-// Made with words while hidden: the font at its size is made ready for words with the screen.
 Label* cardLabel(engine::Node* layer, float size, Color3B colour)
 {
-    Label* l = Label::createWithTTF("Block", kFont, size);
+    Label* l = Label::createWithTTF("", kFont, size);
     l->setColor(colour);
     l->setAnchorPoint(0, 0.5f);
     l->setVisible(false);

@@ -1557,7 +1557,7 @@ constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
-constexpr size_t kSpareTextBytes = 512 * 1024;
+constexpr size_t kSpareTextBytes = 256 * 1024;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
 constexpr size_t kKeptTextBytes = 512 * 1024;
