@@ -3,8 +3,11 @@
 // orders every child list), then a third of them removed one by one in a scattered order
 // (as a scene's exit removes its nodes) and the rest with the scene.
 //
-// Counters: us_N is the median time for N nodes; doubling_worst is the largest
-// us_2N / us_N, 2.0 for a cost linear in the nodes.
+// Counters: us_N is the median time for N nodes; doubling_N is the median over the rounds of
+// the time for 2N nodes over that for N in the same round (the sizes of a round are measured
+// one after another, in turn forwards and backwards, so a machine speeding up or slowing
+// down between rounds cancels out); doubling_worst is the largest of them, 2.0 for a cost
+// linear in the nodes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,16 +57,24 @@ void BM_SceneOrderOverNodeCounts(benchmark::State& st)
     engine::Director& d = engine::Director::getInstance();
     d.setBackend(&backend);
     const int counts[] = {1000, 2000, 4000, 8000};
-    std::vector<double> samples[4];
-    for (auto _ : st)
-        for (int c = 0; c < 4; ++c) samples[c].push_back(buildOrderAndTearDown(d, counts[c]));
+    std::vector<double> samples[4], doublings[3];
+    bool backwards = false;
+    for (auto _ : st) {
+        double us[4];
+        for (int k = 0; k < 4; ++k) {
+            const int c = backwards ? 3 - k : k;
+            us[c] = buildOrderAndTearDown(d, counts[c]);
+        }
+        backwards = !backwards;
+        for (int c = 0; c < 4; ++c) samples[c].push_back(us[c]);
+        for (int c = 0; c < 3; ++c) doublings[c].push_back(us[c + 1] / us[c]);
+    }
     double worst = 0;
-    double prev = 0;
-    for (int c = 0; c < 4; ++c) {
-        const double m = median(samples[c]);
-        st.counters["us_" + std::to_string(counts[c])] = m;
-        if (prev > 0) worst = std::max(worst, m / prev);
-        prev = m;
+    for (int c = 0; c < 4; ++c) st.counters["us_" + std::to_string(counts[c])] = median(samples[c]);
+    for (int c = 0; c < 3; ++c) {
+        const double m = median(doublings[c]);
+        st.counters["doubling_" + std::to_string(counts[c])] = m;
+        worst = std::max(worst, m);
     }
     st.counters["doubling_worst"] = worst;
     d.setBackend(nullptr);

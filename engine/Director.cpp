@@ -129,11 +129,22 @@ void Director::visit(const Node* node, float px, float py, float psx, float psy)
     // Most children of a screen are hidden at any time: they are passed over by the parent's
     // list of which are shown, without a call or a look at the child.
     const uint8_t* shown = node->childShown_.data();
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    const size_t n = children.size();
+    // Sorted children lie anywhere in memory: ask for a shown child a few ahead of the one
+    // being walked, so that a long list does not wait on each node in turn.
+    constexpr size_t kAhead = 6;
+    auto ahead = [&](size_t k) {
+        if (k + kAhead < n && shown[k + kAhead]) __builtin_prefetch(children[k + kAhead]);
+    };
+    for (; i < n && children[i]->getLocalZOrder() < 0; ++i) {
+        ahead(i);
         if (shown[i]) visit(children[i], x, y, sx, sy);
+    }
     node->draw(x, y, sx, sy);
-    for (; i < children.size(); ++i)
+    for (; i < n; ++i) {
+        ahead(i);
         if (shown[i]) visit(children[i], x, y, sx, sy);
+    }
 }
 
 void Director::prepareLabels(const Node* node)

@@ -11,32 +11,57 @@ namespace engine {
 namespace {
 unsigned nextArrival = 0;
 
-using Keyed = std::pair<uint64_t, Node*>;
+// A walk over a sorted child list visits nodes anywhere in memory: asking for the one a few
+// ahead keeps a long list from waiting on each node in turn.
+inline void prefetchAhead(const std::vector<Node*>& children, size_t i)
+{
+    constexpr size_t kAhead = 6;
+    if (i + kAhead < children.size()) __builtin_prefetch(children[i + kAhead]);
+}
 
-// Sorts by key. A long list goes by bytes, least significant first, skipping the bytes every
-// key shares (most of the z and the arrival's high bytes): linear in the children, where a
-// comparison sort grows faster than the scene.
+// Packed z, then what breaks ties, with the child's index in the list before the sort.
+using Keyed = std::pair<uint64_t, uint32_t>;
+
+// Scratch shared by every sort, grown to the longest list and then kept, so that sorting
+// after the set-up never allocates.
+struct SortScratch {
+    std::vector<Keyed> keyed, spare;
+    std::vector<int> zs;
+    std::vector<uint32_t> counts, order, place;
+    std::vector<Node*> children;
+    std::vector<uint8_t> shown;
+};
+
+SortScratch& sortScratch()
+{
+    static SortScratch s;
+    return s;
+}
+
+// Sorts by key. A long list goes by bytes, least significant first, counting only the bytes
+// in which keys differ (most of the z and the high bytes of the tie-break are shared):
+// linear in the children, where a comparison sort grows faster than the scene.
 void sortByKey(std::vector<Keyed>& v, std::vector<Keyed>& spare)
 {
-    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
     if (v.size() < 256) {
-        std::sort(v.begin(), v.end(), byKey);
+        std::sort(v.begin(), v.end(), [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
         return;
     }
-    uint32_t counts[8][256] = {};
-    for (const Keyed& k : v)
-        for (int b = 0; b < 8; ++b) ++counts[b][(k.first >> (8 * b)) & 0xff];
+    uint64_t all = ~uint64_t{0}, any = 0;
+    for (const Keyed& k : v) all &= k.first, any |= k.first;
+    const uint64_t differ = all ^ any;
     spare.resize(v.size());
-    for (int b = 0; b < 8; ++b) {
-        uint32_t* c = counts[b];
-        if (c[(v[0].first >> (8 * b)) & 0xff] == v.size()) continue;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xff) == 0) continue;
+        uint32_t c[256] = {};
+        for (const Keyed& k : v) ++c[(k.first >> shift) & 0xff];
         uint32_t sum = 0;
-        for (int i = 0; i < 256; ++i) {
-            const uint32_t here = c[i];
-            c[i] = sum;
-            sum += here;
+        for (uint32_t& here : c) {
+            const uint32_t n = here;
+            here = sum;
+            sum += n;
         }
-        for (const Keyed& k : v) spare[c[(k.first >> (8 * b)) & 0xff]++] = k;
+        for (const Keyed& k : v) spare[c[(k.first >> shift) & 0xff]++] = k;
         v.swap(spare);
     }
 }
@@ -52,7 +77,10 @@ Node::~Node()
         d.unregisterUpdate(this);
         d.removeTouchListeners(this);
     }
-    for (Node* child : children_) {
+    const size_t n = children_.size();
+    for (size_t i = 0; i < n; ++i) {
+        prefetchAhead(children_, i);
+        Node* child = children_[i];
         if (!child) continue;
         child->parent_ = nullptr;
         delete child;
@@ -119,7 +147,10 @@ void Node::setLocalZOrder(int z)
     if (z == zOrder_) return;
     zOrder_ = z;
     markVisibleChange();
-    if (parent_) parent_->noteOutOfOrder(this);
+    if (parent_) {
+        parent_->zChanged_ = true;
+        parent_->noteOutOfOrder(this);
+    }
 }
 
 void Node::noteOutOfOrder(Node* child)
@@ -153,14 +184,18 @@ void Node::onEnter()
 {
     running_ = true;
     if (update_) Director::getInstance().registerUpdate(this);
-    for (size_t i = 0; i < children_.size(); ++i)
+    for (size_t i = 0; i < children_.size(); ++i) {
+        prefetchAhead(children_, i);
         if (Node* c = children_[i]) c->onEnter();
+    }
 }
 
 void Node::onExit()
 {
-    for (size_t i = 0; i < children_.size(); ++i)
+    for (size_t i = 0; i < children_.size(); ++i) {
+        prefetchAhead(children_, i);
         if (Node* c = children_[i]) c->onExit();
+    }
     if (inUpdates_) Director::getInstance().unregisterUpdate(this);
     running_ = false;
 }
@@ -185,27 +220,68 @@ void Node::sortChildrenIfNeeded()
 {
     closeGaps();
     if (childrenDirty_) {
-        // Sorted by one packed key per child, z then arrival: arrival breaks the ties, so the
-        // order is stable, and the keys sit side by side instead of behind each pointer.
-        // The scratch lists are shared and only grow, so after the set-up they never allocate.
-        static std::vector<Keyed> keyed, spare;
-        keyed.clear();
-        keyed.reserve(children_.size());
-        for (Node* c : children_) {
-            const uint64_t z = static_cast<uint32_t>(c->zOrder_) ^ 0x80000000u;  // signed order
-            keyed.emplace_back(z << 32 | c->arrival_, c);
-        }
-        sortByKey(keyed, spare);
-        for (size_t i = 0; i < keyed.size(); ++i) {
-            children_[i] = keyed[i].second;
-            children_[i]->slot_ = static_cast<uint32_t>(i);
-            childShown_[i] = children_[i]->visible_;
-        }
+        sortChildren();
     } else if (misplaced_) {
         moveIntoPlace(misplaced_);
     }
     misplaced_ = nullptr;
     childrenDirty_ = false;
+    zChanged_ = false;
+}
+
+// Finds the new order from each child's z, read once, then moves the pointers and the shown
+// flags by old index and gives each child its slot going through the list in its old order:
+// however far they move, the children themselves are visited in the order they were in.
+void Node::sortChildren()
+{
+    SortScratch& s = sortScratch();
+    const size_t n = children_.size();
+    s.zs.resize(n);
+    int zMin = 0, zMax = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int z = children_[i]->zOrder_;
+        s.zs[i] = z;
+        if (i == 0 || z < zMin) zMin = z;
+        if (i == 0 || z > zMax) zMax = z;
+    }
+    s.order.resize(n);
+    const uint64_t zRange = static_cast<uint64_t>(static_cast<int64_t>(zMax) - zMin);
+    if (!zChanged_ && n >= 32 && zRange < 4 * n) {
+        // Children of equal z are still in their order of arrival (only appends and removals
+        // since the last sort), so one stable counting pass by z orders them.
+        s.counts.assign(zRange + 1, 0);
+        for (size_t i = 0; i < n; ++i) ++s.counts[static_cast<size_t>(s.zs[i] - zMin)];
+        uint32_t sum = 0;
+        for (uint32_t& c : s.counts) {
+            const uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            s.order[s.counts[static_cast<size_t>(s.zs[i] - zMin)]++] = static_cast<uint32_t>(i);
+    } else {
+        // Ties broken by arrival: the old index while equal z are still in arrival order.
+        s.keyed.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t z = static_cast<uint32_t>(s.zs[i]) ^ 0x80000000u;  // signed order
+            const uint32_t tie = zChanged_ ? children_[i]->arrival_ : static_cast<uint32_t>(i);
+            s.keyed[i] = {z << 32 | tie, static_cast<uint32_t>(i)};
+        }
+        sortByKey(s.keyed, s.spare);
+        for (size_t k = 0; k < n; ++k) s.order[k] = s.keyed[k].second;
+    }
+    s.children.resize(n);
+    s.shown.resize(n);
+    s.place.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t from = s.order[k];
+        s.children[k] = children_[from];
+        s.shown[k] = childShown_[from];
+        s.place[from] = static_cast<uint32_t>(k);
+    }
+    for (size_t i = 0; i < n; ++i) children_[i]->slot_ = s.place[i];
+    std::copy(s.children.begin(), s.children.end(), children_.begin());
+    std::copy(s.shown.begin(), s.shown.end(), childShown_.begin());
 }
 
 // Every other child is in order: find the child's place among them and shift it there.

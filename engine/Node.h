@@ -144,6 +144,7 @@ private:
         return a->zOrder_ < b->zOrder_ || (a->zOrder_ == b->zOrder_ && a->arrival_ < b->arrival_);
     }
     void noteOutOfOrder(Node* child);
+    void sortChildren();
     void moveIntoPlace(Node* child);
     void closeGaps() const;
 
@@ -158,6 +159,9 @@ private:
     unsigned arrival_ = 0;
     bool visible_ = true;
     bool childrenDirty_ = false;
+    // A child's z changed since the last sort: children of equal z may no longer be in their
+    // order of arrival.
+    bool zChanged_ = false;
     bool running_ = false;
     // In the director's update list, or owner of a touch listener there: only then does the
     // node's end have to look through those lists.

@@ -46,7 +46,8 @@ struct SdlCopy {
     SDL_Rect source;
     bool wholeSource;
     SDL_FRect target;
-    SDL_RendererFlip flip;  // SDL_FLIP_NONE: made with SDL_RenderCopyF
+    SDL_RendererFlip flip;  // SDL_FLIP_NONE: made with SDL_RenderCopyF or, whole pixels, SDL_RenderCopy
+    bool wholePixels;       // made with SDL_RenderCopy (a picture the backend scaled beforehand)
     Uint8 r, g, b, a;
     SDL_BlendMode blend;
     // Worked out beforehand for the replay: which of the texture's settings change here.
@@ -56,9 +57,10 @@ struct SdlCopy {
 bool recordingCopies = false;
 std::vector<SdlCopy> recordedCopies;
 
-void noteCopy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, SDL_RendererFlip flip)
+void noteCopy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, SDL_RendererFlip flip, bool wholePixels = false)
 {
     SdlCopy c{};
+    c.wholePixels = wholePixels;
     c.texture = t;
     c.wholeSource = src == nullptr;
     if (src) c.source = *src;
@@ -72,8 +74,9 @@ void noteCopy(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, SDL_Ren
 
 }  // namespace
 
-// The benchmark links with --wrap for SDL's two copy calls: every copy the backend makes
+// The benchmark links with --wrap for SDL's three copy calls: every copy the backend makes
 // comes here first, and is noted while recording.
+extern "C" int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
 extern "C" int __real_SDL_RenderCopyF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
 extern "C" int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
                                         const SDL_FPoint*, SDL_RendererFlip);
@@ -84,6 +87,17 @@ extern "C" int __wrap_SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL
     return __real_SDL_RenderCopyF(r, t, src, dst);
 }
 
+extern "C" int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect* dst)
+{
+    if (recordingCopies) {
+        SDL_FRect at{0, 0, -1, -1};
+        if (dst)
+            at = {static_cast<float>(dst->x), static_cast<float>(dst->y), static_cast<float>(dst->w),
+                  static_cast<float>(dst->h)};
+        noteCopy(t, src, &at, SDL_FLIP_NONE, true);
+    }
+    return __real_SDL_RenderCopy(r, t, src, dst);
+}
 extern "C" int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
                                         double angle, const SDL_FPoint* centre, SDL_RendererFlip flip)
 {
@@ -98,7 +112,8 @@ bool sameCopies(const std::vector<SdlCopy>& a, const std::vector<SdlCopy>& b)
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const SdlCopy &x = a[i], &y = b[i];
-        if (x.texture != y.texture || x.wholeSource != y.wholeSource || x.flip != y.flip || x.r != y.r ||
+        if (x.texture != y.texture || x.wholeSource != y.wholeSource || x.flip != y.flip ||
+            x.wholePixels != y.wholePixels || x.r != y.r ||
             x.g != y.g || x.b != y.b || x.a != y.a || x.blend != y.blend ||
             std::memcmp(&x.target, &y.target, sizeof x.target) != 0 ||
             (!x.wholeSource && std::memcmp(&x.source, &y.source, sizeof x.source) != 0))
@@ -147,7 +162,11 @@ void drawPlain(SDL_Renderer* r, const std::vector<SdlCopy>& copies)
         if (c.setBlend) SDL_SetTextureBlendMode(c.texture, c.blend);
         const SDL_Rect* src = c.wholeSource ? nullptr : &c.source;
         const SDL_FRect* dst = c.target.w < 0 ? nullptr : &c.target;
-        if (c.flip == SDL_FLIP_NONE) __real_SDL_RenderCopyF(r, c.texture, src, dst);
+        if (c.wholePixels) {
+            const SDL_Rect at{static_cast<int>(c.target.x), static_cast<int>(c.target.y), static_cast<int>(c.target.w),
+                              static_cast<int>(c.target.h)};
+            __real_SDL_RenderCopy(r, c.texture, src, dst ? &at : nullptr);
+        } else if (c.flip == SDL_FLIP_NONE) __real_SDL_RenderCopyF(r, c.texture, src, dst);
         else __real_SDL_RenderCopyExF(r, c.texture, src, dst, 0, nullptr, c.flip);
     }
     SDL_RenderPresent(r);

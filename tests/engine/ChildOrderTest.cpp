@@ -51,11 +51,16 @@ std::vector<Tracked*> actualOrder(engine::Node& parent)
 
 TEST(ChildOrder, MatchesAStableSortAfterAnyMixOfChanges)
 {
-    // Per round: how many appends, z changes and removals happen before the list is read.
+    // Per round: how many appends, z changes and removals happen before the list is read, and
+    // whether the appends spread their z far wider than the list is long. Long lists are
+    // sorted otherwise than short ones, and a narrow z range otherwise than a wide one.
     struct Mix {
         int appends, zChanges, removals;
+        bool wide = false;
     };
-    const Mix mixes[] = {{40, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 0, 1}, {3, 1, 2}, {0, 12, 0}, {5, 5, 5}};
+    const Mix mixes[] = {{40, 0, 0},  {1, 0, 0},        {0, 1, 0},        {0, 2, 0},       {0, 0, 1},
+                         {3, 1, 2},   {0, 12, 0},       {5, 5, 5},        {300, 0, 0, true}, {300, 2, 9},
+                         {200, 0, 40}, {260, 3, 0, true}};
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         engine::Layer parent;
@@ -65,7 +70,8 @@ TEST(ChildOrder, MatchesAStableSortAfterAnyMixOfChanges)
             const Mix& mix = mixes[(seed + round) % (sizeof mixes / sizeof mixes[0])];
             for (int k = 0; k < mix.appends; ++k) {
                 // Mostly in order, sometimes far behind, often equal.
-                const int z = rng() % 4 ? id / 8 : static_cast<int>(rng() % 10) - 3;
+                int z = rng() % 4 ? id / 8 : static_cast<int>(rng() % 10) - 3;
+                if (mix.wide) z = static_cast<int>(rng() % 3) * 1000000 - 1000000 + static_cast<int>(rng() % 2000);
                 auto* n = new Tracked(id, nullptr);
                 parent.addChild(n, z);
                 model.push_back({n, z, id++});
