@@ -195,7 +195,9 @@ void GameVantoria::setMapBlockDetails(int shape, int block, const BlockState* li
     }
     b.labelsMoney = b.labelsLevel = -1;
     storeFiguresWritten();
-    b.incomeLabel = Label::createWithTTF("", kFont, 16);
+    // Made with a number while hidden, like the store figures above: the glyphs of its size are
+    // then made with the screen rather than at its first showing.
+    b.incomeLabel = Label::createWithTTF("+0$", kFont, 16);
     b.incomeLabel->setColor(kBlack);
     b.incomeLabel->setPosition(x, y);
     b.incomeLabel->setVisible(false);

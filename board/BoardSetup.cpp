@@ -83,6 +83,9 @@ void GameVantoria::initNewVantoria()
     }
     if (record.newMatch) dealNewMatch();
     else if (resuming) RestoreData();
+    // The block card holds the start block's words while hidden: the screen is made with what
+    // its fonts need for words (it is written again when it shows).
+    writeBlockCard(0);
 
     boardPic->setPosition(-scrSx, -scrSy);
     buildSpinScreen();

@@ -162,12 +162,15 @@ void GameVantoria::buildMatchScreen()
     fundCashLabel = makeLabel(this, "", 18, 416, 412, 121);
     fundThirdLabel = makeLabel(this, "", 18, 541, 412, 121);
     // Between the slider strip and the buttons under it, which they must not reach.
-    fundRangeLabel[0] = makeLabel(this, "", 11, 408, 348, 121);
-    fundRangeLabel[1] = makeLabel(this, "", 11, 552, 348, 121);
+    // Made (hidden) with words of the kind they show, and numbers with a number: what their
+    // text needs is then made with the screen rather than at their first showing.
+    fundRangeLabel[0] = makeLabel(this, "take 0", 11, 408, 348, 121);
+    fundRangeLabel[1] = makeLabel(this, "put 0", 11, 552, 348, 121);
     fundMovedLabel = makeLabel(this, "", 11, 480, 348, 121);
     enemyStoreLabel = makeLabel(this, "", 16, 475, 413, 121);
-    spinFaceLabel = makeLabel(this, "", 28, 396, 341, 122, kWhite);
-    spinFaceLabel2 = makeLabel(this, "", 28, 555, 341, 122, kWhite);
+    // Numbers from the start (hidden), as above.
+    spinFaceLabel = makeLabel(this, "0", 28, 396, 341, 122, kWhite);
+    spinFaceLabel2 = makeLabel(this, "0", 28, 555, 341, 122, kWhite);
 
     loseMoneyPic = makePic(this, "grp/info_losemoney.png", adj_centerx + 160, adj_centery + 320, 122);
     getMoneyPic = makePic(this, "grp/info_getmoney.png", adj_centerx + 160, adj_centery + 320, 122);
@@ -223,7 +226,7 @@ void GameVantoria::buildMatchScreen()
     for (int i = 0; i < 5; ++i) scoreItemPic[i] = makePic(this, scoreItems[i], 117, 106, 131);
     rewardJewelLabel = makeLabel(this, "", 20, 421, 227, 132);
     rewardMoneyLabel = makeLabel(this, "", 20, 518, 227, 132);
-    resultReasonLabel = makeLabel(this, "", 20, 480, 300, 132);
+    resultReasonLabel = makeLabel(this, "You won.", 20, 480, 300, 132);  // words, as above
     prologuePic = makePic(this, "grp/prologue.png", 480, 320, 130);
     makePicRow(this, turnBanner, "grp/infoturn_%d.png", 1, 480, 320, 132);
 

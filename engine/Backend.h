@@ -65,6 +65,9 @@ public:
     virtual bool keepLastPicture() { return false; }
     // A label is going away: drop whatever the backend cached for it.
     virtual void releaseLabel(const Label& label) = 0;
+    // Each label of a new screen, shown or not, in the frame that changes to it: what its
+    // text will need (a font at its size...) is made then, not in a frame of play.
+    virtual void prepareLabel(const Label& label) { (void)label; }
 
     // Audio: effects play once; one music track.
     virtual void playEffect(const char* file) = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Audio.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 
@@ -93,6 +94,10 @@ void Director::runFrame(bool draw)
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
+    if (preparedScene_ != sceneChanges_ && backend_ && running_) {
+        preparedScene_ = sceneChanges_;
+        prepareLabels(running_);
+    }
     if (draw && backend_ && !backend_->drawsNothing()) {
         if (skipUnchanged_ && !visibleChange && backend_->keepLastPicture())
             ++skipped_;
@@ -140,6 +145,12 @@ void Director::visit(const Node* node, float px, float py, float psx, float psy)
         ahead(i);
         if (shown[i]) visit(children[i], x, y, sx, sy);
     }
+}
+
+void Director::prepareLabels(const Node* node)
+{
+    if (const auto* label = dynamic_cast<const Label*>(node)) backend_->prepareLabel(*label);
+    for (const Node* child : node->getChildren()) prepareLabels(child);
 }
 
 void Director::registerUpdate(Node* node)

@@ -119,6 +119,8 @@ private:
     void applyPendingScene();
     void compactListeners();
     void visit(const Node* node, float x, float y, float sx, float sy);
+    // Hands the backend every label under node, hidden ones too.
+    void prepareLabels(const Node* node);
 
     // Held by pointer: a handler may register listeners while it runs, and the vector may
     // then move its elements.
@@ -146,6 +148,7 @@ private:
     bool animating_ = true;
     unsigned long frames_ = 0;
     unsigned long sceneChanges_ = 0;
+    unsigned long preparedScene_ = 0;  // the scene change whose labels the backend has seen
     unsigned long skipped_ = 0;
     bool skipUnchanged_ = false;
     Scene* running_ = nullptr;

@@ -48,9 +48,12 @@ engine::Sprite* picture(engine::Node* parent, const char* file, float x, float y
     return s;
 }
 
-engine::Label* label(engine::Node* parent, float size, engine::Color3B color, float x, float y, int z, bool shown)
+// text: what it shows first; a number for a label that will show numbers, so that their
+// glyphs are made with the screen.
+engine::Label* label(engine::Node* parent, float size, engine::Color3B color, float x, float y, int z, bool shown,
+                     const char* text = "")
 {
-    engine::Label* l = engine::Label::createWithTTF("", kFont, size);
+    engine::Label* l = engine::Label::createWithTTF(text, kFont, size);
     l->setTextColor(color);
     l->setPosition(x, y);
     l->setVisible(shown);
@@ -162,7 +165,7 @@ void MenuScene::buildNodes()
     stageMoneyLabel[1] = outlined(this, 20, 842, 194, 21, false);
     // Rival and player abilities in two rows; the goal beside them, the reward in its own panel.
     for (int i = 0; i < 9; ++i)
-        stageDetailLabel[i] = label(this, 18, kBlack, kStageFigures[i].labelX, kStageFigures[i].labelY, 21, false);
+        stageDetailLabel[i] = label(this, 18, kBlack, kStageFigures[i].labelX, kStageFigures[i].labelY, 21, false, "0");
 
     static const float kPopPos[kMenuPopups][2] = {{480, 415}, {480, 415}, {480, 415},
                                                   {292, 476}, {359, 386}, {115, 40}};

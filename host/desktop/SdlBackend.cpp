@@ -761,6 +761,8 @@ SdlBackend::~SdlBackend()
     dropGl();
     for (auto& kv : fonts_)
         if (kv.second) TTF_CloseFont(kv.second);
+    for (auto& kv : glyphFonts_)
+        if (kv.second) TTF_CloseFont(kv.second);
     if (audioOpen_) {
         const Mixer& mix = mixer();
         mix.haltChannel(-1);
@@ -1541,9 +1543,10 @@ struct SdlBackend::RenderedText {
     size_t hash;
     SDL_Texture* texture;
     int width, height;
+    int roomWidth, roomHeight;  // of the texture, which may be a larger spare one
     int users = 0;
     uint64_t lastUse = 0;
-    size_t bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+    size_t bytes() const { return static_cast<size_t>(roomWidth) * static_cast<size_t>(roomHeight) * 4; }
 };
 
 namespace {
@@ -1554,9 +1557,20 @@ constexpr int kGlyphCount = sizeof kGlyphChars - 1;
 // Longer lines go to SDL_ttf (no number is this long).
 constexpr size_t kMaxGlyphLine = 32;
 constexpr size_t kSpareTextTextures = 48;
+constexpr size_t kSpareTextBytes = 256 * 1024;
 // Rendered texts kept with no label showing them: at most this many, of this many bytes.
 constexpr size_t kKeptTexts = 192;
 constexpr size_t kKeptTextBytes = 512 * 1024;
+
+// A line the glyphs can make: only the glyph set's characters, not too long. Words never ask
+// for a glyph set (which costs a millisecond or so to make and check).
+bool numberLine(std::string_view text)
+{
+    if (text.empty() || text.size() > kMaxGlyphLine) return false;
+    for (const char c : text)
+        if (c == '\0' || !std::memchr(kGlyphChars, c, kGlyphCount)) return false;
+    return true;
+}
 
 size_t textKey(std::string_view font, int pixelSize, int align, std::string_view text)
 {
@@ -1653,6 +1667,32 @@ SDL_Surface* renderBlended(TTF_Font* f, const char* text)
     return c;
 }
 
+// The glyph set's characters in an order that has every pair of them (a glyph after itself
+// too) next to each other exactly once: a de Bruijn sequence of order 2, its first character
+// repeated at the end.
+std::string pairSequence()
+{
+    std::string out;
+    int a[3] = {0, 0, 0};
+    // The standard construction through Lyndon words (t: place, p: period).
+    const auto build = [&](const auto& self, int t, int p) -> void {
+        if (t > 2) {
+            if (2 % p == 0)
+                for (int j = 1; j <= p; ++j) out.push_back(kGlyphChars[a[j]]);
+            return;
+        }
+        a[t] = a[t - p];
+        self(self, t + 1, p);
+        for (int j = a[t - p] + 1; j < kGlyphCount; ++j) {
+            a[t] = j;
+            self(self, t + 1, t);
+        }
+    };
+    build(build, 1, 1);
+    out.push_back(out.front());
+    return out;
+}
+
 bool sameAsComposed(SDL_Surface* s, const std::vector<uint32_t>& pixels, int w, int h)
 {
     if (!s || s->w != w || s->h != h) return false;
@@ -1670,7 +1710,7 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
     auto key = std::make_pair(fontName, pixelSize);
     auto it = glyphSets_.find(key);
     if (it != glyphSets_.end()) return it->second.get();
-    TTF_Font* f = font(fontName, pixelSize);
+    TTF_Font* f = glyphFont(fontName, pixelSize);
     if (!f) return nullptr;
     auto set = std::make_unique<GlyphSet>();
     GlyphSet& gs = *set;
@@ -1728,22 +1768,31 @@ const SdlBackend::GlyphSet* SdlBackend::glyphSet(const std::string& fontName, in
         }
         if (s) SDL_FreeSurface(s);
     }
-    // The check: every pair of the set and runs of each glyph in one line, composed, against
-    // SDL_ttf's rendering of it.
+    // The check: every pair of the set once (in the order of a de Bruijn sequence) and runs
+    // of each glyph that kerns after itself, composed, against SDL_ttf's rendering of them, in
+    // lines the heap serves again without mapping fresh pages for each (consecutive lines
+    // share a glyph, so no pair falls between two).
     if (ok) {
-        std::string line;
-        for (int a = 0; a < kGlyphCount; ++a) {
-            for (int b = 0; b < kGlyphCount; ++b) line.append(1, kGlyphChars[a]).append(1, kGlyphChars[b]);
-            line.append(12, kGlyphChars[a]);
+        std::string all = pairSequence();
+        for (int g = 0; g < kGlyphCount; ++g)
+            if (gs.kerning[g][g] != 0) all.append(12, kGlyphChars[g]);
+        int widest = 1;
+        for (const GlyphSet::Glyph& gl : gs.glyphs) widest = std::max({widest, gl.advance, gl.maxX - gl.minX});
+        const size_t perLine =
+            std::max<size_t>(8, (112 * 1024) / (static_cast<size_t>(widest) * static_cast<size_t>(gs.height) * 4));
+        std::vector<int> pens;
+        std::vector<uint32_t> pixels;
+        for (size_t from = 0; ok && from + 1 < all.size(); from += perLine - 1) {
+            const std::string line = all.substr(from, perLine);
+            pens.resize(line.size());
+            int w = 0, h = 0, sx = 0, sy = 0;
+            gs.layout(line, w, h, sx, sy, pens.data());
+            pixels.assign(static_cast<size_t>(w) * h, 0);
+            gs.compose(line, pens.data(), sx, sy, w, h, reinterpret_cast<uint8_t*>(pixels.data()), w * 4);
+            SDL_Surface* s = renderBlended(f, line.c_str());
+            ok = sameAsComposed(s, pixels, w, h);
+            if (s) SDL_FreeSurface(s);
         }
-        std::vector<int> pens(line.size());
-        int w = 0, h = 0, sx = 0, sy = 0;
-        gs.layout(line, w, h, sx, sy, pens.data());
-        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-        gs.compose(line, pens.data(), sx, sy, w, h, reinterpret_cast<uint8_t*>(pixels.data()), w * 4);
-        SDL_Surface* s = renderBlended(f, line.c_str());
-        ok = sameAsComposed(s, pixels, w, h);
-        if (s) SDL_FreeSurface(s);
     }
     const GlyphSet* made = ok ? set.get() : nullptr;
     glyphSets_.emplace(std::move(key), ok ? std::move(set) : nullptr);
@@ -1754,8 +1803,38 @@ void SdlBackend::spareTextTexture(SDL_Texture* texture, int width, int height)
 {
     if (!texture) return;
     if (spareTextTextures_.capacity() < kSpareTextTextures) spareTextTextures_.reserve(kSpareTextTextures);
-    if (spareTextTextures_.size() < kSpareTextTextures) spareTextTextures_.push_back({texture, width, height});
-    else SDL_DestroyTexture(texture);
+    const auto bytes = [](int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; };
+    size_t kept = bytes(width, height);
+    for (const SpareTexture& t : spareTextTextures_) kept += bytes(t.width, t.height);
+    if (spareTextTextures_.size() < kSpareTextTextures && kept <= kSpareTextBytes)
+        spareTextTextures_.push_back({texture, width, height});
+    else
+        SDL_DestroyTexture(texture);
+}
+
+SdlBackend::SpareTexture SdlBackend::takeTextTexture(int width, int height, int roomWidth, int roomHeight)
+{
+    size_t best = spareTextTextures_.size();
+    for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
+        const SpareTexture& t = spareTextTextures_[i];
+        if (t.width >= width && t.height >= height &&
+            (best == spareTextTextures_.size() ||
+             t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
+            best = i;
+    }
+    SpareTexture t{nullptr, roomWidth, roomHeight};
+    if (best < spareTextTextures_.size()) {
+        t = spareTextTextures_[best];
+        spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
+    } else {
+        t.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomWidth, roomHeight);
+        if (!t.texture) return t;
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    return t;
 }
 
 bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::string& text)
@@ -1767,33 +1846,14 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     if (!lt.composed || !lt.texture || w > lt.roomWidth || h > lt.roomHeight) {
         const int roomWidth = lt.composed ? lt.roomWidth : 0, roomHeight = lt.composed ? lt.roomHeight : 0;
         dropText(lt);
-        // The smallest spare one with room enough, else a new one with room for a few more
-        // digits, so that a growing sum keeps its texture.
-        size_t best = spareTextTextures_.size();
-        for (size_t i = 0; i < spareTextTextures_.size(); ++i) {
-            const SpareTexture& t = spareTextTextures_[i];
-            if (t.width >= w && t.height >= h &&
-                (best == spareTextTextures_.size() ||
-                 t.width * t.height < spareTextTextures_[best].width * spareTextTextures_[best].height))
-                best = i;
-        }
-        if (best < spareTextTextures_.size()) {
-            const SpareTexture t = spareTextTextures_[best];
-            spareTextTextures_.erase(spareTextTextures_.begin() + static_cast<std::ptrdiff_t>(best));
-            lt.texture = t.texture;
-            lt.roomWidth = t.width;
-            lt.roomHeight = t.height;
-        } else {
-            const int roomW = std::max(w + 3 * set.height, roomWidth), roomH = std::max(h, roomHeight);
-            lt.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, roomW, roomH);
-            if (!lt.texture) return false;
-            lt.roomWidth = roomW;
-            lt.roomHeight = roomH;
-        }
-        SDL_SetTextureBlendMode(lt.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(lt.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(lt.texture, 255);
+        // A spare one with room enough, else a new one with room for a few more digits, so
+        // that a growing sum keeps its texture.
+        const SpareTexture t =
+            takeTextTexture(w, h, std::max(w + 3 * set.height, roomWidth), std::max(h, roomHeight));
+        if (!t.texture) return false;
+        lt.texture = t.texture;
+        lt.roomWidth = t.width;
+        lt.roomHeight = t.height;
         lt.composed = true;
     }
     const SDL_Rect part{0, 0, w, h};
@@ -1805,6 +1865,20 @@ bool SdlBackend::composeText(LabelTexture& lt, const GlyphSet& set, const std::s
     lt.width = w;
     lt.height = h;
     return true;
+}
+
+_TTF_Font* SdlBackend::glyphFont(const std::string& name, int pixelSize)
+{
+    auto it = glyphFonts_.find(name);
+    if (it == glyphFonts_.end()) {
+        const std::string file = resolveFont(name);
+        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f && !file.empty()) reportMissing(name);
+        glyphFonts_.emplace(name, f);
+        return f;
+    }
+    if (!it->second || TTF_SetFontSize(it->second, pixelSize) != 0) return nullptr;
+    return it->second;
 }
 
 _TTF_Font* SdlBackend::font(const std::string& name, int pixelSize)
@@ -1868,14 +1942,37 @@ SdlBackend::RenderedText* SdlBackend::renderedText(TTF_Font* f, const std::strin
     } else {
         s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
     }
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        s = c;
+    }
     if (!s) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, s);
+    // Into a spare texture when one has room: a texture made at every new text would be.
     const int w = s->w, h = s->h;
+    const SpareTexture room = w > 0 && h > 0 ? takeTextTexture(w, h, w, h) : SpareTexture{nullptr, 0, 0};
+    bool copied = false;
+    if (room.texture) {
+        const SDL_Rect part{0, 0, w, h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(room.texture, &part, &pixels, &pitch) == 0) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                            static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                            static_cast<size_t>(w) * 4);
+            SDL_UnlockTexture(room.texture);
+            copied = true;
+        }
+    }
     SDL_FreeSurface(s);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!copied) {
+        if (room.texture) SDL_DestroyTexture(room.texture);
+        return nullptr;
+    }
     ++textRenders_;
-    auto t = std::make_unique<RenderedText>(RenderedText{fontName, pixelSize, align, text, hash, texture, w, h});
+    auto t = std::make_unique<RenderedText>(
+        RenderedText{fontName, pixelSize, align, text, hash, room.texture, w, h, room.width, room.height});
     t->users = 1;
     t->lastUse = ++textUses_;
     renderedTexts_.push_back(std::move(t));
@@ -1886,7 +1983,7 @@ void SdlBackend::releaseRenderedText(RenderedText* released)
 {
     if (--released->users > 0) return;
     const auto drop = [this](size_t i) {
-        SDL_DestroyTexture(renderedTexts_[i]->texture);
+        spareTextTexture(renderedTexts_[i]->texture, renderedTexts_[i]->roomWidth, renderedTexts_[i]->roomHeight);
         renderedTexts_[i] = std::move(renderedTexts_.back());
         renderedTexts_.pop_back();
     };
@@ -1953,9 +2050,9 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     lt->stamp = newStamp();
     label.backendRevision = label.getRevision();
 
-    const int px = std::max(1, static_cast<int>(std::lround(label.getFontSize() * scale)));
+    const int px = labelPixels(label);
     const std::string& text = label.getString();
-    if (!text.empty() && options_.glyphNumbers) {
+    if (options_.glyphNumbers && numberLine(text)) {
         if (lt->glyphPixels != px) {
             lt->glyphs = glyphSet(label.getFontFile(), px);
             lt->glyphPixels = px;
@@ -1984,6 +2081,27 @@ SdlBackend::LabelTexture* SdlBackend::labelTexture(const Label& label)
     lt->width = t->width;
     lt->height = t->height;
     return lt;
+}
+
+int SdlBackend::labelPixels(const Label& label) const
+{
+    return std::max(1, static_cast<int>(std::lround(label.getFontSize() * sy_)));
+}
+
+void SdlBackend::prepareLabel(const Label& label)
+{
+    if (gles_ || !renderer_ || !ttf_) return;
+    // A number's glyphs; the font at its size for any other text. A label made with words
+    // will show words: its font lays out and renders them once, so that the first words
+    // shown find the font's tables (and those glyphs) made.
+    const std::string& text = label.getString();
+    if (options_.glyphNumbers && numberLine(text)) {
+        glyphSet(label.getFontFile(), labelPixels(label));
+        return;
+    }
+    TTF_Font* f = font(label.getFontFile(), labelPixels(label));
+    if (!f || text.empty() || !readyFonts_.insert(f).second) return;
+    if (SDL_Surface* s = renderBlended(f, text.c_str())) SDL_FreeSurface(s);
 }
 
 void SdlBackend::drawLabel(const LabelQuad& quad)
@@ -2294,7 +2412,7 @@ void SdlBackend::purgeCachedData()
 {
     if (gles_) gles_->purgeCachedData();
     // Rendered texts come back on their next draw (from the kept ones if they are among
-    // them); fonts are reopened when needed.
+    // them). Fonts stay open: a few sizes of one face, reopened at every screen otherwise.
     for (LabelTexture* lt : labelTextures_) {
         if (!lt->label) continue;  // free
         dropText(*lt);
@@ -2302,9 +2420,6 @@ void SdlBackend::purgeCachedData()
         // touched: one destroyed while another backend was bound may be gone.
         lt->pixelScale = -1;
     }
-    for (auto& kv : fonts_)
-        if (kv.second) TTF_CloseFont(kv.second);
-    fonts_.clear();
 }
 
 }  // namespace engine

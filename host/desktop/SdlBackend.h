@@ -105,6 +105,7 @@ public:
     void endFrame() override;
     bool keepLastPicture() override;
     void releaseLabel(const Label& label) override;
+    void prepareLabel(const Label& label) override;
     void playEffect(const char* file) override;
     void stopAllEffects() override;
     void playMusic(const char* file, bool loop) override;
@@ -202,7 +203,13 @@ private:
     void takeCaptures();
     bool savePng(const FramePixels& frame, const std::string& file);
     _TTF_Font* font(const std::string& name, int pixelSize);
+    // The one font of the name glyph sets are made from, set to each size in turn: the fonts
+    // at numbers' sizes are then neither opened nor laid out with (each keeps its own copy of
+    // the face's tables, some 100 KB, once it lays out a line).
+    _TTF_Font* glyphFont(const std::string& name, int pixelSize);
     LabelTexture* labelTexture(const Label& label);
+    // The pixel size a label's text is rendered at on this target.
+    int labelPixels(const Label& label) const;
     // The glyphs numbers are drawn from in a font at a pixel size, made from the font at
     // their first use; nullptr when the font does not lay them out the way they are composed.
     const GlyphSet* glyphSet(const std::string& fontName, int pixelSize);
@@ -276,7 +283,9 @@ private:
     mutable std::set<std::string> mergedMissing_;  // with the GL renderer's
     std::set<std::string> requested_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<std::string, _TTF_Font*> glyphFonts_;
     std::map<std::string, std::string> fontFiles_;
+    std::set<_TTF_Font*> readyFonts_;  // made ready for words (see prepareLabel)
     std::string systemFont_;
     bool systemFontLooked_ = false;
     std::unordered_set<LabelTexture*> labelTextures_;  // in use (label set) or free
@@ -308,8 +317,11 @@ private:
         int width, height;
     };
     std::vector<SpareTexture> spareTextTextures_;
-    // Keeps a composed label's texture for reuse (or destroys it when there are enough).
+    // Keeps a text texture for reuse (or destroys it when there are enough).
     void spareTextTexture(SDL_Texture* texture, int width, int height);
+    // The smallest spare texture with room for width x height (taken from the spares), else
+    // a new one of room x roomHeight; nullptr when none can be made.
+    SpareTexture takeTextTexture(int width, int height, int roomWidth, int roomHeight);
     // The GL renderer and its context (an SDL GL context in a window, EGL offscreen).
     std::unique_ptr<GlesBackend> gles_;
     std::unique_ptr<desktop::EglOffscreen> egl_;

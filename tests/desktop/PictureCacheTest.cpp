@@ -14,6 +14,7 @@
 #include "app/HostApi.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "match/GameVantoria.h"
 #include "state/GameState.h"
@@ -377,6 +378,47 @@ TEST_F(PictureCacheGame, ARunningFrameAllocatesNothing)
     EXPECT_EQ(allocations.load(), during + 1);
     EXPECT_EQ(during, 0);
     EXPECT_GT(backend().spritesDrawn(), 20);
+}
+
+using TextCache = desktoptest::SdlFixture;
+
+// What a label's text needs is made in the frame that changes to its screen, and fonts stay
+// open over the purge a screen makes at its entry: in the frame after both, a sum hidden at
+// the change, of a size no label had, and words shown before make nothing.
+TEST_F(TextCache, ALabelOfANewSizeShownAfterTheScreenChangeMakesNothing)
+{
+    countSdlAllocations();
+    open(960, 640, desktoptest::packDir());
+    engine::Director& director = engine::Director::getInstance();
+    const auto label = [](engine::Node* parent, const char* text, float size, float y) {
+        engine::Label* l = engine::Label::createWithTTF(text, "fonts/arial.ttf", size);
+        l->setPosition(480, y);
+        parent->addChild(l);
+        return l;
+    };
+    label(scene(), "Headquarters", 19, 400);
+    label(scene(), "88888888", 30, 300);  // its texture is a spare one once the screen goes
+    game::frame();
+
+    engine::Scene* next = engine::Scene::create();
+    label(next, "Headquarters", 19, 400);
+    auto* panel = new engine::Layer();
+    next->addChild(panel);
+    panel->setVisible(false);
+    engine::Label* sum = label(panel, "0 G", 23, 200);
+    director.replaceScene(next);
+    game::frame();
+    director.purgeCachedData();
+
+    panel->setVisible(true);
+    sum->setString("1250 G");
+    allocations = 0;
+    counting = true;
+    game::frame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(backend().labelsDrawn(), 2);
+    EXPECT_EQ(backend().composedTexts(), 2);
 }
 
 }  // namespace
