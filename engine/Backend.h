@@ -66,7 +66,9 @@ public:
     // A label is going away: drop whatever the backend cached for it.
     virtual void releaseLabel(const Label& label) = 0;
     // Each label of a new screen, shown or not, in the frame that changes to it: what its
-    // text will need (a font at its size...) is made then, not in a frame of play.
+    // text will need (a font at its size...) is made then, not in a frame of play. Called
+    // between beginFrame and endFrame when that frame is drawn; the label lives at least
+    // until endFrame.
     virtual void prepareLabel(const Label& label) { (void)label; }
 
     // Audio: effects play once; one music track.

@@ -94,16 +94,13 @@ void Director::runFrame(bool draw)
         updates_.erase(std::remove(updates_.begin(), updates_.end(), nullptr), updates_.end());
         updatesDirty_ = false;
     }
-    if (preparedScene_ != sceneChanges_ && backend_ && running_) {
-        preparedScene_ = sceneChanges_;
-        prepareLabels(running_);
-    }
     if (draw && backend_ && !backend_->drawsNothing()) {
         if (skipUnchanged_ && !visibleChange && backend_->keepLastPicture())
             ++skipped_;
         else
             drawScene();
     }
+    prepareNewScene();  // a frame not drawn prepares here
     ++frames_;
 }
 
@@ -113,7 +110,16 @@ void Director::drawScene()
     visibleChange = false;
     backend_->beginFrame();
     if (running_) visit(running_, 0, 0, 1, 1);
+    // After the walk: the backend can prepare while the pictures the walk asked for decode.
+    prepareNewScene();
     backend_->endFrame();
+}
+
+void Director::prepareNewScene()
+{
+    if (preparedScene_ == sceneChanges_ || !backend_ || !running_) return;
+    preparedScene_ = sceneChanges_;
+    prepareLabels(running_);
 }
 
 void Director::visit(const Node* node, float px, float py, float psx, float psy)

@@ -119,7 +119,9 @@ private:
     void applyPendingScene();
     void compactListeners();
     void visit(const Node* node, float x, float y, float sx, float sy);
-    // Hands the backend every label under node, hidden ones too.
+    // Once in the first frame of a new scene (between the walk and the frame's end when it
+    // is drawn): hands the backend every label under node, hidden ones too.
+    void prepareNewScene();
     void prepareLabels(const Node* node);
 
     // Held by pointer: a handler may register listeners while it runs, and the vector may

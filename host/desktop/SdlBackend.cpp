@@ -1123,6 +1123,7 @@ void SdlBackend::beginFrame()
     deferred_.clear();
     copies_.clear();
     updateOutputSize();
+    inFrame_ = true;
 }
 
 void SdlBackend::noteCopy(SDL_Texture* texture, std::uint64_t stamp, const SDL_Rect& src, const SDL_FRect& dst, int flip,
@@ -1451,6 +1452,7 @@ void SdlBackend::decodeQueued()
     if (n == 0) return;
     if (n > 1 && !decodePool_) decodePool_ = std::make_unique<DecodePool>();
     if (n == 1 || decodePool_->threads.empty()) {
+        preparePending();
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (const QueuedDecode& q : decodeQueue_) {
@@ -1473,7 +1475,9 @@ void SdlBackend::decodeQueued()
             ++pool.batch;
         }
         pool.wake.notify_all();
-        // This frame's new texts render while the first pictures decode.
+        // A new screen's labels are prepared and this frame's new texts render while the
+        // first pictures decode.
+        preparePending();
         for (const DeferredDraw& d : deferred_)
             if (d.label && d.text.label->getOpacity() != 0) labelTexture(*d.text.label);
         for (size_t made = 0; made < n; ++made) {
@@ -2091,6 +2095,22 @@ int SdlBackend::labelPixels(const Label& label) const
 void SdlBackend::prepareLabel(const Label& label)
 {
     if (gles_ || !renderer_ || !ttf_) return;
+    if (!inFrame_) {
+        prepareNow(label);
+        return;
+    }
+    if (preparing_.capacity() == 0) preparing_.reserve(256);
+    preparing_.push_back(&label);
+}
+
+void SdlBackend::preparePending()
+{
+    for (const Label* label : preparing_) prepareNow(*label);
+    preparing_.clear();
+}
+
+void SdlBackend::prepareNow(const Label& label)
+{
     // A number's glyphs; the font at its size for any other text. A label made with words
     // will show words: its font lays out and renders them once, so that the first words
     // shown find the font's tables (and those glyphs) made.
@@ -2202,6 +2222,8 @@ void SdlBackend::endFrame()
     else if (!renderer_) return;
     else {
         if (!deferred_.empty()) drawDeferred();
+        preparePending();  // when no picture was decoding
+        inFrame_ = false;
         drawCopies();
     }
     // Read back before presenting: after a present the back buffer is undefined.

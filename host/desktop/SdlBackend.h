@@ -286,6 +286,12 @@ private:
     std::map<std::string, _TTF_Font*> glyphFonts_;
     std::map<std::string, std::string> fontFiles_;
     std::set<_TTF_Font*> readyFonts_;  // made ready for words (see prepareLabel)
+    // Labels handed to prepareLabel inside a frame, prepared while that frame's pictures
+    // decode (or at its end); inFrame_ from beginFrame to endFrame.
+    std::vector<const Label*> preparing_;
+    bool inFrame_ = false;
+    void prepareNow(const Label& label);
+    void preparePending();
     std::string systemFont_;
     bool systemFontLooked_ = false;
     std::unordered_set<LabelTexture*> labelTextures_;  // in use (label set) or free
