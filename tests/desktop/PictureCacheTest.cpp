@@ -65,6 +65,17 @@ void countSdlAllocations()
     SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, countedFree);
 }
 
+// Allocations (operator new, and SDL's once wrapped) made while f runs.
+template <class F>
+long allocationsOf(F&& f)
+{
+    allocations = 0;
+    counting = true;
+    f();
+    counting = false;
+    return allocations.load();
+}
+
 // 40 x 30, visible only inside (10..29, 5..24), with see-through edges and no symmetry.
 uint32_t bordered(int x, int y)
 {
@@ -248,11 +259,7 @@ TEST_F(PictureCache, AScaledTintedPictureDrawnEveryFrameAllocatesNothing)
         }
     };
     frames(3);
-    allocations = 0;
-    counting = true;
-    frames(60);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocationsOf([&] { frames(60); }), 0);
     EXPECT_EQ(backend().spritesDrawn(), 1);
 }
 
@@ -283,11 +290,7 @@ TEST_F(PictureCache, FramesDecodingNewPicturesMakeNothingWithOperatorNew)
     countingSdl = false;
     for (int f = 2; f < 5; ++f) {
         twoNew(f);  // made outside the count: creating sprites allocates
-        allocations = 0;
-        counting = true;
-        game::frame();
-        counting = false;
-        during += allocations.load();
+        during += allocationsOf([] { game::frame(); });
     }
     countingSdl = true;
     EXPECT_EQ(during, 0);
@@ -337,11 +340,7 @@ TEST_F(PictureCache, PicturesAfterAPurgeAreMadeInTheTexturesLetGoOfWithTheirOwnP
     game::frame();
     game::frame();
     swapTo("grp/last.png");
-    allocations = 0;
-    counting = true;
-    game::frame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocationsOf([] { game::frame(); }), 0);
     EXPECT_EQ(backend().spritesDrawn(), 2);
     const FramePixels got = render();
 
@@ -366,16 +365,11 @@ TEST_F(PictureCacheGame, ARunningFrameAllocatesNothing)
                 if (b.kind == store) g->setMoneyBigEffect(static_cast<int>(b.posX), static_cast<int>(b.posY), 0);
     };
     for (int f = 0; f < 60; ++f) effects(f), step();
-    allocations = 0;
-    counting = true;
-    for (int f = 60; f < 360; ++f) effects(f), step();
-    counting = false;
-    const long during = allocations.load();
+    const long during = allocationsOf([&] {
+        for (int f = 60; f < 360; ++f) effects(f), step();
+    });
     // The counter itself counts, by either route.
-    counting = true;
-    SDL_free(SDL_malloc(16));
-    counting = false;
-    EXPECT_EQ(allocations.load(), during + 1);
+    EXPECT_EQ(allocationsOf([] { SDL_free(SDL_malloc(16)); }), 1);
     EXPECT_EQ(during, 0);
     EXPECT_GT(backend().spritesDrawn(), 20);
 }
@@ -412,11 +406,7 @@ TEST_F(TextCache, ALabelOfANewSizeShownAfterTheScreenChangeMakesNothing)
 
     panel->setVisible(true);
     sum->setString("1250 G");
-    allocations = 0;
-    counting = true;
-    game::frame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocationsOf([] { game::frame(); }), 0);
     EXPECT_EQ(backend().labelsDrawn(), 2);
     EXPECT_EQ(backend().composedTexts(), 2);
 }
