@@ -1550,7 +1550,7 @@ struct SdlBackend::RenderedText {
     int roomWidth, roomHeight;  // of the texture, which may be a larger spare one
     int users = 0;
     uint64_t lastUse = 0;
-    size_t bytes() const { return static_cast<size_t>(roomWidth) * static_cast<size_t>(roomHeight) * 4; }
+    size_t bytes() const { return textureBytes(roomWidth, roomHeight); }
 };
 
 namespace {
@@ -1807,9 +1807,8 @@ void SdlBackend::spareTextTexture(SDL_Texture* texture, int width, int height)
 {
     if (!texture) return;
     if (spareTextTextures_.capacity() < kSpareTextTextures) spareTextTextures_.reserve(kSpareTextTextures);
-    const auto bytes = [](int w, int h) { return static_cast<size_t>(w) * static_cast<size_t>(h) * 4; };
-    size_t kept = bytes(width, height);
-    for (const SpareTexture& t : spareTextTextures_) kept += bytes(t.width, t.height);
+    size_t kept = textureBytes(width, height);
+    for (const SpareTexture& t : spareTextTextures_) kept += textureBytes(t.width, t.height);
     if (spareTextTextures_.size() < kSpareTextTextures && kept <= kSpareTextBytes)
         spareTextTextures_.push_back({texture, width, height});
     else
